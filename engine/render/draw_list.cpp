@@ -1,0 +1,51 @@
+#include "engine/render/draw_list.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void DrawList::Clear() {
+  items_.clear();
+  vertices_.clear();
+  texts_.clear();
+  nextSequence_ = 0;
+}
+
+void DrawList::AddTriangles(DrawSpace space, int layer, int order, std::span<const Vertex> vertices) {
+  const std::size_t usable = vertices.size() - vertices.size() % 3;
+  if (usable == 0) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Triangles;
+  item.space = space;
+  item.layer = layer;
+  item.order = order;
+  item.sequence = nextSequence_++;
+  item.first = static_cast<std::uint32_t>(vertices_.size());
+  item.count = static_cast<std::uint32_t>(usable);
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(usable));
+  items_.push_back(item);
+}
+
+void DrawList::AddText(DrawSpace space, int layer, int order, TextRun run) {
+  if (run.text.empty()) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.space = space;
+  item.layer = layer;
+  item.order = order;
+  item.sequence = nextSequence_++;
+  item.first = static_cast<std::uint32_t>(texts_.size());
+  texts_.push_back(std::move(run));
+  items_.push_back(item);
+}
+
+void DrawList::Sort() {
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.space != b.space) return a.space < b.space;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "core/placeholder_scenes.hpp"
+
+namespace game {
+
+void RegisterPlaceholderScenes() {}
+
+}  // namespace game
