@@ -1,0 +1,183 @@
+#include "engine/platform/atomic_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace engine {
+
+namespace {
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Closes the descriptor when it goes out of scope unless Release() took it back.
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteFully(int fd, std::string_view contents, int& err) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string UtcStamp(std::chrono::system_clock::time_point now) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Renames without ever replacing an existing target. Some file systems refuse RENAME_NOREPLACE;
+// a hard link followed by an unlink gives the same guarantee there.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    const int unlinkErr = errno;
+    ::unlink(to.c_str());
+    return unlinkErr;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  return tmp;
+}
+
+bool AtomicFile::Replace(const std::filesystem::path& path, std::string_view contents, std::string& error) {
+  const std::filesystem::path tmp = TempPathFor(path);
+  const std::string what = "cannot save " + path.string() + ": ";
+
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = what + "cannot create the temporary file " + tmp.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  FdCloser closer(fd);
+  auto fail = [&](const std::string& step, int err) {
+    ::close(closer.Release());
+    ::unlink(tmp.c_str());
+    error = what + step + ": " + ErrnoText(err);
+    return false;
+  };
+
+  int err = 0;
+  if (!WriteFully(fd, contents, err)) return fail("cannot write " + tmp.string(), err);
+  if (::fsync(fd) != 0) return fail("cannot flush " + tmp.string() + " to disk", errno);
+  if (::close(closer.Release()) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+    error = what + "cannot close " + tmp.string() + ": " + ErrnoText(err);
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+    error = what + "cannot rename " + tmp.string() + " over it: " + ErrnoText(err);
+    return false;
+  }
+
+  // Without this the rename itself may not survive a power cut.
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    error = what + "written, but cannot open its directory to flush it: " + ErrnoText(errno);
+    return false;
+  }
+  FdCloser dirCloser(dirFd);
+  if (::fsync(dirFd) != 0) {
+    error = what + "written, but cannot flush its directory: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open " + path.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  FdCloser closer(fd);
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read " + path.string() + ": " + ErrnoText(errno);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                           std::string_view reason, std::string& error) {
+  return MoveAside(path, reason, std::chrono::system_clock::now(), error);
+}
+
+std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                           std::string_view reason,
+                                                           std::chrono::system_clock::time_point now,
+                                                           std::string& error) {
+  std::filesystem::path base = path;
+  base += "." + std::string(reason) + "-" + UtcStamp(now);
+  // A bound keeps a broken file system from spinning here forever.
+  constexpr int kMaxAttempts = 10000;
+  for (int counter = 0; counter < kMaxAttempts; ++counter) {
+    std::filesystem::path target = base;
+    if (counter > 0) target += "." + std::to_string(counter);
+    const int err = RenameNoReplace(path, target);
+    if (err == 0) return target;
+    if (err != EEXIST) {
+      error = "cannot move " + path.string() + " aside to " + target.string() + ": " + ErrnoText(err);
+      return std::nullopt;
+    }
+  }
+  error = "cannot move " + path.string() + " aside: every name beside " + base.string() + " is taken";
+  return std::nullopt;
+}
+
+}  // namespace engine

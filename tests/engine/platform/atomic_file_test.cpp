@@ -1,0 +1,59 @@
+#include "engine/platform/atomic_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/engine/platform/temp_dir.hpp"
+
+namespace engine {
+namespace {
+
+TEST(PlatformAtomicFile, ReplaceWritesTheWholeContentsOverTheOldFile) {
+  test::TempDir dir;
+  const auto path = dir.Write("f", "old contents that are longer");
+  std::string error;
+  ASSERT_TRUE(AtomicFile::Replace(path, std::string("new\0bytes", 9), error)) << error;
+  EXPECT_EQ(test::TempDir::Read(path), std::string("new\0bytes", 9));
+  EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(path)));
+}
+
+TEST(PlatformAtomicFile, ReplaceOverwritesAStaleTemporaryFile) {
+  test::TempDir dir;
+  const auto path = dir.Path() / "f";
+  dir.Write("f.tmp", "left by a crash");
+  std::string error;
+  ASSERT_TRUE(AtomicFile::Replace(path, "fresh", error)) << error;
+  EXPECT_EQ(test::TempDir::Read(path), "fresh");
+  EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(path)));
+}
+
+TEST(PlatformAtomicFile, MoveAsideAddsACounterInsteadOfReplacing) {
+  test::TempDir dir;
+  const auto path = dir.Path() / "store.json";
+  // 2024-03-05 06:07:08 UTC, the same instant for every move so their names collide.
+  const auto when = std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours{6} +
+                    std::chrono::minutes{7} + std::chrono::seconds{8};
+  const std::string base = (dir.Path() / "store.json.unreadable-20240305T060708Z").string();
+  const std::string expected[] = {base, base + ".1", base + ".2"};
+  for (int i = 0; i < 3; ++i) {
+    dir.Write("store.json", "copy " + std::to_string(i));
+    std::string error;
+    const auto moved = AtomicFile::MoveAside(path, "unreadable", when, error);
+    ASSERT_TRUE(moved) << error;
+    EXPECT_EQ(moved->string(), expected[i]);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(test::TempDir::Read(expected[i]), "copy " + std::to_string(i));
+}
+
+TEST(PlatformAtomicFile, MoveAsideOfAMissingFileFailsNamingIt) {
+  test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(AtomicFile::MoveAside(dir.Path() / "absent", "unreadable", error));
+  EXPECT_NE(error.find((dir.Path() / "absent").string()), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine
