@@ -1,0 +1,352 @@
+#include "engine/platform/key_value_store.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+#include <system_error>
+
+#include "engine/platform/atomic_file.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFormat = 1;
+using Json = nlohmann::json;
+
+bool IsUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t extra = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (s.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr std::uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string ToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0x0F];
+  }
+  return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+    if (ec != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+    out += static_cast<char>(value);
+  }
+  return out;
+}
+
+std::string ShortestText(float value) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+// The float as a JSON value that reads back as exactly the same float. The shortest decimal text
+// for the float is preferred since people read this file, but going through a double can round
+// differently, so it is used only when it checks out.
+Json FloatToJson(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  const double viaText = std::strtod(ShortestText(value).c_str(), nullptr);
+  if (static_cast<float>(viaText) == value && std::signbit(viaText) == std::signbit(value)) return viaText;
+  return static_cast<double>(value);
+}
+
+using Entries = std::map<std::string, std::variant<std::int32_t, float, std::string>, std::less<>>;
+
+// Reads one entry; an error text when it is not {"int": n}, {"float": x}, {"string": s} or {"string_hex": h}.
+std::optional<std::string> ParseEntry(const std::string& key, const Json& entry, Entries& out) {
+  const std::string where = "entry \"" + key + "\"";
+  if (!entry.is_object() || entry.size() != 1) return where + " is not an object with one typed value";
+  const auto only = entry.begin();
+  const std::string& type = only.key();
+  const Json& value = only.value();
+  if (type == "int") {
+    if (value.is_number_integer()) {
+      const auto n = value.get<std::int64_t>();
+      if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) {
+        return where + " holds an int out of range";
+      }
+      if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+        return where + " holds an int out of range";
+      }
+      out[key] = static_cast<std::int32_t>(n);
+      return std::nullopt;
+    }
+    return where + " holds an int that is not an integer";
+  }
+  if (type == "float") {
+    if (value.is_string()) {
+      const auto& text = value.get_ref<const std::string&>();
+      if (text == "nan") out[key] = std::numeric_limits<float>::quiet_NaN();
+      else if (text == "inf") out[key] = std::numeric_limits<float>::infinity();
+      else if (text == "-inf") out[key] = -std::numeric_limits<float>::infinity();
+      else return where + " holds a float that is not a number";
+      return std::nullopt;
+    }
+    if (!value.is_number()) return where + " holds a float that is not a number";
+    const auto d = value.get<double>();
+    const auto f = static_cast<float>(d);
+    if (!std::isfinite(f)) return where + " holds a float out of range";
+    out[key] = f;
+    return std::nullopt;
+  }
+  if (type == "string") {
+    if (!value.is_string()) return where + " holds a string that is not a string";
+    out[key] = value.get<std::string>();
+    return std::nullopt;
+  }
+  if (type == "string_hex") {
+    std::optional<std::string> bytes;
+    if (value.is_string()) bytes = FromHex(value.get_ref<const std::string&>());
+    if (!bytes) return where + " holds string_hex that is not hex text";
+    out[key] = std::move(*bytes);
+    return std::nullopt;
+  }
+  return where + " has an unknown type \"" + type + "\"";
+}
+
+// The entries in text, or an error text saying what is wrong with it.
+std::optional<std::string> ParseStore(const std::string& text, Entries& out) {
+  if (text.empty()) return "the file is empty";
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    return std::string("not JSON: ") + e.what();
+  }
+  if (!doc.is_object()) return "the top level is not an object";
+  const auto format = doc.find("format");
+  if (format == doc.end() || !format->is_number_integer() || format->get<std::int64_t>() != kFormat) {
+    return "\"format\" is not " + std::to_string(kFormat);
+  }
+  const auto entries = doc.find("entries");
+  if (entries == doc.end() || !entries->is_object()) return "\"entries\" is not an object";
+  for (const auto& [key, entry] : entries->items()) {
+    if (auto problem = ParseEntry(key, entry, out)) return problem;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path path) { Open(std::move(path)); }
+
+const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path) {
+  path_ = std::move(path);
+  entries_.clear();
+  dirty_ = false;
+  lastLoad_ = LoadResult{};
+  lastLoad_.path = path_;
+
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path_, ec);
+  if (!std::filesystem::exists(status)) {
+    lastLoad_.status = LoadStatus::Missing;
+    spdlog::debug("device store {} does not exist yet; starting empty", path_.string());
+    return lastLoad_;
+  }
+
+  std::string text;
+  std::string error;
+  if (!AtomicFile::ReadAll(path_, text, error)) {
+    HandleUnreadable(error);
+    return lastLoad_;
+  }
+  Entries parsed;
+  if (auto problem = ParseStore(text, parsed)) {
+    HandleUnreadable(*problem);
+    return lastLoad_;
+  }
+  entries_ = std::move(parsed);
+  lastLoad_.status = LoadStatus::Loaded;
+  spdlog::debug("device store {}: loaded {} entries", path_.string(), entries_.size());
+  return lastLoad_;
+}
+
+void KeyValueStore::HandleUnreadable(std::string reason) {
+  lastLoad_.reason = std::move(reason);
+  std::string error;
+  if (auto moved = AtomicFile::MoveAside(path_, "unreadable", error)) {
+    lastLoad_.status = LoadStatus::MovedAside;
+    lastLoad_.movedTo = *moved;
+    spdlog::warn("device store {} could not be read ({}); moved it to {} and started empty", path_.string(),
+                 lastLoad_.reason, moved->string());
+  } else {
+    lastLoad_.status = LoadStatus::MoveAsideFailed;
+    spdlog::error("device store {} could not be read ({}), and {}; started empty and will not overwrite it",
+                  path_.string(), lastLoad_.reason, error);
+  }
+}
+
+const KeyValueStore::Value* KeyValueStore::Find(std::string_view key) const {
+  const auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
+  const Value* v = Find(key);
+  const auto* n = v ? std::get_if<std::int32_t>(v) : nullptr;
+  return n ? *n : fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+  const Value* v = Find(key);
+  const auto* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : fallback;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+  const Value* v = Find(key);
+  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string(fallback);
+}
+
+bool KeyValueStore::Set(std::string_view key, Value value) {
+  if (!IsUtf8(key)) {
+    spdlog::error("device store: refusing key \"{}\": keys must be UTF-8 text", ToHex(key));
+    return false;
+  }
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), std::move(value));
+  } else {
+    it->second = std::move(value);
+  }
+  dirty_ = true;
+  return true;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) { return Set(key, value); }
+bool KeyValueStore::SetFloat(std::string_view key, float value) { return Set(key, value); }
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  return Set(key, std::string(value));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::optional<KeyValueStore::ValueType> KeyValueStore::TypeOf(std::string_view key) const {
+  const Value* v = Find(key);
+  if (!v) return std::nullopt;
+  // Value's alternatives are declared in ValueType's order.
+  return static_cast<ValueType>(v->index());
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  dirty_ = true;
+  return true;
+}
+
+void KeyValueStore::DeleteAll() {
+  if (!entries_.empty()) dirty_ = true;
+  entries_.clear();
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(entries_.size());
+  for (const auto& entry : entries_) keys.push_back(entry.first);
+  return keys;
+}
+
+std::optional<std::string> KeyValueStore::Describe(std::string_view key) const {
+  const Value* v = Find(key);
+  if (!v) return std::nullopt;
+  if (const auto* n = std::get_if<std::int32_t>(v)) return "int " + std::to_string(*n);
+  if (const auto* f = std::get_if<float>(v)) return "float " + ShortestText(*f);
+  const auto& s = std::get<std::string>(*v);
+  // Bytes that are not UTF-8 are shown as U+FFFD so the line stays printable.
+  return "string " + Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string KeyValueStore::Serialize() const {
+  Json entries = Json::object();
+  for (const auto& [key, value] : entries_) {
+    Json entry = Json::object();
+    if (const auto* n = std::get_if<std::int32_t>(&value)) {
+      entry["int"] = *n;
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      entry["float"] = FloatToJson(*f);
+    } else {
+      const auto& s = std::get<std::string>(value);
+      // JSON text must be UTF-8; anything else is kept byte for byte as hex.
+      if (IsUtf8(s)) entry["string"] = s;
+      else entry["string_hex"] = ToHex(s);
+    }
+    entries[key] = std::move(entry);
+  }
+  const Json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
+  return doc.dump(2) + "\n";
+}
+
+bool KeyValueStore::Save(std::string& error) {
+  if (path_.empty()) {
+    error = "cannot save the device store: it has no file";
+    return false;
+  }
+  if (lastLoad_.status == LoadStatus::MoveAsideFailed) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {
+      std::string moveError;
+      auto moved = AtomicFile::MoveAside(path_, "unreadable", moveError);
+      if (!moved) {
+        error = "cannot save " + path_.string() + ": the unreadable file there could not be moved aside (" +
+                moveError + "); not overwriting it";
+        return false;
+      }
+      spdlog::warn("device store {}: moved the unreadable file to {} before saving", path_.string(),
+                   moved->string());
+      lastLoad_.status = LoadStatus::MovedAside;
+      lastLoad_.movedTo = *moved;
+    }
+  }
+  if (!AtomicFile::Replace(path_, Serialize(), error)) return false;
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace engine

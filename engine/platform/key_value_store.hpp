@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The device's key-value store: typed ints, floats and strings kept in one JSON file.
+// Changes stay in memory until Save(), which replaces the file atomically. A file that cannot be
+// read is moved aside (never deleted) and the store starts empty; LastLoad() says what happened.
+class KeyValueStore {
+ public:
+  enum class ValueType { Int, Float, String };
+  enum class LoadStatus {
+    NotOpened,        // no file given yet
+    Loaded,           // the file was read
+    Missing,          // no file yet: the store starts empty
+    MovedAside,       // the file could not be read and now lives at movedTo
+    MoveAsideFailed,  // the file could not be read nor moved; Save() retries the move first
+  };
+  struct LoadResult {
+    LoadStatus status = LoadStatus::NotOpened;
+    std::filesystem::path path;     // the store file
+    std::filesystem::path movedTo;  // set for MovedAside
+    std::string reason;             // why the file could not be read; empty for NotOpened/Loaded/Missing
+  };
+
+  // An empty store with no file; Open() gives it one.
+  KeyValueStore() = default;
+  // Same as Open(path).
+  explicit KeyValueStore(std::filesystem::path path);
+
+  // Forgets the current entries and loads path if it exists; the result is also kept in LastLoad().
+  const LoadResult& Open(std::filesystem::path path);
+  // What the last Open() found.
+  const LoadResult& LastLoad() const { return lastLoad_; }
+  // The store file; empty before Open().
+  const std::filesystem::path& Path() const { return path_; }
+
+  // The int stored under key, or fallback when the key is absent or holds another type.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  // The float stored under key, or fallback when the key is absent or holds another type.
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // The string stored under key (any bytes), or fallback when absent or of another type.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+  // Setters replace whatever the key held. Keys must be UTF-8 (the file is JSON): for any other key
+  // they store nothing, log an error and return false.
+  // Stores an int.
+  bool SetInt(std::string_view key, std::int32_t value);
+  // Stores a float; NaN and infinities are kept too (a NaN comes back as a quiet NaN).
+  bool SetFloat(std::string_view key, float value);
+  // Stores a string of any bytes, including NULs and text that is not UTF-8.
+  bool SetString(std::string_view key, std::string_view value);
+
+  // True when key holds a value of any type.
+  bool HasKey(std::string_view key) const;
+  // The type stored under key; nullopt when absent.
+  std::optional<ValueType> TypeOf(std::string_view key) const;
+  // Removes key; false when it was absent.
+  bool DeleteKey(std::string_view key);
+  // Removes every key.
+  void DeleteAll();
+  // Every key, sorted by byte value.
+  std::vector<std::string> Keys() const;
+  // The entry as one line of text: "int 5", "float 0.5", "string \"a\\nb\"" (JSON-quoted); nullopt when absent.
+  std::optional<std::string> Describe(std::string_view key) const;
+
+  // True when the entries changed since the last Open() or successful Save().
+  bool IsDirty() const { return dirty_; }
+  // Writes every entry to Path() atomically. False with error naming the path; the old file stays whole.
+  bool Save(std::string& error);
+
+  // The file's text for the current entries.
+  std::string Serialize() const;
+
+ private:
+  using Value = std::variant<std::int32_t, float, std::string>;
+
+  bool Set(std::string_view key, Value value);
+  const Value* Find(std::string_view key) const;
+  void HandleUnreadable(std::string reason);
+
+  std::filesystem::path path_;
+  std::map<std::string, Value, std::less<>> entries_;
+  LoadResult lastLoad_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,395 @@
+#include "engine/platform/key_value_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/platform/atomic_file.hpp"
+#include "engine/platform/log_capture.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
+
+namespace engine {
+namespace {
+
+using namespace std::string_literals;
+using Type = KeyValueStore::ValueType;
+using Status = KeyValueStore::LoadStatus;
+
+class PlatformKeyValueStore : public ::testing::Test {
+ protected:
+  std::filesystem::path StorePath() const { return dir.Path() / "store.json"; }
+
+  test::TempDir dir;
+};
+
+// Exact equality, telling -0 from 0 and any NaN equal to any NaN.
+bool SameFloat(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+struct Entry {
+  const char* name;
+  std::string key;
+  std::variant<std::int32_t, float, std::string> value;
+};
+
+const std::vector<Entry>& RoundTripCases() {
+  static const std::vector<Entry> cases = {
+      {"int zero", "i0", 0},
+      {"int negative", "i1", -1},
+      {"int min", "i2", std::numeric_limits<std::int32_t>::min()},
+      {"int max", "i3", std::numeric_limits<std::int32_t>::max()},
+      {"float tenth", "f0", 0.1f},
+      {"float negative zero", "f1", -0.0f},
+      {"float third", "f2", 1.0f / 3.0f},
+      {"float max", "f3", std::numeric_limits<float>::max()},
+      {"float lowest", "f4", std::numeric_limits<float>::lowest()},
+      {"float smallest subnormal", "f5", std::numeric_limits<float>::denorm_min()},
+      {"float smallest normal", "f6", std::numeric_limits<float>::min()},
+      {"float just above one", "f7", std::nextafter(1.0f, 2.0f)},
+      {"float infinity", "f8", std::numeric_limits<float>::infinity()},
+      {"float minus infinity", "f9", -std::numeric_limits<float>::infinity()},
+      {"float nan", "f10", std::numeric_limits<float>::quiet_NaN()},
+      {"float large integer", "f11", 16777216.0f},
+      // 7.038531e-26: its shortest text read as a double and narrowed lands on the next float.
+      {"float that double rounding would change", "f12", std::bit_cast<float>(0x15ae43fdu)},
+      {"string empty", "s0", ""s},
+      {"string xml profile", "s1",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profile coins=\"120\" name='Ann &amp; Bo'>\r\n"
+       "\t<Weapon id=\"bow\"/><!-- x --></Profile>\n"s},
+      {"string quotes and backslashes", "s2", R"(say "hi" \ \\ \" \n {"int":5})"s},
+      {"string control characters and nul", "s3", "a\0b\x01\x1f\x7f\b\f\r\n\t"s},
+      {"string non-ascii utf8", "s4", "Đã có popup này rồi ✓ 日本語 😀"s},
+      {"string invalid utf8 bytes", "s5", "\xff\xfe ok \xc3"s},
+      {"string encoded surrogate", "s6", "\xed\xa0\x80"s},
+      {"string overlong encoding", "s7", "\xc0\xaf"s},
+      {"string long", "s8", std::string(100000, 'x') + "end"},
+      {"key with odd characters", "a.b/c d \"q\" ключ", 7},
+      {"empty key", "", "empty key value"s},
+  };
+  return cases;
+}
+
+void ExpectHolds(const KeyValueStore& store, const Entry& entry) {
+  if (const auto* n = std::get_if<std::int32_t>(&entry.value)) {
+    EXPECT_EQ(store.TypeOf(entry.key), Type::Int);
+    EXPECT_EQ(store.GetInt(entry.key, 12345), *n);
+  } else if (const auto* f = std::get_if<float>(&entry.value)) {
+    EXPECT_EQ(store.TypeOf(entry.key), Type::Float);
+    const float got = store.GetFloat(entry.key, 12345.0f);
+    EXPECT_TRUE(SameFloat(got, *f)) << "got " << got << " want " << *f;
+  } else {
+    EXPECT_EQ(store.TypeOf(entry.key), Type::String);
+    EXPECT_EQ(store.GetString(entry.key, "fallback"), std::get<std::string>(entry.value));
+  }
+}
+
+TEST_F(PlatformKeyValueStore, EveryTypeRoundTripsExactlyThroughTheFile) {
+  KeyValueStore store(StorePath());
+  EXPECT_EQ(store.LastLoad().status, Status::Missing);
+  for (const auto& entry : RoundTripCases()) {
+    std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::int32_t>) EXPECT_TRUE(store.SetInt(entry.key, v));
+          else if constexpr (std::is_same_v<V, float>) EXPECT_TRUE(store.SetFloat(entry.key, v));
+          else EXPECT_TRUE(store.SetString(entry.key, v));
+        },
+        entry.value);
+  }
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+
+  KeyValueStore reopened(StorePath());
+  ASSERT_EQ(reopened.LastLoad().status, Status::Loaded) << reopened.LastLoad().reason;
+  EXPECT_EQ(reopened.Keys(), store.Keys());
+  for (const auto& entry : RoundTripCases()) {
+    SCOPED_TRACE(entry.name);
+    ExpectHolds(reopened, entry);
+  }
+}
+
+TEST_F(PlatformKeyValueStore, FileIsTypedJsonThatPeopleCanRead) {
+  KeyValueStore store(StorePath());
+  store.SetInt("coins", 5);
+  store.SetFloat("volume", 0.1f);
+  store.SetString("profile", "<Profile a=\"1\"/>\n");
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+
+  const auto doc = nlohmann::json::parse(test::TempDir::Read(StorePath()));
+  EXPECT_EQ(doc["format"], 1);
+  EXPECT_EQ(doc["entries"]["coins"], nlohmann::json({{"int", 5}}));
+  EXPECT_EQ(doc["entries"]["profile"], nlohmann::json({{"string", "<Profile a=\"1\"/>\n"}}));
+  // The float is written as its shortest text, not as the double nearest to it.
+  EXPECT_NE(test::TempDir::Read(StorePath()).find("\"float\": 0.1\n"), std::string::npos);
+}
+
+TEST_F(PlatformKeyValueStore, LoadsAHandWrittenFile) {
+  dir.Write("store.json", R"({"format":1,"entries":{
+      "a":{"int":-7}, "b":{"float":2.5}, "c":{"float":3}, "d":{"string":"x\ny"}, "e":{"string_hex":"00ff"}}})");
+  KeyValueStore store(StorePath());
+  ASSERT_EQ(store.LastLoad().status, Status::Loaded) << store.LastLoad().reason;
+  EXPECT_EQ(store.GetInt("a"), -7);
+  EXPECT_EQ(store.GetFloat("b"), 2.5f);
+  EXPECT_EQ(store.GetFloat("c"), 3.0f);
+  EXPECT_EQ(store.GetString("d"), "x\ny");
+  EXPECT_EQ(store.GetString("e"), "\0\xff"s);
+  EXPECT_FALSE(store.IsDirty());
+}
+
+TEST_F(PlatformKeyValueStore, ReadingUnderAnotherTypeGivesTheDefault) {
+  KeyValueStore store;
+  store.SetInt("int", 5);
+  store.SetFloat("float", 0.5f);
+  store.SetString("string", "5");
+
+  struct Case {
+    const char* key;
+    std::int32_t wantInt;
+    float wantFloat;
+    std::string wantString;
+  };
+  const Case cases[] = {
+      {"int", 5, -1.0f, "dflt"},
+      {"float", -1, 0.5f, "dflt"},
+      {"string", -1, -1.0f, "5"},  // no parsing of "5" as a number
+      {"absent", -1, -1.0f, "dflt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store.GetInt(c.key, -1), c.wantInt);
+    EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.wantFloat);
+    EXPECT_EQ(store.GetString(c.key, "dflt"), c.wantString);
+  }
+  EXPECT_EQ(store.GetInt("absent"), 0);
+  EXPECT_EQ(store.GetFloat("absent"), 0.0f);
+  EXPECT_EQ(store.GetString("absent"), "");
+}
+
+TEST_F(PlatformKeyValueStore, SettingAnotherTypeReplacesTheEntry) {
+  KeyValueStore store;
+  store.SetInt("k", 5);
+  store.SetString("k", "now text");
+  EXPECT_EQ(store.TypeOf("k"), Type::String);
+  EXPECT_EQ(store.GetInt("k", -1), -1);
+  EXPECT_EQ(store.Keys(), std::vector<std::string>{"k"});
+}
+
+TEST_F(PlatformKeyValueStore, ChangesStayInMemoryUntilSave) {
+  std::string error;
+  KeyValueStore store(StorePath());
+  EXPECT_FALSE(store.IsDirty());
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  EXPECT_TRUE(store.IsDirty());
+  EXPECT_FALSE(std::filesystem::exists(StorePath()));
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_FALSE(store.IsDirty());
+
+  store.SetInt("a", 100);
+  EXPECT_TRUE(store.DeleteKey("b"));
+  EXPECT_FALSE(store.DeleteKey("b"));
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("a"), 1);
+  EXPECT_TRUE(KeyValueStore(StorePath()).HasKey("b"));
+
+  ASSERT_TRUE(store.Save(error)) << error;
+  KeyValueStore reopened(StorePath());
+  EXPECT_EQ(reopened.GetInt("a"), 100);
+  EXPECT_FALSE(reopened.HasKey("b"));
+
+  reopened.DeleteAll();
+  EXPECT_TRUE(reopened.IsDirty());
+  EXPECT_TRUE(reopened.Keys().empty());
+  ASSERT_TRUE(reopened.Save(error)) << error;
+  EXPECT_TRUE(KeyValueStore(StorePath()).Keys().empty());
+}
+
+TEST_F(PlatformKeyValueStore, KeysAreSortedByteWise) {
+  KeyValueStore store;
+  for (const char* key : {"b", "a", "C", "aa", "é"}) store.SetInt(key, 1);
+  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"C", "a", "aa", "b", "é"}));
+}
+
+TEST_F(PlatformKeyValueStore, DescribeGivesTypeAndValue) {
+  KeyValueStore store;
+  store.SetInt("i", -5);
+  store.SetFloat("f", 0.5f);
+  store.SetFloat("tenth", 0.1f);
+  store.SetString("s", "a\"b\nc");
+  const std::pair<const char*, const char*> cases[] = {
+      {"i", "int -5"}, {"f", "float 0.5"}, {"tenth", "float 0.1"}, {"s", R"(string "a\"b\nc")"}};
+  for (const auto& [key, want] : cases) EXPECT_EQ(store.Describe(key), want) << key;
+  EXPECT_EQ(store.Describe("absent"), std::nullopt);
+}
+
+TEST_F(PlatformKeyValueStore, KeysThatAreNotUtf8AreRefusedAndLogged) {
+  LogCapture capture;
+  KeyValueStore store;
+  EXPECT_FALSE(store.SetInt("bad\xff", 1));
+  EXPECT_FALSE(store.HasKey("bad\xff"));
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_TRUE(capture.Contains(spdlog::level::err, "keys must be UTF-8"));
+}
+
+TEST_F(PlatformKeyValueStore, SaveWithoutAFileFails) {
+  KeyValueStore store;
+  store.SetInt("a", 1);
+  std::string error;
+  EXPECT_FALSE(store.Save(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(store.IsDirty());
+}
+
+// Saves {"v": 1}, then sets v to 2 for a save that the test makes fail.
+class PlatformKeyValueStoreFailedSave : public PlatformKeyValueStore {
+ protected:
+  void SetUp() override {
+    store.Open(StorePath());
+    store.SetInt("v", 1);
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    before = test::TempDir::Read(StorePath());
+    store.SetInt("v", 2);
+  }
+
+  void ExpectFailureKeptOldFile() {
+    std::string error;
+    EXPECT_FALSE(store.Save(error));
+    EXPECT_NE(error.find(StorePath().string()), std::string::npos) << error;
+    EXPECT_EQ(test::TempDir::Read(StorePath()), before);
+    EXPECT_EQ(KeyValueStore(StorePath()).GetInt("v"), 1);
+    EXPECT_TRUE(store.IsDirty());
+  }
+
+  KeyValueStore store;
+  std::string before;
+};
+
+TEST_F(PlatformKeyValueStoreFailedSave, TempPathTakenByADirectory) {
+  const auto tmp = AtomicFile::TempPathFor(StorePath());
+  std::filesystem::create_directory(tmp);
+  ExpectFailureKeptOldFile();
+  EXPECT_TRUE(std::filesystem::is_directory(tmp));  // not ours to remove
+
+  std::filesystem::remove(tmp);
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("v"), 2);
+}
+
+TEST_F(PlatformKeyValueStoreFailedSave, WriteFailsOnAFullDevice) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  // Writing through this link really fails with ENOSPC after the temporary file was opened.
+  const auto tmp = AtomicFile::TempPathFor(StorePath());
+  std::filesystem::create_symlink("/dev/full", tmp);
+  ExpectFailureKeptOldFile();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
+}
+
+TEST_F(PlatformKeyValueStore, SaveFailsWhenTheDirectoryVanished) {
+  const auto path = dir.Path() / "sub" / "store.json";
+  std::filesystem::create_directory(path.parent_path());
+  KeyValueStore store(path);
+  store.SetInt("v", 1);
+  std::filesystem::remove_all(path.parent_path());
+
+  std::string error;
+  EXPECT_FALSE(store.Save(error));
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  EXPECT_TRUE(store.IsDirty());
+}
+
+TEST_F(PlatformKeyValueStore, SuccessfulSaveLeavesNoTemporaryFile) {
+  KeyValueStore store(StorePath());
+  store.SetInt("a", 1);
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(item.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"store.json"});
+}
+
+struct UnreadableCase {
+  const char* name;
+  std::string bytes;
+};
+
+TEST_F(PlatformKeyValueStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+  const UnreadableCase cases[] = {
+      {"empty file", ""},
+      {"not json", "coins=5"},
+      {"truncated", R"({"format":1,"entries":{"a":{"int":5})"},
+      {"invalid utf8 in json", "{\"format\":1,\"entries\":{\"a\":{\"string\":\"\xff\"}}}"},
+      {"top level array", "[]"},
+      {"no format", R"({"entries":{}})"},
+      {"future format", R"({"format":2,"entries":{}})"},
+      {"entries is an array", R"({"format":1,"entries":[]})"},
+      {"entry not an object", R"({"format":1,"entries":{"a":5}})"},
+      {"entry with two types", R"({"format":1,"entries":{"a":{"int":5,"float":1.0}}})"},
+      {"int as text", R"({"format":1,"entries":{"a":{"int":"5"}}})"},
+      {"int with a fraction", R"({"format":1,"entries":{"a":{"int":1.5}}})"},
+      {"int too large", R"({"format":1,"entries":{"a":{"int":2147483648}}})"},
+      {"int too small", R"({"format":1,"entries":{"a":{"int":-2147483649}}})"},
+      {"float as other text", R"({"format":1,"entries":{"a":{"float":"fast"}}})"},
+      {"float out of range", R"({"format":1,"entries":{"a":{"float":1e300}}})"},
+      {"string as number", R"({"format":1,"entries":{"a":{"string":5}}})"},
+      {"bad hex", R"({"format":1,"entries":{"a":{"string_hex":"zz"}}})"},
+      {"unknown type", R"({"format":1,"entries":{"a":{"bool":true}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    const auto path = dir.Write(std::filesystem::path(c.name) / "store.json", c.bytes);
+
+    KeyValueStore store(path);
+    const auto& load = store.LastLoad();
+    ASSERT_EQ(load.status, Status::MovedAside);
+    EXPECT_FALSE(load.reason.empty());
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(load.movedTo.parent_path(), path.parent_path());
+    EXPECT_EQ(load.movedTo.filename().string().rfind("store.json.unreadable-", 0), 0u) << load.movedTo;
+    EXPECT_EQ(test::TempDir::Read(load.movedTo), c.bytes);
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, path.string()));
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
+  }
+}
+
+TEST_F(PlatformKeyValueStore, SavingAfterAMoveKeepsTheMovedFile) {
+  dir.Write("store.json", "garbage");
+  KeyValueStore store(StorePath());
+  ASSERT_EQ(store.LastLoad().status, Status::MovedAside);
+  store.SetInt("a", 1);
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_EQ(test::TempDir::Read(store.LastLoad().movedTo), "garbage");
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("a"), 1);
+}
+
+TEST_F(PlatformKeyValueStore, RepeatedMovesKeepEveryEarlierFile) {
+  std::vector<std::filesystem::path> moved;
+  for (const char* bytes : {"bad one", "bad two", "bad three"}) {
+    dir.Write("store.json", bytes);
+    KeyValueStore store(StorePath());
+    ASSERT_EQ(store.LastLoad().status, Status::MovedAside);
+    moved.push_back(store.LastLoad().movedTo);
+  }
+  EXPECT_EQ(test::TempDir::Read(moved[0]), "bad one");
+  EXPECT_EQ(test::TempDir::Read(moved[1]), "bad two");
+  EXPECT_EQ(test::TempDir::Read(moved[2]), "bad three");
+}
+
+}  // namespace
+}  // namespace engine
