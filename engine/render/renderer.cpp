@@ -1,0 +1,87 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine {
+
+void Renderer::Render(const DrawList& list, std::span<const RenderCamera> cameras, RenderBackend& backend) {
+  stats_ = {};
+  batch_.clear();
+  const PixelSize output = backend.OutputSize();
+
+  cameraOrder_.resize(cameras.size());
+  std::iota(cameraOrder_.begin(), cameraOrder_.end(), std::size_t{0});
+  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
+                   [&](std::size_t a, std::size_t b) { return cameras[a].depth < cameras[b].depth; });
+
+  const RenderCamera* first = cameras.empty() ? nullptr : &cameras[cameraOrder_.front()];
+  backend.BeginFrame(first != nullptr && first->clear ? first->background : Color::Black());
+  for (const std::size_t index : cameraOrder_) {
+    const RenderCamera& camera = cameras[index];
+    // The first camera's clear is the frame's own; later ones have to paint it.
+    if (camera.clear && &camera != first && camera.background.a > 0.0f) {
+      const float w = static_cast<float>(output.width);
+      const float h = static_cast<float>(output.height);
+      const Color c = camera.background;
+      for (const Vector2 p : {Vector2{0, 0}, Vector2{w, 0}, Vector2{w, h}, Vector2{0, 0}, Vector2{w, h}, Vector2{0, h}}) {
+        batch_.push_back({p, c});
+      }
+    }
+    DrawCamera(list, camera, output, backend);
+    ++stats_.cameras;
+  }
+  DrawScreenItems(list, backend);
+  backend.EndFrame();
+}
+
+void Renderer::DrawCamera(const DrawList& list, const RenderCamera& camera, PixelSize output, RenderBackend& backend) {
+  CameraView view = camera.view;
+  view.output = output;
+  const Affine2 toPixels = view.WorldToPixelTransform();
+  const float ppu = view.PixelsPerUnit();
+  for (const DrawItem& item : list.items()) {
+    // Sorted lists keep every world item ahead of the screen ones.
+    if (item.space != DrawSpace::World) break;
+    if (item.layer < camera.minLayer || item.layer > camera.maxLayer) continue;
+    if (item.kind == DrawItem::Kind::Triangles) {
+      const auto source = std::span(list.vertices()).subspan(item.first, item.count);
+      for (const Vertex& v : source) batch_.push_back({toPixels.Apply(v.position), v.color});
+      continue;
+    }
+    Flush(backend);
+    const TextRun& run = list.texts()[item.first];
+    // Copy-assign into a kept run so the string's storage is reused frame to frame.
+    textScratch_ = run;
+    textScratch_.position = toPixels.Apply(run.position);
+    textScratch_.size = run.size * ppu;
+    backend.DrawText(textScratch_);
+    ++stats_.textRuns;
+  }
+  Flush(backend);
+}
+
+void Renderer::DrawScreenItems(const DrawList& list, RenderBackend& backend) {
+  for (const DrawItem& item : list.items()) {
+    if (item.space != DrawSpace::Screen) continue;
+    if (item.kind == DrawItem::Kind::Triangles) {
+      const auto source = std::span(list.vertices()).subspan(item.first, item.count);
+      batch_.insert(batch_.end(), source.begin(), source.end());
+      continue;
+    }
+    Flush(backend);
+    backend.DrawText(list.texts()[item.first]);
+    ++stats_.textRuns;
+  }
+  Flush(backend);
+}
+
+void Renderer::Flush(RenderBackend& backend) {
+  if (batch_.empty()) return;
+  backend.DrawTriangles(batch_);
+  ++stats_.triangleCalls;
+  stats_.triangles += batch_.size() / 3;
+  batch_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/render/font_library.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/engine/render/pixel_probe.hpp"
+#include "tests/engine/render/temp_dir.hpp"
+
+namespace engine {
+namespace {
+
+using test_support::PixelProbe;
+using test_support::TempDir;
+
+// Pixels that are mostly opaque and close to `c` (anti-aliased edges are not counted).
+int CountPixels(const SDL_Surface* surface, SDL_Color c) { return PixelProbe(surface).Count(c, 40); }
+
+class RenderFontLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!fonts.Load(error)) GTEST_SKIP() << "system fonts missing: " << error;
+  }
+  FontLibrary fonts;
+};
+
+TEST(RenderFontLibraryErrors, MissingDirectoryNamesTheFileAndTheFix) {
+  FontLibrary fonts("/nonexistent/slowshot-fonts");
+  std::string error;
+  EXPECT_FALSE(fonts.Load(error));
+  EXPECT_FALSE(fonts.IsLoaded());
+  EXPECT_NE(error.find("/nonexistent/slowshot-fonts/DejaVuSans.ttf"), std::string::npos) << error;
+  EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+  EXPECT_NE(error.find("SLOWSHOT_FONT_DIR"), std::string::npos) << error;
+  EXPECT_FALSE(fonts.Measure("hi", FontStyle::Regular, 20).has_value());
+  EXPECT_EQ(fonts.Render("hi", FontStyle::Regular, 20, Color::White(), Color::Clear()), nullptr);
+}
+
+TEST(RenderFontLibraryErrors, MissingBoldFaceIsNamed) {
+  const std::filesystem::path system = std::filesystem::path(FontLibrary::kDefaultDirectory) / FontLibrary::kRegularFile;
+  if (!std::filesystem::exists(system)) GTEST_SKIP() << "no system font at " << system;
+  TempDir dir("fonts-half");
+  std::filesystem::copy_file(system, dir.Path() / FontLibrary::kRegularFile);
+  FontLibrary fonts(dir.Path().string());
+  std::string error;
+  EXPECT_FALSE(fonts.Load(error));
+  EXPECT_NE(error.find((dir.Path() / FontLibrary::kBoldFile).string()), std::string::npos) << error;
+}
+
+TEST(RenderFontLibraryErrors, FilesThatAreNotFontsAreRefused) {
+  TempDir dir("fonts-bad");
+  for (const char* name : {FontLibrary::kRegularFile, FontLibrary::kBoldFile}) {
+    std::ofstream(dir.Path() / name) << "not a font";
+  }
+  FontLibrary fonts(dir.Path().string());
+  std::string error;
+  EXPECT_FALSE(fonts.Load(error));
+  EXPECT_FALSE(fonts.IsLoaded());
+  EXPECT_NE(error.find((dir.Path() / FontLibrary::kRegularFile).string()), std::string::npos) << error;
+}
+
+TEST_F(RenderFontLibrary, MeasuresGrowWithTextSizeAndWeight) {
+  const auto short_ = fonts.Measure("Coins", FontStyle::Regular, 24);
+  const auto long_ = fonts.Measure("Coins and gems", FontStyle::Regular, 24);
+  const auto big = fonts.Measure("Coins", FontStyle::Regular, 48);
+  const auto bold = fonts.Measure("Coins", FontStyle::Bold, 24);
+  ASSERT_TRUE(short_ && long_ && big && bold);
+  EXPECT_GT(short_->width, 0);
+  EXPECT_GT(long_->width, short_->width);
+  EXPECT_EQ(long_->height, short_->height);
+  EXPECT_GT(big->height, short_->height * 3 / 2);
+  EXPECT_GT(bold->width, short_->width);
+}
+
+TEST_F(RenderFontLibrary, RendersColouredGlyphsWithAnOptionalOutline) {
+  const Color yellow = Color::FromHex(0xF5C542);
+  const SDL_Color yellowBytes{yellow.R8(), yellow.G8(), yellow.B8(), 255};
+  const SDL_Color dark{20, 20, 30, 255};
+  const auto size = fonts.Measure("HEADSHOT!", FontStyle::Bold, 40);
+  ASSERT_TRUE(size.has_value());
+
+  SurfacePtr plain = fonts.Render("HEADSHOT!", FontStyle::Bold, 40, yellow, Color::Clear());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->w, size->width);
+  EXPECT_EQ(plain->h, size->height);
+  EXPECT_GT(CountPixels(plain.get(), yellowBytes), 100);
+  EXPECT_EQ(CountPixels(plain.get(), dark), 0);
+
+  SurfacePtr outlined = fonts.Render("HEADSHOT!", FontStyle::Bold, 40, yellow, Color{20 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1});
+  ASSERT_NE(outlined, nullptr);
+  const int grow = 2 * FontLibrary::OutlineWidthFor(40);
+  EXPECT_EQ(outlined->w, plain->w + grow);
+  EXPECT_EQ(outlined->h, plain->h + grow);
+  EXPECT_GT(CountPixels(outlined.get(), dark), 100);
+  EXPECT_GT(CountPixels(outlined.get(), yellowBytes), 100);
+
+  EXPECT_EQ(fonts.Render("", FontStyle::Bold, 40, yellow, Color::Clear()), nullptr);
+}
+
+TEST_F(RenderFontLibrary, KeepsOneOpenFontPerSizeUpToItsLimit) {
+  ASSERT_TRUE(fonts.Measure("a", FontStyle::Regular, 30).has_value());
+  const std::size_t open = fonts.OpenFontCount();
+  ASSERT_TRUE(fonts.Measure("b", FontStyle::Regular, 30).has_value());
+  EXPECT_EQ(fonts.OpenFontCount(), open);
+  ASSERT_TRUE(fonts.Measure("b", FontStyle::Bold, 30).has_value());
+  EXPECT_EQ(fonts.OpenFontCount(), open + 1);
+  for (int px = 10; px < 10 + 2 * static_cast<int>(FontLibrary::kMaxOpenFonts); ++px) {
+    ASSERT_TRUE(fonts.Measure("c", FontStyle::Regular, px).has_value()) << px;
+  }
+  EXPECT_EQ(fonts.OpenFontCount(), FontLibrary::kMaxOpenFonts);
+}
+
+TEST_F(RenderFontLibrary, LibrariesShareSdlTtfSafely) {
+  {
+    FontLibrary other;
+    std::string error;
+    ASSERT_TRUE(other.Load(error)) << error;
+    ASSERT_TRUE(other.Measure("x", FontStyle::Bold, 12).has_value());
+  }
+  // The other library's shutdown must not have pulled SDL_ttf from under this one.
+  EXPECT_NE(fonts.Render("still here", FontStyle::Regular, 18, Color::White(), Color::Black()), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

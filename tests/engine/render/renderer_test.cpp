@@ -1,0 +1,184 @@
+#include "engine/render/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/null_render_backend.hpp"
+
+namespace engine {
+namespace {
+
+// Keeps every call so tests can check what reached the backend and in which order.
+class RecordingBackend final : public RenderBackend {
+ public:
+  struct Call {
+    enum class Kind { Begin, Triangles, Text, End } kind;
+    Color clear;
+    std::vector<Vertex> vertices;
+    TextRun run;
+  };
+
+  PixelSize size{500, 1000};
+  std::vector<Call> calls;
+
+  PixelSize OutputSize() const override { return size; }
+  void BeginFrame(Color clear) override { calls.push_back({Call::Kind::Begin, clear, {}, {}}); }
+  void DrawTriangles(std::span<const Vertex> v) override {
+    calls.push_back({Call::Kind::Triangles, {}, {v.begin(), v.end()}, {}});
+  }
+  void DrawText(const TextRun& run) override { calls.push_back({Call::Kind::Text, {}, {}, run}); }
+  void EndFrame() override { calls.push_back({Call::Kind::End, {}, {}, {}}); }
+  bool SaveScreenshot(const std::string&, std::string& error) override {
+    error = "recording only";
+    return false;
+  }
+
+  // One letter per call: B, T (triangles), X (text), E.
+  std::string Trace() const {
+    std::string s;
+    for (const Call& c : calls) s += "BTXE"[static_cast<int>(c.kind)];
+    return s;
+  }
+};
+
+// A triangle whose first corner sits at `at` and whose colour's red channel tags it.
+std::vector<Vertex> Marker(Vector2 at, float tag) {
+  const Color c{tag, 0, 0, 1};
+  return {{at, c}, {at + Vector2{1, 0}, c}, {at + Vector2{0, 1}, c}};
+}
+
+TextRun Text(const std::string& text, Vector2 at, float size) {
+  TextRun run;
+  run.text = text;
+  run.position = at;
+  run.size = size;
+  return run;
+}
+
+RenderCamera Camera(Color background, int minLayer, int maxLayer, int depth) {
+  RenderCamera camera;
+  camera.view = {{0, 0}, 5.0f, {1, 1}};  // output is replaced by the backend's 500x1000
+  camera.background = background;
+  camera.minLayer = minLayer;
+  camera.maxLayer = maxLayer;
+  camera.depth = depth;
+  return camera;
+}
+
+class RenderRenderer : public ::testing::Test {
+ protected:
+  DrawList list;
+  RecordingBackend backend;
+  Renderer renderer;
+};
+
+TEST_F(RenderRenderer, CamerasDrawInDepthOrderThenScreenItemsOnTop) {
+  list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({7, 8}, 0.9f));
+  list.AddTriangles(DrawSpace::World, 10, 0, Marker({0, 0}, 0.2f));  // only the UI-world camera
+  list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));   // only the level camera
+  list.Sort();
+  const Color sky = Color::FromHex(0x2B2F77);
+  // Listed overlay first; the level camera's lower depth must still put it first.
+  std::vector<RenderCamera> cameras{Camera(Color::Clear(), 10, 10, 5), Camera(sky, 0, 5, -1)};
+  cameras[0].clear = false;
+  renderer.Render(list, cameras, backend);
+
+  ASSERT_EQ(backend.Trace(), "BTTTE");
+  EXPECT_EQ(backend.calls[0].clear, sky);  // the lower depth camera opens the frame
+  EXPECT_EQ(backend.calls[1].vertices[0].color.r, 0.1f);
+  EXPECT_EQ(backend.calls[2].vertices[0].color.r, 0.2f);
+  EXPECT_EQ(backend.calls[3].vertices[0].color.r, 0.9f);
+  // World (0,0) lands at the middle of the backend's output; screen items are left as given.
+  EXPECT_EQ(backend.calls[1].vertices[0].position, (Vector2{250, 500}));
+  EXPECT_EQ(backend.calls[1].vertices[1].position, (Vector2{350, 500}));
+  EXPECT_EQ(backend.calls[3].vertices[0].position, (Vector2{7, 8}));
+}
+
+TEST_F(RenderRenderer, ConsecutiveTrianglesShareOneCallAndTextSplitsThem) {
+  list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
+  list.AddTriangles(DrawSpace::World, 0, 1, Marker({0, 0}, 0.2f));
+  list.AddText(DrawSpace::World, 0, 2, Text("HEADSHOT!", {1, 2}, 0.5f));
+  list.AddTriangles(DrawSpace::World, 0, 3, Marker({0, 0}, 0.3f));
+  list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({0, 0}, 0.4f));
+  list.AddTriangles(DrawSpace::Screen, 0, 1, Marker({0, 0}, 0.5f));
+  list.Sort();
+  const std::vector<RenderCamera> cameras{Camera(Color::Black(), INT_MIN, INT_MAX, 0)};
+  renderer.Render(list, cameras, backend);
+
+  ASSERT_EQ(backend.Trace(), "BTXTTE");
+  EXPECT_EQ(backend.calls[1].vertices.size(), 6u);
+  EXPECT_EQ(backend.calls[1].vertices[3].color.r, 0.2f);
+  EXPECT_EQ(backend.calls[4].vertices.size(), 6u);
+  // World text: 0.5 units at 100 px per unit is 50 px, placed where its world point projects.
+  const TextRun& run = backend.calls[2].run;
+  EXPECT_EQ(run.text, "HEADSHOT!");
+  EXPECT_FLOAT_EQ(run.size, 50.0f);
+  EXPECT_EQ(run.position, (Vector2{350, 300}));
+  EXPECT_EQ(renderer.LastStats().triangleCalls, 3u);
+  EXPECT_EQ(renderer.LastStats().triangles, 5u);
+  EXPECT_EQ(renderer.LastStats().textRuns, 1u);
+}
+
+TEST_F(RenderRenderer, EveryCameraDrawsItsOwnLayerRange) {
+  for (int layer = 0; layer < 4; ++layer) {
+    list.AddTriangles(DrawSpace::World, layer, 0, Marker({0, 0}, 0.1f * static_cast<float>(layer)));
+  }
+  list.Sort();
+  // Overlapping ranges: layer 1 is drawn by both cameras, layer 3 by neither.
+  const std::vector<RenderCamera> cameras{Camera(Color::Black(), 0, 1, 0), Camera(Color::Clear(), 1, 2, 1)};
+  renderer.Render(list, cameras, backend);
+  ASSERT_EQ(backend.Trace(), "BTTE");
+  std::vector<float> tags;
+  for (const int call : {1, 2}) {
+    for (std::size_t i = 0; i < backend.calls[call].vertices.size(); i += 3) {
+      tags.push_back(backend.calls[call].vertices[i].color.r);
+    }
+  }
+  EXPECT_EQ(tags, (std::vector<float>{0.0f, 0.1f, 0.1f, 0.2f}));
+}
+
+TEST_F(RenderRenderer, LaterClearingCameraPaintsItsBackgroundFirst) {
+  list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
+  list.Sort();
+  const Color second{0, 1, 0, 1};
+  std::vector<RenderCamera> cameras{Camera({1, 0, 0, 1}, 0, 0, 0), Camera(second, 0, 0, 1)};
+  cameras[0].clear = false;  // the frame then starts black
+  renderer.Render(list, cameras, backend);
+  ASSERT_EQ(backend.Trace(), "BTTE");
+  EXPECT_EQ(backend.calls[0].clear, Color::Black());
+  const std::vector<Vertex>& v = backend.calls[2].vertices;
+  ASSERT_EQ(v.size(), 9u);  // full-output quad, then the item
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(v[i].color, second);
+  EXPECT_EQ(v[2].position, (Vector2{500, 1000}));
+}
+
+TEST_F(RenderRenderer, WithoutCamerasOnlyScreenItemsAreDrawn) {
+  list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
+  list.AddText(DrawSpace::World, 0, 0, Text("world", {0, 0}, 1));
+  list.AddText(DrawSpace::Screen, 0, 0, Text("Level 3", {270, 40}, 32));
+  list.Sort();
+  renderer.Render(list, {}, backend);
+  ASSERT_EQ(backend.Trace(), "BXE");
+  EXPECT_EQ(backend.calls[0].clear, Color::Black());
+  EXPECT_EQ(backend.calls[1].run.text, "Level 3");
+  EXPECT_EQ(backend.calls[1].run.size, 32.0f);
+}
+
+TEST_F(RenderRenderer, FeedsTheNullBackendFrameAfterFrame) {
+  NullRenderBackend null;
+  list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
+  list.AddText(DrawSpace::Screen, 0, 0, Text("x3", {0, 0}, 20));
+  list.Sort();
+  const std::vector<RenderCamera> cameras{Camera(Color::Black(), 0, 0, 0), Camera(Color::Clear(), 0, 0, 1)};
+  renderer.Render(list, cameras, null);
+  renderer.Render(list, cameras, null);
+  EXPECT_EQ(null.FrameCount(), 2u);
+  EXPECT_EQ(null.LastTriangles(), 2u);  // the item once per camera
+  EXPECT_EQ(null.TotalTriangles(), 4u);
+  EXPECT_EQ(null.LastTexts(), (std::vector<std::string>{"x3"}));
+}
+
+}  // namespace
+}  // namespace engine
