@@ -1,1 +1,183 @@
-int main() { return 0; }
+// The executable: reads the command line, picks the backends and runs the frame loop.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "app/build_info.hpp"
+#include "command_line.hpp"
+#include "core/placeholder_scenes.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/platform/content_directory.hpp"
+#include "engine/platform/data_directory.hpp"
+#include "engine/platform/device_id.hpp"
+#include "engine/platform/device_store.hpp"
+#include "engine/platform/key_value_store.hpp"
+#include "engine/platform/log.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/sdl_event_pump.hpp"
+#include "engine/render/font_library.hpp"
+#include "engine/render/null_render_backend.hpp"
+#include "engine/render/sdl_render_backend.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kStoreFile = "store.json";
+constexpr const char* kLogFile = "slowshot.log";
+constexpr int kDefaultHeadlessFrames = 300;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "slowshot: %s\n", message.c_str());
+  return 1;
+}
+
+std::optional<std::string> FromEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+int RunStoreCommand(const app::Options& options, const engine::KeyValueStore& store) {
+  if (options.command == app::Options::Command::StoreList) {
+    for (const std::string& key : store.Keys()) std::printf("%s\t%s\n", key.c_str(), store.Describe(key)->c_str());
+    return 0;
+  }
+  const auto type = store.TypeOf(options.storeKey);
+  if (!type) return Fail("no key \"" + options.storeKey + "\" in " + store.Path().string());
+  // Scripts want the bare value: strings as they are stored, numbers as text.
+  switch (*type) {
+    case engine::KeyValueStore::ValueType::Int: std::printf("%d\n", store.GetInt(options.storeKey)); break;
+    case engine::KeyValueStore::ValueType::Float: std::printf("%.9g\n", static_cast<double>(store.GetFloat(options.storeKey))); break;
+    case engine::KeyValueStore::ValueType::String: std::printf("%s\n", store.GetString(options.storeKey).c_str()); break;
+  }
+  return 0;
+}
+
+// Runs frames in a window until it closes, the game quits or the frame budget is spent.
+void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const app::Options& options) {
+  engine::SdlEventPump pump;
+  Uint64 previous = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    const engine::PixelSize size = window.OutputSize();
+    if (!pump.Pump(engine, size.width, size.height) || engine::Application::quitRequested()) break;
+    if (options.screenshot && options.frames && frame + 1 == *options.frames) window.CaptureNextFrame();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    engine.Frame(static_cast<double>(now - previous) / frequency);
+    previous = now;
+    // Vsync usually paces us; without it, sleep off what is left of the frame.
+    const int fps = engine::Application::targetFrameRate();
+    if (fps > 0) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+      const double left = 1.0 / fps - spent;
+      if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    }
+  }
+}
+
+void RunHeadless(engine::Engine& engine, const app::Options& options) {
+  const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+  for (int frame = 0; frame < frames && !engine::Application::quitRequested(); ++frame)
+    engine.Frame(options.frameTime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Clock::time_point started = Clock::now();
+  app::Options options;
+  if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
+  engine::Application::SetVersion(app::kVersion);
+
+  std::string error;
+  const auto level = engine::Log::ParseLevel(options.logLevel).value_or(spdlog::level::info);
+  engine::Log::Init(level, std::nullopt, error);
+
+  const std::optional<std::filesystem::path> dataOverride =
+      options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
+  const auto dataDir = engine::DataDirectory::Locate(dataOverride, error);
+  if (!dataDir) return Fail(error);
+
+  engine::KeyValueStore store;
+  store.Open(dataDir->path / kStoreFile);
+  if (options.command != app::Options::Command::Play) return RunStoreCommand(options, store);
+
+  if (!engine::Log::Init(level, dataDir->path / kLogFile, error)) spdlog::warn("{}", error);
+  spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
+               engine::DataDirectory::SourceName(dataDir->source));
+
+  const std::string contentDir =
+      options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+  if (!engine::ContentDirectory::Set(contentDir, error))
+    return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
+  if (!game::LoadPlaceholderLook(error)) return Fail(error);
+
+  const auto deviceId = engine::DeviceId::LoadOrCreate(dataDir->path, error);
+  if (!deviceId) return Fail(error);
+  spdlog::debug("device id {}", *deviceId);
+  engine::DeviceStore::Install(&store);
+
+  // Text needs the fonts whenever frames are really drawn.
+  const bool draws = !options.headless || options.screenshot.has_value();
+  auto fonts = std::make_shared<engine::FontLibrary>(
+      options.fontDir.value_or(FromEnv("SLOWSHOT_FONT_DIR").value_or(engine::FontLibrary::kDefaultDirectory)));
+  if (draws && !fonts->Load(error)) return Fail(error);
+
+  engine::EngineSettings settings;
+  settings.fixedFrameTime = options.headless;
+  settings.frameTime = options.frameTime;
+  settings.seed = options.seed.value_or(options.headless ? 1u : static_cast<std::uint64_t>(std::time(nullptr)));
+
+  std::unique_ptr<engine::SdlRenderBackend> sdl;
+  std::unique_ptr<engine::NullRenderBackend> none;
+  if (!options.headless) {
+    sdl = engine::SdlRenderBackend::CreateWindowed("Slowshot", engine::SdlRenderBackend::kDefaultWidth,
+                                                   engine::SdlRenderBackend::kDefaultHeight, fonts, error);
+    if (!sdl)
+      return Fail("cannot open a window (" + error +
+                  "); with no display, run headless: slowshot --headless --frames 240 --screenshot out.png");
+  } else if (options.screenshot) {
+    sdl = engine::SdlRenderBackend::CreateOffscreen(engine::SdlRenderBackend::kDefaultWidth,
+                                                    engine::SdlRenderBackend::kDefaultHeight, fonts, error);
+    if (!sdl) return Fail(error);
+  } else {
+    none = std::make_unique<engine::NullRenderBackend>();
+  }
+
+  int exitCode = 0;
+  {
+    engine::Engine engine(settings);
+    engine.SetRenderBackend(sdl ? static_cast<engine::RenderBackend*>(sdl.get()) : none.get());
+    game::RegisterPlaceholderScenes();
+    if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
+    engine.Frame(options.headless ? options.frameTime : 0.0);
+    spdlog::info("first frame drawn {:.1f} ms after start",
+                 std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+
+    app::Options rest = options;
+    if (rest.frames) rest.frames = *rest.frames - 1;
+    if (!options.headless) {
+      RunWindowed(engine, *sdl, rest);
+    } else {
+      RunHeadless(engine, rest);
+    }
+    if (options.screenshot) {
+      if (!sdl->SaveScreenshot(*options.screenshot, error)) {
+        exitCode = Fail(error);
+      } else {
+        spdlog::info("screenshot written to {}", *options.screenshot);
+      }
+    }
+  }
+  if (!engine::DeviceStore::Save()) exitCode = 1;
+  engine::DeviceStore::Install(nullptr);
+  return exitCode;
+}

@@ -1,7 +1,279 @@
 #include "core/placeholder_scenes.hpp"
 
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/component.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/platform/content_directory.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/shape_renderer.hpp"
+#include "engine/render/shapes.hpp"
+#include "engine/render/text_renderer.hpp"
+
 namespace game {
 
-void RegisterPlaceholderScenes() {}
+using engine::Color;
+using engine::GameObject;
+using engine::Shapes;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* kLookFile = "scenes/placeholder.json";
+constexpr float kCameraSize = 5.5f;
+constexpr float kGroundY = -2.6f;
+constexpr float kLayerWidth = 24.0f;  // one hill layer tile; two tiles side by side cover the view
+
+PlaceholderLook& look() {
+  static PlaceholderLook l;
+  return l;
+}
+
+// Field readers that say exactly which field is wrong.
+struct Reader {
+  std::string file;
+  std::string& error;
+
+  bool Fail(const std::string& field, const std::string& what) {
+    error = file + ": " + field + ": " + what;
+    return false;
+  }
+  const nlohmann::json* Object(const nlohmann::json& parent, const std::string& key, const std::string& path) {
+    auto it = parent.find(key);
+    if (it == parent.end() || !it->is_object()) {
+      Fail(path, "missing or not an object");
+      return nullptr;
+    }
+    return &*it;
+  }
+  bool Text(const nlohmann::json& o, const std::string& key, const std::string& path, std::string& out) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_string()) return Fail(path, "missing or not a string");
+    out = it->get<std::string>();
+    return true;
+  }
+  bool Colour(const nlohmann::json& o, const std::string& key, const std::string& path, Color& out) {
+    std::string text;
+    if (!Text(o, key, path, text)) return false;
+    if (!Color::Parse(text, out)) return Fail(path, "\"" + text + "\" is not a colour like \"#RRGGBB\"");
+    return true;
+  }
+  bool Number(const nlohmann::json& o, const std::string& key, const std::string& path, float& out, float min,
+              float max) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return Fail(path, "missing or not a number");
+    const float v = it->get<float>();
+    if (!(v >= min && v <= max))
+      return Fail(path, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+    out = v;
+    return true;
+  }
+};
+
+// Pulses the title and moves on to the main scene after the splash time.
+class SplashTitle : public engine::Component {
+ public:
+  void Start() override { StartCoroutine(MoveOn()); }
+  void Update() override {
+    const float pulse = 1.0f + 0.04f * std::sin(static_cast<float>(engine::Time::time()) * 4.0f);
+    transform().SetLocalScale({pulse, pulse, 1.0f});
+  }
+
+ private:
+  engine::Routine MoveOn() {
+    co_await engine::WaitForSeconds{look().splashSeconds};
+    engine::World::Current().LoadScene("SampleScene");
+  }
+};
+
+// Drifts a hill layer left and wraps it, so the backdrop scrolls for ever.
+class DriftingLayer : public engine::Component {
+ public:
+  explicit DriftingLayer(float speed) : speed_(speed) {}
+  void Update() override {
+    Vector3 p = transform().localPosition();
+    p.x -= speed_ * engine::Time::deltaTime();
+    if (p.x <= -kLayerWidth) p.x += kLayerWidth;
+    transform().SetLocalPosition(p);
+  }
+
+ private:
+  float speed_;
+};
+
+// Swings a stick figure's limbs and bobs its body: the hero running on the spot.
+class RunCycle : public engine::Component {
+ public:
+  RunCycle(float speed, std::vector<engine::Transform*> limbs) : speed_(speed), limbs_(std::move(limbs)) {}
+  void Update() override {
+    phase_ += engine::Time::deltaTime() * speed_ * 3.2f;
+    const float swing = std::sin(phase_) * 38.0f;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) limbs_[i]->SetLocalRotation(i % 2 == 0 ? swing : -swing);
+    Vector3 p = transform().localPosition();
+    p.y = kGroundY + 0.05f * std::fabs(std::sin(phase_));
+    transform().SetLocalPosition(p);
+  }
+
+ private:
+  float speed_;
+  float phase_ = 0.0f;
+  std::vector<engine::Transform*> limbs_;
+};
+
+engine::ShapeRenderer* AddShape(GameObject* go, int layer, int order) {
+  auto* r = go->AddComponent<engine::ShapeRenderer>();
+  r->SetSortingLayer(layer);
+  r->SetSortingOrder(order);
+  return r;
+}
+
+GameObject* MakeCamera(Color background) {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->SetTag("MainCamera");
+  go->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+  auto* camera = go->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(kCameraSize);
+  camera->SetBackgroundColor(background);
+  return go;
+}
+
+void BuildSplash() {
+  const PlaceholderLook& l = look();
+  engine::Application::SetTargetFrameRate(60);
+  MakeCamera(l.splashBackground);
+
+  GameObject* title = GameObject::Create("Title");
+  title->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+  auto* text = title->AddComponent<engine::TextRenderer>();
+  text->SetText(l.title);
+  text->SetSize(0.9f);
+  text->SetStyle(engine::FontStyle::Bold);
+  text->SetColor(l.titleColor);
+  text->SetOutline(Color::FromHex(0x0B0E1E));
+  title->AddComponent<SplashTitle>();
+
+  GameObject* subtitle = GameObject::Create("Subtitle");
+  subtitle->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+  auto* sub = subtitle->AddComponent<engine::TextRenderer>();
+  sub->SetText(l.subtitle);
+  sub->SetSize(0.32f);
+  sub->SetColor(l.subtitleColor);
+
+  // A bow under the title: an arc with its string.
+  GameObject* bow = GameObject::Create("Bow");
+  bow->transform().SetLocalPosition({0.0f, -2.2f, 0.0f});
+  auto& mesh = AddShape(bow, 0, 0)->mesh();
+  Shapes::Arc(mesh, {0.0f, 0.0f}, 0.9f, 1.0f, -70.0f, 70.0f, l.titleColor);
+  const float rad = 70.0f * std::numbers::pi_v<float> / 180.0f;
+  Shapes::Line(mesh, {0.95f * std::cos(rad), 0.95f * std::sin(rad)}, {0.95f * std::cos(rad), -0.95f * std::sin(rad)},
+               engine::StrokeStyle::Solid(0.03f, l.subtitleColor));
+}
+
+GameObject* MakeLimb(GameObject* parent, const char* name, Vector2 joint, float length, Color color) {
+  GameObject* limb = GameObject::Create(name, &parent->transform());
+  limb->transform().SetLocalPosition(Vector3(joint));
+  Shapes::Capsule(AddShape(limb, 2, 1)->mesh(), {0.0f, 0.0f}, {0.0f, -length}, 0.04f, color);
+  return limb;
+}
+
+void BuildSample() {
+  const PlaceholderLook& l = look();
+  MakeCamera(l.skyTop);
+
+  GameObject* sky = GameObject::Create("Sky");
+  Shapes::VerticalGradient(AddShape(sky, -10, 0)->mesh(), {-8.0f, -kCameraSize}, {8.0f, kCameraSize}, l.skyBottom,
+                           l.skyTop);
+
+  // Hill layers: far ones first, each a strip of rounded bumps two tiles wide.
+  int order = 0;
+  for (const PlaceholderLook::Hill& hill : l.hills) {
+    GameObject* layer = GameObject::Create("Hills");
+    auto& mesh = AddShape(layer, -5, order)->mesh();
+    const float top = kGroundY + hill.height;
+    for (int tile = 0; tile < 2; ++tile) {
+      const float x0 = -kLayerWidth / 2.0f + static_cast<float>(tile) * kLayerWidth;
+      std::vector<Vector2> outline{{x0, kGroundY - 0.5f}};
+      for (int i = 0; i <= 24; ++i) {
+        const float t = static_cast<float>(i) / 24.0f;
+        const float wave = 0.35f * std::sin(t * 6.0f * std::numbers::pi_v<float> + static_cast<float>(order));
+        outline.push_back({x0 + t * kLayerWidth, top + wave});
+      }
+      outline.push_back({x0 + kLayerWidth, kGroundY - 0.5f});
+      Shapes::Polygon(mesh, outline, hill.color);
+    }
+    layer->AddComponent<DriftingLayer>(hill.speed);
+    ++order;
+  }
+
+  GameObject* ground = GameObject::Create("Ground");
+  auto& groundMesh = AddShape(ground, 0, 0)->mesh();
+  Shapes::RoundedRect(groundMesh, {-8.0f, -kCameraSize - 1.0f}, {8.0f, kGroundY}, 0.0f, l.ground);
+  Shapes::Line(groundMesh, {-8.0f, kGroundY - 0.03f}, {8.0f, kGroundY - 0.03f},
+               engine::StrokeStyle::Solid(0.06f, l.rim));
+
+  // The hero: a stick figure in the lower third, left of centre, running on the spot.
+  GameObject* hero = GameObject::Create("Hero");
+  hero->transform().SetLocalPosition({-1.6f, kGroundY, 0.0f});
+  auto& body = AddShape(hero, 2, 2)->mesh();
+  Shapes::Capsule(body, {0.0f, 0.8f}, {0.05f, 1.3f}, 0.05f, l.hero);
+  Shapes::Circle(body, {0.07f, 1.5f}, 0.18f, l.hero);
+  std::vector<engine::Transform*> limbs;
+  limbs.push_back(&MakeLimb(hero, "LegL", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
+  limbs.push_back(&MakeLimb(hero, "LegR", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
+  limbs.push_back(&MakeLimb(hero, "ArmL", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
+  limbs.push_back(&MakeLimb(hero, "ArmR", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
+  hero->AddComponent<RunCycle>(l.runSpeed, std::move(limbs));
+}
+
+}  // namespace
+
+bool LoadPlaceholderLook(std::string& error) {
+  auto doc = engine::ContentDirectory::ReadJson(kLookFile, error);
+  if (!doc) return false;
+  Reader r{engine::ContentDirectory::Resolve(kLookFile).string(), error};
+  PlaceholderLook l;
+  const nlohmann::json* splash = r.Object(*doc, "splash", "splash");
+  if (splash == nullptr) return false;
+  if (!r.Text(*splash, "title", "splash.title", l.title) || !r.Text(*splash, "subtitle", "splash.subtitle", l.subtitle) ||
+      !r.Colour(*splash, "background", "splash.background", l.splashBackground) ||
+      !r.Colour(*splash, "titleColor", "splash.titleColor", l.titleColor) ||
+      !r.Colour(*splash, "subtitleColor", "splash.subtitleColor", l.subtitleColor) ||
+      !r.Number(*splash, "seconds", "splash.seconds", l.splashSeconds, 0.0f, 30.0f))
+    return false;
+  const nlohmann::json* sample = r.Object(*doc, "sample", "sample");
+  if (sample == nullptr) return false;
+  if (!r.Colour(*sample, "skyTop", "sample.skyTop", l.skyTop) ||
+      !r.Colour(*sample, "skyBottom", "sample.skyBottom", l.skyBottom) ||
+      !r.Colour(*sample, "ground", "sample.ground", l.ground) || !r.Colour(*sample, "rim", "sample.rim", l.rim) ||
+      !r.Colour(*sample, "hero", "sample.hero", l.hero) ||
+      !r.Number(*sample, "runSpeed", "sample.runSpeed", l.runSpeed, 0.0f, 20.0f))
+    return false;
+  auto hills = sample->find("hills");
+  if (hills == sample->end() || !hills->is_array()) return r.Fail("sample.hills", "missing or not a list");
+  for (std::size_t i = 0; i < hills->size(); ++i) {
+    const std::string path = "sample.hills[" + std::to_string(i) + "]";
+    const nlohmann::json& h = (*hills)[i];
+    if (!h.is_object()) return r.Fail(path, "not an object");
+    PlaceholderLook::Hill hill;
+    if (!r.Colour(h, "color", path + ".color", hill.color) ||
+        !r.Number(h, "height", path + ".height", hill.height, 0.0f, 10.0f) ||
+        !r.Number(h, "speed", path + ".speed", hill.speed, 0.0f, 20.0f))
+      return false;
+    l.hills.push_back(hill);
+  }
+  look() = std::move(l);
+  return true;
+}
+
+const PlaceholderLook& placeholderLook() { return look(); }
+
+void RegisterPlaceholderScenes() {
+  engine::World& world = engine::World::Current();
+  world.RegisterScene("SplashScreen", BuildSplash);
+  world.RegisterScene("SampleScene", BuildSample);
+}
 
 }  // namespace game

@@ -1,0 +1,42 @@
+#include "command_line.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "app/build_info.hpp"
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
+  CLI::App cli{"Slowshot: a side-scrolling archery game. Runs in a window unless --headless is given."};
+  cli.set_version_flag("--version", std::string("slowshot ") + kVersion);
+  cli.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time");
+  cli.add_option("--frames", out.frames, "Run this many frames, then quit")->check(CLI::PositiveNumber);
+  cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
+  cli.add_option("--data-dir", out.dataDir, "Keep the player's data in DIR (also SLOWSHOT_DATA_DIR)")
+      ->type_name("DIR");
+  cli.add_option("--content-dir", out.contentDir, "Read the game's content from DIR (also SLOWSHOT_CONTENT_DIR)")
+      ->type_name("DIR");
+  cli.add_option("--font-dir", out.fontDir, "Find DejaVu Sans in DIR (also SLOWSHOT_FONT_DIR)")->type_name("DIR");
+  cli.add_option("--seed", out.seed, "Seed of the random source (headless runs default to 1)");
+  cli.add_option("--frame-time", out.frameTime, "Seconds per frame in headless runs")
+      ->check(CLI::Range(0.001, 1.0));
+  cli.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+
+  CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
+  store->require_subcommand(1);
+  CLI::App* list = store->add_subcommand("list", "Every key with its type and value");
+  CLI::App* get = store->add_subcommand("get", "The value of one key");
+  get->add_option("KEY", out.storeKey, "The key")->required();
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (list->parsed()) out.command = Options::Command::StoreList;
+  if (get->parsed()) out.command = Options::Command::StoreGet;
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// Everything the command line can ask for.
+struct Options {
+  bool headless = false;
+  std::optional<int> frames;           // frames to run, then quit
+  std::optional<std::string> screenshot;  // PNG written after the last frame
+  std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;
+  std::optional<std::string> fontDir;
+  std::optional<std::uint64_t> seed;
+  double frameTime = 1.0 / 60.0;       // headless fixed frame time, seconds
+  std::string logLevel = "info";
+  // Subcommand "store": list every key, or print one.
+  enum class Command { Play, StoreList, StoreGet };
+  Command command = Command::Play;
+  std::string storeKey;
+};
+
+// Parses argv. Returns the exit code when the program should stop at once (help shown, or a
+// bad flag reported on stderr); nullopt to go on with `out` filled in.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);
+
+}  // namespace app

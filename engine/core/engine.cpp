@@ -1,0 +1,117 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/graphic.hpp"
+#include "engine/render/render_backend.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/platform/screen.hpp"
+
+namespace engine {
+
+namespace {
+Engine* gEngine = nullptr;
+}  // namespace
+
+Engine::Engine(EngineSettings settings) : settings_(settings) {
+  assert(gEngine == nullptr && "only one Engine at a time");
+  gEngine = this;
+  Time::Reset();
+  Random::InitState(settings_.seed);
+}
+
+Engine::~Engine() {
+  world_.DestroyAll();
+  if (gEngine == this) gEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(gEngine != nullptr && "no Engine");
+  return *gEngine;
+}
+
+Connection Engine::AddStep(Step when, std::function<void()> step) {
+  const std::uint64_t id = nextHookId_++;
+  hooks_.push_back({id, when, std::move(step)});
+  return Connection([this, id] { std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; }); });
+}
+
+void Engine::RunHooks(Step when) {
+  // A hook may add or remove hooks; walk by index over the ones present at the start.
+  const std::size_t count = hooks_.size();
+  for (std::size_t i = 0; i < count && i < hooks_.size(); ++i)
+    if (hooks_[i].when == when) hooks_[i].run();
+}
+
+void Engine::AdvanceClock(double realSeconds) {
+  Time::State& t = Time::state();
+  const double real = settings_.fixedFrameTime ? settings_.frameTime : std::max(0.0, realSeconds);
+  ++t.frameCount;
+  t.unscaledDeltaTime = static_cast<float>(real);
+  t.unscaledTime += real;
+  // A long stall (a breakpoint, a dragged window) must not fling the game forward.
+  const double gameStep = std::min(real, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+  t.deltaTime = static_cast<float>(gameStep);
+  t.time += gameStep;
+  fixedAccumulator_ += gameStep;
+}
+
+void Engine::Frame(double realSeconds) {
+  AdvanceClock(realSeconds);
+  input_.BeginFrame();
+
+  Time::State& t = Time::state();
+  for (int steps = 0; t.fixedDeltaTime > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime; ++steps) {
+    if (steps == settings_.maxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0.0;
+      break;
+    }
+    fixedAccumulator_ -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    RunHooks(Step::Fixed);
+    t.inFixedStep = false;
+  }
+
+  world_.RunStarts();
+  world_.RunUpdates();
+  world_.routines().ResumeFrameWaits();
+  world_.RunLateUpdates();
+  RunHooks(Step::Late);
+  Draw();
+  world_.routines().ResumeEndOfFrame();
+  world_.FlushDestroys();
+  world_.routines().Sweep();
+  world_.ApplyPendingSceneLoad();
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame(settings_.frameTime);
+}
+
+void Engine::Draw() {
+  if (backend_ == nullptr) return;
+  const PixelSize output = backend_->OutputSize();
+  Screen::SetSize(output.width, output.height);
+  drawList_.Clear();
+  for (Graphic* g : Graphic::All())
+    if (g->isActiveAndEnabled()) g->Submit(drawList_);
+  drawList_.Sort();
+  cameraScratch_.clear();
+  for (const Camera* c : Camera::All())
+    if (c->isActiveAndEnabled()) cameraScratch_.push_back(c->ToRenderCamera());
+  renderer_.Render(drawList_, cameraScratch_, *backend_);
+}
+
+void Engine::NotifyFocus(bool focused) {
+  Application::SetFocused(focused);
+  world_.BroadcastApplicationFocus(focused);
+}
+
+void Engine::NotifyPause(bool paused) { world_.BroadcastApplicationPause(paused); }
+
+}  // namespace engine
