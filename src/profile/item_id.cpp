@@ -1,0 +1,111 @@
+#include "profile/item_id.hpp"
+
+#include <array>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+struct NamedItem {
+  ItemID id;
+  std::string_view name;
+};
+
+#define SLOWSHOT_ITEM(n) NamedItem{ItemID::n, #n}
+constexpr std::array kItems = {
+    SLOWSHOT_ITEM(COIN),
+    SLOWSHOT_ITEM(GEM),
+    SLOWSHOT_ITEM(VIDEO_ADS),
+    SLOWSHOT_ITEM(DAY),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_WARRIOR),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_JUSTICE_WARRIOR),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_DARK_POWER),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_NATURAL_POWER),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_SUPER_WARRIOR),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_KANA),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_KATAMA),
+    SLOWSHOT_ITEM(OUTFIT_CLASSIC_KATAMA_2),
+    SLOWSHOT_ITEM(OUTFIT_ULTIMATE_BATMAN),
+    SLOWSHOT_ITEM(OUTFIT_ULTIMATE_DEADPOOL),
+    SLOWSHOT_ITEM(OUTFIT_ULTIMATE_KUROSAWA),
+    SLOWSHOT_ITEM(OUTFIT_ULTIMATE_GHOST),
+    SLOWSHOT_ITEM(OUTFIT_ULTIMATE_HALLOWEEN),
+    SLOWSHOT_ITEM(OUTFIT_ULTIMATE_SPAWN),
+    SLOWSHOT_ITEM(OUTFIT_BASE_1),
+    SLOWSHOT_ITEM(OUTFIT_BASE_2),
+    SLOWSHOT_ITEM(WEAPON_SINGLE_STEEL_BOW),
+    SLOWSHOT_ITEM(WEAPON_SINGLE_IRON_BOW),
+    SLOWSHOT_ITEM(WEAPON_SINGLE_BLUE_SKY_BOW),
+    SLOWSHOT_ITEM(WEAPON_SINGLE_WONDER_BOW),
+    SLOWSHOT_ITEM(WEAPON_SINGLE_PEARL_EYE),
+    SLOWSHOT_ITEM(WEAPON_SINGLE_ANCIENT_VESTIGE),
+    SLOWSHOT_ITEM(WEAPON_BURST_GIANT_CRYSTAL),
+    SLOWSHOT_ITEM(WEAPON_BURST_BRILLIANT_HEAVEN),
+    SLOWSHOT_ITEM(WEAPON_BURST_DRAGON_BREATH),
+    SLOWSHOT_ITEM(WEAPON_BURST_SKELETON_KING),
+    SLOWSHOT_ITEM(WEAPON_BURST_DARK_NIGHT),
+    SLOWSHOT_ITEM(WEAPON_BURST_GOLDEN_GREEN),
+    SLOWSHOT_ITEM(WEAPON_BURST_NATURE_POWER),
+    SLOWSHOT_ITEM(WEAPON_AUTOMATIC_TERMINATOR),
+    SLOWSHOT_ITEM(WEAPON_AUTOMATIC_UNDERWORLD),
+    SLOWSHOT_ITEM(WEAPON_AUTOMATIC_FLAMING_PHOENIX),
+    SLOWSHOT_ITEM(WEAPON_AUTOMATIC_WAR_LORD),
+    SLOWSHOT_ITEM(WEAPON_AUTOMATIC_DEMON_KING),
+    SLOWSHOT_ITEM(WEAPON_SUPER_1),
+    SLOWSHOT_ITEM(WEAPON_SUPER_2),
+    SLOWSHOT_ITEM(WEAPON_ULTIMATE_1),
+    SLOWSHOT_ITEM(WEAPON_ULTIMATE_2),
+    SLOWSHOT_ITEM(WEAPON_BASE_1),
+    SLOWSHOT_ITEM(WEAPON_BASE_2),
+    SLOWSHOT_ITEM(WEAPON_BOSS_4_A),
+    SLOWSHOT_ITEM(WEAPON_BOSS_2_A),
+    SLOWSHOT_ITEM(WEAPON_BOSS_1_1),
+    SLOWSHOT_ITEM(WEAPON_BOSS_1_B),
+    SLOWSHOT_ITEM(WEAPON_BOSS_2_B),
+    SLOWSHOT_ITEM(WEAPON_BOSS_3_B),
+    SLOWSHOT_ITEM(WEAPON_BOSS_4_B),
+    SLOWSHOT_ITEM(WEAPON_BOSS_5_A),
+    SLOWSHOT_ITEM(WEAPON_BOSS_3_A),
+    SLOWSHOT_ITEM(WEAPON_BOSS_5_B),
+    SLOWSHOT_ITEM(WEAPON_ENEMY),
+    SLOWSHOT_ITEM(WEAPON_ENEMY_LIGHTNING),
+    SLOWSHOT_ITEM(None),
+};
+#undef SLOWSHOT_ITEM
+
+constexpr auto MakeIds() {
+  std::array<ItemID, kItems.size()> ids{};
+  for (std::size_t i = 0; i < kItems.size(); ++i) ids[i] = kItems[i].id;
+  return ids;
+}
+constexpr auto kIds = MakeIds();
+
+const NamedItem* Find(ItemID id) {
+  for (const NamedItem& item : kItems)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const ItemID> AllItemIDs() { return kIds; }
+
+std::string_view ItemIDName(ItemID id) {
+  const NamedItem* item = Find(id);
+  return item != nullptr ? item->name : std::string_view{};
+}
+
+std::optional<ItemID> ItemIDFromName(std::string_view name) {
+  for (const NamedItem& item : kItems)
+    if (item.name == name) return item.id;
+  return std::nullopt;
+}
+
+std::optional<ItemID> ItemIDFromValue(std::int32_t value) {
+  const NamedItem* item = Find(static_cast<ItemID>(value));
+  if (item == nullptr) return std::nullopt;
+  return item->id;
+}
+
+}  // namespace game
