@@ -1,6 +1,7 @@
 #include "command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/build_info.hpp"
 
@@ -10,7 +11,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Slowshot: a side-scrolling archery game. Runs in a window unless --headless is given."};
   cli.set_version_flag("--version", std::string("slowshot ") + kVersion);
   cli.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time");
-  cli.add_option("--frames", out.frames, "Run this many frames, then quit")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", out.frames, "Run this many frames, then quit")->check(CLI::Range(1, 1000000000));
   cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
   cli.add_option("--data-dir", out.dataDir, "Keep the player's data in DIR (also SLOWSHOT_DATA_DIR)")
       ->type_name("DIR");
@@ -20,7 +21,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--seed", out.seed, "Seed of the random source (headless runs default to 1)");
   cli.add_option("--frame-time", out.frameTime, "Seconds per frame in headless runs")
       ->check(CLI::Range(0.001, 1.0));
-  cli.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
+  cli.add_option("--log-level", out.logLevel,
+                 "trace, debug, info, warn, error or off (the log file keeps info and above, the terminal "
+                 "warnings, unless this is given)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
 
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
@@ -31,8 +34,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
 
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line that says what is wrong; CLI11's own text spreads over two.
+    std::fprintf(stderr, "slowshot: %s (see slowshot --help)\n", e.what());
+    return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
   }
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;

@@ -16,7 +16,7 @@ struct Options {
   std::optional<std::string> fontDir;
   std::optional<std::uint64_t> seed;
   double frameTime = 1.0 / 60.0;       // headless fixed frame time, seconds
-  std::string logLevel = "info";
+  std::optional<std::string> logLevel;  // absent: info to the file, warnings to the terminal
   // Subcommand "store": list every key, or print one.
   enum class Command { Play, StoreList, StoreGet };
   Command command = Command::Play;

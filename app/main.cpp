@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
   engine::Application::SetVersion(app::kVersion);
 
   std::string error;
-  const auto level = engine::Log::ParseLevel(options.logLevel).value_or(spdlog::level::info);
-  engine::Log::Init(level, std::nullopt, error);
+  const auto level = engine::Log::ParseLevel(options.logLevel.value_or("info")).value_or(spdlog::level::info);
+  const auto consoleLevel = options.logLevel ? level : spdlog::level::warn;
+  engine::Log::Init(level, std::nullopt, error, consoleLevel);
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   store.Open(dataDir->path / kStoreFile);
   if (options.command != app::Options::Command::Play) return RunStoreCommand(options, store);
 
-  if (!engine::Log::Init(level, dataDir->path / kLogFile, error)) spdlog::warn("{}", error);
+  if (!engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel)) spdlog::warn("{}", error);
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
@@ -142,8 +143,8 @@ int main(int argc, char** argv) {
     sdl = engine::SdlRenderBackend::CreateWindowed("Slowshot", engine::SdlRenderBackend::kDefaultWidth,
                                                    engine::SdlRenderBackend::kDefaultHeight, fonts, error);
     if (!sdl)
-      return Fail("cannot open a window (" + error +
-                  "); with no display, run headless: slowshot --headless --frames 240 --screenshot out.png");
+      return Fail("cannot open a window: " + error +
+                  "; to run without one: slowshot --headless --frames 240 --screenshot out.png");
   } else if (options.screenshot) {
     sdl = engine::SdlRenderBackend::CreateOffscreen(engine::SdlRenderBackend::kDefaultWidth,
                                                     engine::SdlRenderBackend::kDefaultHeight, fonts, error);

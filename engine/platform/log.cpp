@@ -9,10 +9,12 @@
 namespace engine {
 
 bool Log::Init(spdlog::level::level_enum level, const std::optional<std::filesystem::path>& file,
-               std::string& error) {
+               std::string& error, spdlog::level::level_enum consoleLevel) {
   std::vector<spdlog::sink_ptr> sinks;
   // Automatic colour: ANSI codes only when stderr is a terminal that takes them.
-  sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(spdlog::color_mode::automatic));
+  auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>(spdlog::color_mode::automatic);
+  console->set_level(consoleLevel);
+  sinks.push_back(std::move(console));
 
   bool ok = true;
   if (file) {

@@ -39,6 +39,11 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::st
                                                                    std::shared_ptr<FontLibrary> fonts,
                                                                    std::string& error) {
   if (!ValidSize(width, height, error)) return nullptr;
+  const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend(std::move(fonts)));
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -47,6 +52,14 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::st
     }
     backend->ownsVideo_ = true;
   }
+  // With no display SDL falls back to drivers that open invisible windows; a player would
+  // stare at nothing, so refuse unless someone chose such a driver on purpose (tests do).
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !driverChosen) {
+    error = "no display (SDL found only its \"" + driver + "\" video driver)";
+    return nullptr;
+  }
+  spdlog::info("video driver: {}", driver);
   backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE);
   if (backend->window_ == nullptr) {
