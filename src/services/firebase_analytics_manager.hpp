@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/singleton.hpp"
+#include "services/firebase_remote.hpp"
+
+namespace game {
+
+// The gateway to analytics and the owner of the remote tuning values. On desktop every event
+// sent is appended as one JSON line to the events file of the data directory (when one is set)
+// and kept in a short in-memory history that tests and the developer panel read.
+class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
+ public:
+  using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+  // One event as it was sent.
+  struct SentEvent {
+    std::string name;
+    Parameters parameters;
+  };
+
+  // Most events the in-memory history keeps; older ones drop off.
+  static constexpr std::size_t kHistory = 256;
+
+  // Where events go on this machine; nullopt keeps them in memory only. Set before first use.
+  static void SetEventFile(std::optional<std::filesystem::path> file);
+
+  // True once the service started; events before that are dropped.
+  bool firebaseInitialized = false;
+  // The remote tuning values; never null once the service exists.
+  std::unique_ptr<FirebaseRemote> remote;
+
+  // Sends `name` with no parameters (dropped while not initialised).
+  void LogEvent(const std::string& name);
+  // Sends `name` with string parameters in the given order (dropped while not initialised).
+  void LogEvent(const std::string& name, const Parameters& parameters);
+  // The last events sent, oldest first.
+  const std::deque<SentEvent>& sentEvents() const { return sent_; }
+
+  void Awake() override;
+
+ private:
+  static std::optional<std::filesystem::path>& eventFile();
+  std::deque<SentEvent> sent_;
+};
+
+}  // namespace game
