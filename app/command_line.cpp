@@ -26,6 +26,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "warnings, unless this is given)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
 
+  cli.add_flag("--editor", out.editor, "Developer: show the developer panel at start-up and wait for it to close");
+  cli.add_flag("--clear-data", out.clearData, "Developer: wipe every stored value and start from a fresh profile");
+  cli.add_flag("--never-die", out.neverDie, "Developer: attacks do not hurt the hero");
+  cli.add_option("--level", out.level, "Developer: unlock every level below N and start on level N")
+      ->check(CLI::Range(1, 100000));
+
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
   CLI::App* list = store->add_subcommand("list", "Every key with its type and value");

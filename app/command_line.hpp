@@ -16,7 +16,12 @@ struct Options {
   std::optional<std::string> fontDir;
   std::optional<std::uint64_t> seed;
   double frameTime = 1.0 / 60.0;       // headless fixed frame time, seconds
-  std::optional<std::string> logLevel;  // absent: info to the file, warnings to the terminal
+  std::optional<std::string> logLevel;
+  // Developer launch settings of the start-up scene.
+  bool editor = false;
+  bool clearData = false;
+  bool neverDie = false;
+  std::optional<int> level;  // start with every level below this one unlocked  // absent: info to the file, warnings to the terminal
   // Subcommand "store": list every key, or print one.
   enum class Command { Play, StoreList, StoreGet };
   Command command = Command::Play;

@@ -11,7 +11,8 @@
 
 #include "app/build_info.hpp"
 #include "command_line.hpp"
-#include "core/placeholder_scenes.hpp"
+#include "core/launch_settings.hpp"
+#include "core/scene_builders.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -25,6 +26,7 @@
 #include "engine/render/font_library.hpp"
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
+#include "services/firebase_analytics_manager.hpp"
 
 namespace {
 
@@ -32,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kStoreFile = "store.json";
 constexpr const char* kLogFile = "slowshot.log";
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr int kDefaultHeadlessFrames = 300;
 
 int Fail(const std::string& message) {
@@ -119,12 +122,20 @@ int main(int argc, char** argv) {
       options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
   if (!engine::ContentDirectory::Set(contentDir, error))
     return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
-  if (!game::LoadPlaceholderLook(error)) return Fail(error);
+  if (!game::LoadSceneLook(error)) return Fail(error);
 
   const auto deviceId = engine::DeviceId::LoadOrCreate(dataDir->path, error);
   if (!deviceId) return Fail(error);
   spdlog::debug("device id {}", *deviceId);
   engine::DeviceStore::Install(&store);
+  game::FirebaseAnalyticsManager::SetEventFile(dataDir->path / kAnalyticsFile);
+
+  game::LaunchSettings& launch = game::LaunchSettings::Current();
+  launch.editor = options.editor;
+  launch.clearData = options.clearData;
+  launch.neverDie = options.neverDie;
+  launch.level = options.level;
+  launch.buildNumber = app::kBuildNumber;
 
   // Text needs the fonts whenever frames are really drawn.
   const bool draws = !options.headless || options.screenshot.has_value();
@@ -157,7 +168,7 @@ int main(int argc, char** argv) {
   {
     engine::Engine engine(settings);
     engine.SetRenderBackend(sdl ? static_cast<engine::RenderBackend*>(sdl.get()) : none.get());
-    game::RegisterPlaceholderScenes();
+    game::RegisterScenes();
     if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
     engine.Frame(options.headless ? options.frameTime : 0.0);
     spdlog::info("first frame drawn {:.1f} ms after start",

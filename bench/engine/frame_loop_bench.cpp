@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/placeholder_scenes.hpp"
+#include "core/scene_builders.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -47,7 +47,7 @@ BENCHMARK(BM_FrameWithUpdatedComponents)->Arg(0)->Arg(1000)->Unit(benchmark::kMi
 // Engine creation, scene build and the first frame drawn offscreen, as the executable does it.
 void BM_StartToFirstFrame(benchmark::State& state) {
   std::string error;
-  if (!engine::ContentDirectory::Set(SLOWSHOT_BENCH_CONTENT_DIR, error) || !game::LoadPlaceholderLook(error)) {
+  if (!engine::ContentDirectory::Set(SLOWSHOT_BENCH_CONTENT_DIR, error) || !game::LoadSceneLook(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -60,7 +60,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     auto backend = engine::SdlRenderBackend::CreateOffscreen(540, 960, fonts, error);
     engine::Engine engine(Headless());
     engine.SetRenderBackend(backend.get());
-    game::RegisterPlaceholderScenes();
+    game::RegisterScenes();
     engine.Start("SplashScreen");
     engine.Frame(1.0 / 60.0);
   }

@@ -24,8 +24,8 @@ class Singleton : public engine::Component {
     engine::GameObject::DontDestroyOnLoad(&found->gameObject());
     return found;
   }
-  // True while an instance exists (does not create one).
-  static bool HasInstance() { return _instance.Alive(); }
+  // True while an instance exists, found or made (does not create one).
+  static bool HasInstance() { return _instance.Alive() || engine::GameObject::FindObjectOfType<T>() != nullptr; }
 
  protected:
   static inline engine::Ref<T> _instance;
@@ -48,8 +48,8 @@ class SingleMonobeha : public engine::Component {
     _instance = found;
     return found;
   }
-  // True while an instance exists (does not create one).
-  static bool HasInstance() { return _instance.Alive(); }
+  // True while an instance exists, found or made (does not create one).
+  static bool HasInstance() { return _instance.Alive() || engine::GameObject::FindObjectOfType<T>() != nullptr; }
 
  protected:
   static inline engine::Ref<T> _instance;

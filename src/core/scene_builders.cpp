@@ -1,9 +1,16 @@
-#include "core/placeholder_scenes.hpp"
+#include "core/scene_builders.hpp"
 
 #include <cmath>
 #include <numbers>
 
+#include "actors/player.hpp"
+#include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
+#include "core/launch_settings.hpp"
+#include "core/splash_scene.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -11,6 +18,9 @@
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "level/camera_manager.hpp"
+#include "level/map_manager.hpp"
+#include "profile/profile_assistant.hpp"
 
 namespace game {
 
@@ -22,13 +32,13 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kLookFile = "scenes/placeholder.json";
+constexpr const char* kLookFile = "scenes/look.json";
 constexpr float kCameraSize = 5.5f;
 constexpr float kGroundY = -2.6f;
 constexpr float kLayerWidth = 24.0f;  // one hill layer tile; two tiles side by side cover the view
 
-PlaceholderLook& look() {
-  static PlaceholderLook l;
+SceneLook& look() {
+  static SceneLook l;
   return l;
 }
 
@@ -73,19 +83,12 @@ struct Reader {
   }
 };
 
-// Pulses the title and moves on to the main scene after the splash time.
+// Pulses the title while the start-up scene waits.
 class SplashTitle : public engine::Component {
  public:
-  void Start() override { StartCoroutine(MoveOn()); }
   void Update() override {
     const float pulse = 1.0f + 0.04f * std::sin(static_cast<float>(engine::Time::time()) * 4.0f);
     transform().SetLocalScale({pulse, pulse, 1.0f});
-  }
-
- private:
-  engine::Routine MoveOn() {
-    co_await engine::WaitForSeconds{look().splashSeconds};
-    engine::World::Current().LoadScene("SampleScene");
   }
 };
 
@@ -141,9 +144,14 @@ GameObject* MakeCamera(Color background) {
 }
 
 void BuildSplash() {
-  const PlaceholderLook& l = look();
-  engine::Application::SetTargetFrameRate(60);
+  const SceneLook& l = look();
   MakeCamera(l.splashBackground);
+  // The profile service and the clock live for the whole run; the start-up scene makes them.
+  ProfileAssistant::Ensure();
+
+  GameObject* background = GameObject::Create("BGLoading");
+  Shapes::RoundedRect(AddShape(background, -10, 0)->mesh(), {-4.0f, -kCameraSize}, {4.0f, kCameraSize}, 0.0f,
+                      l.splashBackground);
 
   GameObject* title = GameObject::Create("Title");
   title->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
@@ -170,6 +178,22 @@ void BuildSplash() {
   const float rad = 70.0f * std::numbers::pi_v<float> / 180.0f;
   Shapes::Line(mesh, {0.95f * std::cos(rad), 0.95f * std::sin(rad)}, {0.95f * std::cos(rad), -0.95f * std::sin(rad)},
                engine::StrokeStyle::Solid(0.03f, l.subtitleColor));
+
+  GameObject* version = GameObject::Create("Version");
+  version->transform().SetLocalPosition({0.0f, -kCameraSize + 0.45f, 0.0f});
+  auto* versionText = version->AddComponent<engine::TextRenderer>();
+  versionText->SetSize(0.24f);
+  versionText->SetColor(l.subtitleColor);
+
+  const LaunchSettings& launch = LaunchSettings::Current();
+  auto* controller = GameObject::Create("SplashScene")->AddComponent<SplashScene>();
+  controller->tfBGLoading = &background->transform();
+  controller->txtVersion = versionText;
+  controller->isEnableEditor = launch.editor;
+  controller->isClearData = launch.clearData;
+  controller->neverDie = launch.neverDie;
+  controller->unlockToLevel = launch.level;
+  controller->version_device = launch.buildNumber;
 }
 
 GameObject* MakeLimb(GameObject* parent, const char* name, Vector2 joint, float length, Color color) {
@@ -180,8 +204,8 @@ GameObject* MakeLimb(GameObject* parent, const char* name, Vector2 joint, float 
 }
 
 void BuildSample() {
-  const PlaceholderLook& l = look();
-  MakeCamera(l.skyTop);
+  const SceneLook& l = look();
+  GameObject* camera = MakeCamera(l.skyTop);
 
   GameObject* sky = GameObject::Create("Sky");
   Shapes::VerticalGradient(AddShape(sky, -10, 0)->mesh(), {-8.0f, -kCameraSize}, {8.0f, kCameraSize}, l.skyBottom,
@@ -189,7 +213,7 @@ void BuildSample() {
 
   // Hill layers: far ones first, each a strip of rounded bumps two tiles wide.
   int order = 0;
-  for (const PlaceholderLook::Hill& hill : l.hills) {
+  for (const SceneLook::Hill& hill : l.hills) {
     GameObject* layer = GameObject::Create("Hills");
     auto& mesh = AddShape(layer, -5, order)->mesh();
     const float top = kGroundY + hill.height;
@@ -226,22 +250,41 @@ void BuildSample() {
   limbs.push_back(&MakeLimb(hero, "ArmL", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
   limbs.push_back(&MakeLimb(hero, "ArmR", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
   hero->AddComponent<RunCycle>(l.runSpeed, std::move(limbs));
+
+  // The level: its controller and what it drives.
+  GameObject* prompt = GameObject::Create("TapToPlay");
+  prompt->transform().SetLocalPosition({0.0f, -4.2f, 0.0f});
+  auto* promptText = prompt->AddComponent<engine::TextRenderer>();
+  promptText->SetText("TAP TO PLAY");
+  promptText->SetSize(0.36f);
+  promptText->SetStyle(engine::FontStyle::Bold);
+  promptText->SetColor(l.rim);
+  prompt->AddComponent<SplashTitle>();
+  prompt->SetActive(false);
+
+  auto* scene = GameObject::Create("GameScene")->AddComponent<GameScene>();
+  scene->objTapToPlay = prompt;
+  auto* level = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  level->gameScene = scene;
+  level->inputManager = level->gameObject().AddComponent<InputManager>();
+  level->cameraManager = camera->AddComponent<CameraManager>();
+  level->mapManager = GameObject::Create("MapManager")->AddComponent<MapManager>();
+  level->player = hero->AddComponent<Player>();
 }
 
 }  // namespace
 
-bool LoadPlaceholderLook(std::string& error) {
+bool LoadSceneLook(std::string& error) {
   auto doc = engine::ContentDirectory::ReadJson(kLookFile, error);
   if (!doc) return false;
   Reader r{engine::ContentDirectory::Resolve(kLookFile).string(), error};
-  PlaceholderLook l;
+  SceneLook l;
   const nlohmann::json* splash = r.Object(*doc, "splash", "splash");
   if (splash == nullptr) return false;
   if (!r.Text(*splash, "title", "splash.title", l.title) || !r.Text(*splash, "subtitle", "splash.subtitle", l.subtitle) ||
       !r.Colour(*splash, "background", "splash.background", l.splashBackground) ||
       !r.Colour(*splash, "titleColor", "splash.titleColor", l.titleColor) ||
-      !r.Colour(*splash, "subtitleColor", "splash.subtitleColor", l.subtitleColor) ||
-      !r.Number(*splash, "seconds", "splash.seconds", l.splashSeconds, 0.0f, 30.0f))
+      !r.Colour(*splash, "subtitleColor", "splash.subtitleColor", l.subtitleColor))
     return false;
   const nlohmann::json* sample = r.Object(*doc, "sample", "sample");
   if (sample == nullptr) return false;
@@ -257,7 +300,7 @@ bool LoadPlaceholderLook(std::string& error) {
     const std::string path = "sample.hills[" + std::to_string(i) + "]";
     const nlohmann::json& h = (*hills)[i];
     if (!h.is_object()) return r.Fail(path, "not an object");
-    PlaceholderLook::Hill hill;
+    SceneLook::Hill hill;
     if (!r.Colour(h, "color", path + ".color", hill.color) ||
         !r.Number(h, "height", path + ".height", hill.height, 0.0f, 10.0f) ||
         !r.Number(h, "speed", path + ".speed", hill.speed, 0.0f, 20.0f))
@@ -268,9 +311,9 @@ bool LoadPlaceholderLook(std::string& error) {
   return true;
 }
 
-const PlaceholderLook& placeholderLook() { return look(); }
+const SceneLook& sceneLook() { return look(); }
 
-void RegisterPlaceholderScenes() {
+void RegisterScenes() {
   engine::World& world = engine::World::Current();
   world.RegisterScene("SplashScreen", BuildSplash);
   world.RegisterScene("SampleScene", BuildSample);

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// The look of the two stand-in scenes, read from content/scenes/placeholder.json.
-struct PlaceholderLook {
+// The look of the start-up scene and of the main scene's backdrop, read from content/scenes/look.json.
+struct SceneLook {
   struct Hill {
     engine::Color color;
     float height = 1.0f;  // world units above the ground line
@@ -19,7 +19,6 @@ struct PlaceholderLook {
   engine::Color splashBackground;
   engine::Color titleColor;
   engine::Color subtitleColor;
-  float splashSeconds = 1.5f;
   engine::Color skyTop;
   engine::Color skyBottom;
   engine::Color ground;
@@ -30,10 +29,11 @@ struct PlaceholderLook {
 };
 
 // Reads the look from the content folder; false with `error` as "file: field: what is wrong".
-bool LoadPlaceholderLook(std::string& error);
+bool LoadSceneLook(std::string& error);
 // The look last loaded (defaults before that).
-const PlaceholderLook& placeholderLook();
-// Registers the builders of the start-up scene "SplashScreen" and the main scene "SampleScene".
-void RegisterPlaceholderScenes();
+const SceneLook& sceneLook();
+// Registers the builders of the start-up scene "SplashScreen" and the main scene "SampleScene";
+// the start-up scene takes its developer switches from LaunchSettings::Current().
+void RegisterScenes();
 
 }  // namespace game

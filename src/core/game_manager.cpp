@@ -1,0 +1,206 @@
+#include "core/game_manager.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "core/audio_manager.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/device_store.hpp"
+#include "profile/current_user.hpp"
+#include "services/firebase_analytics_manager.hpp"
+#include "ui/popup_manager.hpp"
+
+namespace game {
+
+const char* GameStateName(GameManager::GameState state) {
+  switch (state) {
+    case GameManager::GameState::Menu: return "Menu";
+    case GameManager::GameState::Start: return "Start";
+    case GameManager::GameState::Running: return "Running";
+    case GameManager::GameState::Pause: return "Pause";
+    case GameManager::GameState::Win: return "Win";
+    case GameManager::GameState::Lose: return "Lose";
+  }
+  return "Unknown";
+}
+
+void GameManager::Start() {
+  PopupManager::Instance()->OnSetupCamera();
+  Init();
+}
+
+void GameManager::Init() {
+  engine::Time::SetTimeScale(1.0f);
+  killedEnemyCount_ = 0;
+  enemyScreenCount_ = 0;
+  rebornCount = 0;
+  updateList.clear();
+  listRebornable.clear();
+  if (InputManager* input = inputManager.Get()) input->Init();
+  if (CameraManager* camera = cameraManager.Get()) camera->Init();
+  if (Player* hero = player.Get()) hero->Init();
+  if (MapManager* maps = mapManager.Get()) maps->Init();
+  if (Player* hero = player.Get()) {
+    const Map* map = mapManager ? mapManager->currentMap() : nullptr;
+    hero->OnStart(map != nullptr ? map->startPos : engine::Vector3{});
+  }
+  ChangeState(GameState::Start);
+  if (IsShowEndGameShop()) {
+    // The end-of-level stall comes with the shops.
+  }
+  OnCheckDailyGift();
+  isInit_ = true;
+}
+
+void GameManager::Update() {
+  if (!isInit_) return;
+  if (InputManager* input = inputManager.Get()) input->OnUpdate();
+  OnState();
+}
+
+void GameManager::ChangeState(GameState state) {
+  if (state == state_) return;
+  lastState = state_;
+  state_ = state;
+  _changeState = false;
+  spdlog::debug("state {} -> {}", GameStateName(lastState), GameStateName(state_));
+}
+
+void GameManager::OnState() {
+  if (!_changeState) {
+    _changeState = true;
+    StateBegin();
+  } else if (state_ == GameState::Start) {
+    StartStateUpdate();
+  }
+  if (state_ == GameState::Pause) return;
+  // Index loop: an object's OnUpdate may not change the list (changes wait for the end of
+  // the frame), but a dead entry is passed over rather than called.
+  for (std::size_t i = 0; i < updateList.size(); ++i) {
+    if (UpdateMonoBeha* update = updateList[i].Get()) update->OnUpdate();
+  }
+}
+
+void GameManager::StateBegin() {
+  switch (state_) {
+    case GameState::Start: StartStateBegin(); break;
+    case GameState::Running: RunningStateBegin(); break;
+    case GameState::Pause:
+      lastTimeScale = engine::Time::timeScale();
+      engine::Time::SetTimeScale(0.0f);
+      break;
+    case GameState::Win: StartCoroutine(WinStateBegin()); break;
+    case GameState::Lose: LoseStateBegin(); break;
+    case GameState::Menu: break;
+  }
+}
+
+void GameManager::StartStateBegin() {
+  if (lastState == GameState::Pause) {
+    engine::Time::SetTimeScale(lastTimeScale);
+    return;
+  }
+  if (Player* hero = player.Get()) hero->OnIdle();
+  AudioManager::Instance()->PlayMusic("Nhac_Menu");
+  if (GameScene* scene = gameScene.Get()) {
+    if (engine::GameObject* prompt = scene->objTapToPlay.Get()) prompt->SetActive(true);
+  }
+}
+
+void GameManager::StartStateUpdate() {
+  const InputManager* input = inputManager.Get();
+  const GameScene* scene = gameScene.Get();
+  if (input == nullptr || !input->press || scene == nullptr || !scene->isReadyToPlay()) return;
+  const int level = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
+  const MapManager* maps = mapManager.Get();
+  if (maps != nullptr && level > maps->levelCount) {
+    PopupManager::Instance()->OpenPopup(PopupID::PopupComingSoon);
+    return;
+  }
+  const Map* map = maps != nullptr ? maps->currentMap() : nullptr;
+  AudioManager::Instance()->PlayMusic(map != nullptr && map->isBossMap ? "Nhac_Boss" : "Nhac_Nen");
+  ChangeState(GameState::Running);
+  if (engine::GameObject* prompt = scene->objTapToPlay.Get()) prompt->SetActive(false);
+  if (rebornCount == 0) FirebaseAnalyticsManager::Instance()->LogEvent("xplay_level_" + std::to_string(level));
+}
+
+void GameManager::RunningStateBegin() {
+  if (lastState == GameState::Pause) {
+    engine::Time::SetTimeScale(lastTimeScale);
+    return;
+  }
+  GameScene* scene = gameScene.Get();
+  if (rebornCount <= 0 && scene != nullptr) scene->MenuHide();
+  UpdateList(mapManager.Get());
+  UpdateList(player.Get());
+  UpdateList(cameraManager.Get());
+  if (Player* hero = player.Get()) hero->OnRun();
+  if (scene != nullptr) scene->OnUpdateLevelProgress();
+}
+
+engine::Routine GameManager::WinStateBegin() {
+  // The win sequence (shops, the win popup) comes with the level-end work.
+  spdlog::debug("---------------> Win");
+  co_return;
+}
+
+void GameManager::LoseStateBegin() { spdlog::debug("---------------> Lose"); }
+
+void GameManager::UpdateList(UpdateMonoBeha* update) {
+  if (update == nullptr) return;
+  const bool listed = std::any_of(updateList.begin(), updateList.end(),
+                                  [update](const engine::Ref<UpdateMonoBeha>& r) { return r.Get() == update; });
+  if (!listed) updateList.emplace_back(update);
+}
+
+void GameManager::AddUpdateList(UpdateMonoBeha* update) { StartCoroutine(IEAddUpdateList(update, false)); }
+
+void GameManager::RemoveAtUpdateList(UpdateMonoBeha* update) { StartCoroutine(IEAddUpdateList(update, true)); }
+
+engine::Routine GameManager::IEAddUpdateList(engine::Ref<UpdateMonoBeha> update, bool isRemove) {
+  co_await engine::EndOfFrame{};
+  if (isRemove) {
+    const auto it = std::find_if(updateList.begin(), updateList.end(), [&](const engine::Ref<UpdateMonoBeha>& r) {
+      return r.id() == update.id();
+    });
+    if (it != updateList.end()) updateList.erase(it);
+  } else {
+    updateList.push_back(update);
+  }
+}
+
+void GameManager::SetKilledEnemyCount(int value) {
+  killedEnemyCount_ = value;
+  if (value != 0 && value >= EnemyCount) {
+    spdlog::debug("finish kill enemy-------------- ");
+    if (GameScene* scene = gameScene.Get()) scene->OnShowAllProgress();
+  }
+}
+
+void GameManager::SetEnemyScreenCount(int value) {
+  if (value <= 0) {
+    enemyScreenCount_ = 0;
+    if (Player* hero = player.Get()) hero->ClearEnemy();
+  } else {
+    enemyScreenCount_ = value;
+  }
+}
+
+int GameManager::randShop() const { return engine::DeviceStore::Get().GetInt("randShop", 0); }
+
+void GameManager::SetRandShop(int value) {
+  // Stored modulo 4; a negative value still lands on one of the four shops.
+  engine::DeviceStore::Get().SetInt("randShop", ((value % 4) + 4) % 4);
+}
+
+bool GameManager::IsShowEndGameShop() const {
+  // The shop rule needs the level-end work (and the game configuration); no shop until then.
+  return false;
+}
+
+void GameManager::Reload() { engine::World::Current().LoadScene("SampleScene"); }
+
+}  // namespace game

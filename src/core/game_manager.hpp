@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "actors/player.hpp"
+#include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
+#include "core/singleton.hpp"
+#include "core/update_mono_beha.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "level/camera_manager.hpp"
+#include "level/map_manager.hpp"
+
+namespace game {
+
+// Something the revive puts back the way it was.
+class IRebornable {
+ public:
+  virtual ~IRebornable() = default;
+};
+
+// The level scene's controller: its state machine, the update list that drives every gameplay
+// object once per frame, and the level's enemy counters. One per load of the main scene.
+class GameManager : public SingleMonobeha<GameManager> {
+ public:
+  enum class GameState : std::int32_t { Menu = 0, Start = 1, Running = 2, Pause = 3, Win = 4, Lose = 5 };
+
+  // Set in the scene.
+  engine::Ref<InputManager> inputManager;
+  engine::Ref<CameraManager> cameraManager;
+  engine::Ref<MapManager> mapManager;
+  engine::Ref<Player> player;
+  engine::Ref<GameScene> gameScene;
+
+  // Driven every frame, in order.
+  std::vector<engine::Ref<UpdateMonoBeha>> updateList;
+  // Put back by the revive.
+  std::vector<IRebornable*> listRebornable;
+  // Enemies in the level: each adds one when it starts; never reset.
+  int EnemyCount = 0;
+  // Time scale saved on entering Pause.
+  float lastTimeScale = 1.0f;
+  // The state before the last change.
+  GameState lastState = GameState::Menu;
+  // Outfit progress before this win's increment.
+  int lastProgressOutfit = 0;
+  // Revives used in this attempt.
+  int rebornCount = 0;
+
+  // The current state; change it only through ChangeState.
+  GameState State() const { return state_; }
+  // False until Init has finished; the frame step waits for it.
+  bool isInit() const { return isInit_; }
+
+  // Asks for `state`; its begin step runs at the start of the next frame's step.
+  void ChangeState(GameState state);
+  // Appends `update` at once unless it is listed already (only before the list is walked).
+  void UpdateList(UpdateMonoBeha* update);
+  // Appends `update` at the end of this frame.
+  void AddUpdateList(UpdateMonoBeha* update);
+  // Removes the first `update` at the end of this frame.
+  void RemoveAtUpdateList(UpdateMonoBeha* update);
+  // The deferred change itself: waits for the end of the frame, then removes or appends.
+  engine::Routine IEAddUpdateList(engine::Ref<UpdateMonoBeha> update, bool isRemove);
+
+  int killedEnemyCount() const { return killedEnemyCount_; }
+  // Stores the count; once every enemy is down, lights the whole HUD progress bar.
+  void SetKilledEnemyCount(int value);
+  int enemyScreenCount() const { return enemyScreenCount_; }
+  // Stores the count; 0 or less stores 0 and lets the hero leave slow motion.
+  void SetEnemyScreenCount(int value);
+
+  // Which end-of-level shop the next shop win shows (device store "randShop", 0-3).
+  int randShop() const;
+  void SetRandShop(int value);
+  // Whether this level ends with a shop.
+  bool IsShowEndGameShop() const;
+  // Checks whether a new daily gift day has come.
+  void OnCheckDailyGift() {}
+  // Reloads the main scene for the next attempt.
+  void Reload();
+
+  // Gets the level ready: counters, input, camera, hero, map, then the Start state.
+  void Init();
+  void Start() override;
+  void Update() override;
+
+ private:
+  void OnState();
+  void StateBegin();
+  void StartStateBegin();
+  void StartStateUpdate();
+  void RunningStateBegin();
+  engine::Routine WinStateBegin();
+  void LoseStateBegin();
+
+  GameState state_ = GameState::Menu;
+  bool isInit_ = false;
+  bool _changeState = true;
+  int killedEnemyCount_ = 0;
+  int enemyScreenCount_ = 0;
+};
+
+// The state's name ("Running"), for log lines.
+const char* GameStateName(GameManager::GameState state);
+
+}  // namespace game

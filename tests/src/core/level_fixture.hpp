@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "actors/player.hpp"
+#include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "level/camera_manager.hpp"
+#include "level/map_manager.hpp"
+#include "support/engine_fixture.hpp"
+#include "ui/popup_manager.hpp"
+
+namespace testing_support {
+
+// A hero that notes what the level controller asked of it.
+class RecordingPlayer : public game::Player {
+ public:
+  explicit RecordingPlayer(std::vector<std::string>& log) : log_(log) {}
+  void OnIdle() override {
+    log_.push_back("idle");
+    Player::OnIdle();
+  }
+  void OnRun() override {
+    log_.push_back("run");
+    Player::OnRun();
+  }
+  void ClearEnemy() override {
+    log_.push_back("clear-enemy");
+    Player::ClearEnemy();
+  }
+  void OnUpdate() override { log_.push_back("player"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// A gameplay object that writes its name each time the controller drives it, and can run a
+// piece of script from inside its OnUpdate.
+class Mover : public game::UpdateMonoBeha {
+ public:
+  Mover(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  std::function<void()> onUpdate;
+  void OnUpdate() override {
+    log_.push_back(name_);
+    if (onUpdate) onUpdate();
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+// The main scene's level controller with everything it drives, built the way the scene
+// builder does, on a headless engine.
+class LevelFixture : public EngineFixture {
+ protected:
+  LevelFixture() {
+    game::PopupManager::ClearRegistrations();
+    scene = engine::GameObject::Create("GameScene")->AddComponent<game::GameScene>();
+    level = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    level->gameScene = scene;
+    input = level->gameObject().AddComponent<game::InputManager>();
+    level->inputManager = input;
+    level->cameraManager = engine::GameObject::Create("Camera")->AddComponent<game::CameraManager>();
+    level->mapManager = engine::GameObject::Create("MapManager")->AddComponent<game::MapManager>();
+    player = engine::GameObject::Create("Hero")->AddComponent<RecordingPlayer>(log);
+    level->player = player;
+  }
+  ~LevelFixture() override { game::PopupManager::ClearRegistrations(); }
+
+  // A tap of the primary pointer in the middle of the screen, seen by the next frame.
+  void Tap() {
+    engine.input().QueuePointerDown({270, 700});
+    engine.input().QueuePointerUp({270, 700});
+  }
+
+  game::GameScene* scene = nullptr;
+  game::GameManager* level = nullptr;
+  game::InputManager* input = nullptr;
+  RecordingPlayer* player = nullptr;
+};
+
+}  // namespace testing_support
