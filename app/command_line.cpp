@@ -32,6 +32,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--level", out.level, "Developer: unlock every level below N and start on level N")
       ->check(CLI::Range(1, 100000));
 
+  cli.add_flag("--autoplay", out.autoplay, "A bot plays: it taps to start each level attempt");
+
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
   CLI::App* list = store->add_subcommand("list", "Every key with its type and value");

@@ -21,7 +21,8 @@ struct Options {
   bool editor = false;
   bool clearData = false;
   bool neverDie = false;
-  std::optional<int> level;  // start with every level below this one unlocked  // absent: info to the file, warnings to the terminal
+  std::optional<int> level;  // start with every level below this one unlocked
+  bool autoplay = false;     // a bot taps (and later aims and fires) for the player  // absent: info to the file, warnings to the terminal
   // Subcommand "store": list every key, or print one.
   enum class Command { Play, StoreList, StoreGet };
   Command command = Command::Play;

@@ -27,6 +27,7 @@
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "tools/autoplay/auto_player.hpp"
 
 namespace {
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     engine.SetRenderBackend(sdl ? static_cast<engine::RenderBackend*>(sdl.get()) : none.get());
     game::RegisterScenes();
     if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
+    if (options.autoplay) tools::AutoPlayer::Install();
     engine.Frame(options.headless ? options.frameTime : 0.0);
     spdlog::info("first frame drawn {:.1f} ms after start",
                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());
