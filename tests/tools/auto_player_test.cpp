@@ -28,7 +28,6 @@ TEST_F(ToolsAutoPlayer, WaitsWhileAPopupIsOpen) {
     return engine::GameObject::Create("warning", &parent)->AddComponent<game::Popup>();
   });
   tools::AutoPlayer* bot = tools::AutoPlayer::Install();
-  Step();
   game::PopupManager::Instance()->OpenPopup(game::PopupID::PopupWarning);
   Steps(10);
   EXPECT_EQ(bot->taps(), 0);
