@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace engine {
 
@@ -82,8 +83,12 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path)
   return tmp;
 }
 
-bool AtomicFile::Replace(const std::filesystem::path& path, std::string_view contents, std::string& error) {
-  const std::filesystem::path tmp = TempPathFor(path);
+namespace {
+
+// Writes the temporary file and renames it over path; flushes the temporary file first when asked.
+bool WriteAndRename(const std::filesystem::path& path, std::string_view contents, bool flushFirst,
+                    std::string& error) {
+  const std::filesystem::path tmp = AtomicFile::TempPathFor(path);
   const std::string what = "cannot save " + path.string() + ": ";
 
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -101,7 +106,7 @@ bool AtomicFile::Replace(const std::filesystem::path& path, std::string_view con
 
   int err = 0;
   if (!WriteFully(fd, contents, err)) return fail("cannot write " + tmp.string(), err);
-  if (::fsync(fd) != 0) return fail("cannot flush " + tmp.string() + " to disk", errno);
+  if (flushFirst && ::fsync(fd) != 0) return fail("cannot flush " + tmp.string() + " to disk", errno);
   if (::close(closer.Release()) != 0) {
     err = errno;
     ::unlink(tmp.c_str());
@@ -114,11 +119,21 @@ bool AtomicFile::Replace(const std::filesystem::path& path, std::string_view con
     error = what + "cannot rename " + tmp.string() + " over it: " + ErrnoText(err);
     return false;
   }
+  return true;
+}
 
-  // Without this the rename itself may not survive a power cut.
+std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
   std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+}  // namespace
+
+bool AtomicFile::Replace(const std::filesystem::path& path, std::string_view contents, std::string& error) {
+  if (!WriteAndRename(path, contents, true, error)) return false;
+  const std::string what = "cannot save " + path.string() + ": ";
+  // Without this the rename itself may not survive a power cut.
+  const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) {
     error = what + "written, but cannot open its directory to flush it: " + ErrnoText(errno);
     return false;
@@ -126,6 +141,66 @@ bool AtomicFile::Replace(const std::filesystem::path& path, std::string_view con
   FdCloser dirCloser(dirFd);
   if (::fsync(dirFd) != 0) {
     error = what + "written, but cannot flush its directory: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::ReplaceWithoutFlush(const std::filesystem::path& path, std::string_view contents,
+                                     std::string& error) {
+  return WriteAndRename(path, contents, false, error);
+}
+
+std::optional<AtomicFile::PendingFlush> AtomicFile::PendingFlush::Open(const std::filesystem::path& path,
+                                                                        std::string& error) {
+  const int fileFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fileFd < 0) {
+    error = "cannot open " + path.string() + " to flush it to disk: " + ErrnoText(errno);
+    return std::nullopt;
+  }
+  const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    error = "cannot open the directory of " + path.string() + " to flush it to disk: " + ErrnoText(errno);
+    ::close(fileFd);
+    return std::nullopt;
+  }
+  return PendingFlush(path, fileFd, dirFd);
+}
+
+AtomicFile::PendingFlush::PendingFlush(std::filesystem::path path, int fileFd, int dirFd)
+    : path_(std::move(path)), fileFd_(fileFd), dirFd_(dirFd) {}
+
+AtomicFile::PendingFlush::PendingFlush(PendingFlush&& other) noexcept
+    : path_(std::move(other.path_)), fileFd_(std::exchange(other.fileFd_, -1)), dirFd_(std::exchange(other.dirFd_, -1)) {}
+
+AtomicFile::PendingFlush& AtomicFile::PendingFlush::operator=(PendingFlush&& other) noexcept {
+  if (this != &other) {
+    Close();
+    path_ = std::move(other.path_);
+    fileFd_ = std::exchange(other.fileFd_, -1);
+    dirFd_ = std::exchange(other.dirFd_, -1);
+  }
+  return *this;
+}
+
+AtomicFile::PendingFlush::~PendingFlush() { Close(); }
+
+void AtomicFile::PendingFlush::Close() {
+  if (fileFd_ >= 0) ::close(std::exchange(fileFd_, -1));
+  if (dirFd_ >= 0) ::close(std::exchange(dirFd_, -1));
+}
+
+bool AtomicFile::PendingFlush::Flush(std::string& error) {
+  if (fileFd_ < 0 || dirFd_ < 0) {
+    error = "cannot flush " + path_.string() + " to disk: it is not open";
+    return false;
+  }
+  if (::fsync(fileFd_) != 0) {
+    error = "cannot flush " + path_.string() + " to disk: " + ErrnoText(errno);
+    return false;
+  }
+  if (::fsync(dirFd_) != 0) {
+    error = "cannot flush the directory of " + path_.string() + " to disk: " + ErrnoText(errno);
     return false;
   }
   return true;

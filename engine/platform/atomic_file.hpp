@@ -19,6 +19,36 @@ class AtomicFile {
   // the temporary file if this call created it.
   static bool Replace(const std::filesystem::path& path, std::string_view contents, std::string& error);
 
+  // Writes contents to path through TempPathFor(path) (write, rename) without waiting for the disk.
+  // A process killed at any moment leaves the old file or the new one; a power cut before the file
+  // is flushed (PendingFlush) may lose the new contents (file systems that order a rename after the
+  // data it replaces with, such as ext4 by default, keep the old or the new file then too).
+  // On failure as Replace.
+  static bool ReplaceWithoutFlush(const std::filesystem::path& path, std::string_view contents, std::string& error);
+
+  // A file and its directory held open, so that what the path holds now can be flushed to disk
+  // later, from any thread, even after the path has been replaced again. Move-only.
+  class PendingFlush {
+   public:
+    // Opens path and its directory; nullopt with error naming the path.
+    static std::optional<PendingFlush> Open(const std::filesystem::path& path, std::string& error);
+    PendingFlush(PendingFlush&& other) noexcept;
+    PendingFlush& operator=(PendingFlush&& other) noexcept;
+    PendingFlush(const PendingFlush&) = delete;
+    PendingFlush& operator=(const PendingFlush&) = delete;
+    ~PendingFlush();
+    // fsync of the file, then of the directory (which makes the rename that put it there durable);
+    // false with error naming the path.
+    bool Flush(std::string& error);
+
+   private:
+    PendingFlush(std::filesystem::path path, int fileFd, int dirFd);
+    void Close();
+    std::filesystem::path path_;
+    int fileFd_ = -1;
+    int dirFd_ = -1;
+  };
+
   // Reads the whole file into out; false with error naming the path when it cannot be read.
   static bool ReadAll(const std::filesystem::path& path, std::string& out, std::string& error);
 

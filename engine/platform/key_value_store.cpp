@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 #include <system_error>
@@ -20,6 +24,14 @@ using Json = nlohmann::json;
 bool IsUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // Eight ASCII bytes at a time: stored texts (the profile XML) are mostly ASCII.
+    while (i + 8 <= s.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i >= s.size()) break;
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t extra = 0;
     std::uint32_t cp = 0;
@@ -171,9 +183,129 @@ std::optional<std::string> ParseStore(const std::string& text, Entries& out) {
 
 }  // namespace
 
+// Flushes the store file in the background. Write() runs on the caller's thread; the flushes run on
+// the writer's own thread, which holds the file open only while it fsyncs, so the caller never waits
+// for the disk. Holding the mutex across Write's rename and the flusher's open pairs every flush
+// with the save it is counted for.
+class KeyValueStore::Writer {
+ public:
+  explicit Writer(std::filesystem::path path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+  // Flushes what is still pending, then ends the thread.
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  bool Write(std::string_view contents, std::string& error) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!AtomicFile::ReplaceWithoutFlush(path_, contents, error)) return false;
+      ++written_;
+    }
+    wake_.notify_one();
+    return true;
+  }
+
+  bool WaitForFlush(std::string& error) {
+    std::unique_lock lock(mutex_);
+    flushed_wait_.wait(lock, [&] { return flushed_ >= written_; });
+    if (error_.empty()) return true;
+    error = std::exchange(error_, {});
+    return false;
+  }
+  std::uint64_t written() {
+    std::lock_guard lock(mutex_);
+    return written_;
+  }
+  std::uint64_t flushes() {
+    std::lock_guard lock(mutex_);
+    return flushes_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || written_ > flushed_; });
+      if (written_ == flushed_) return;  // stopping, nothing left
+      const std::uint64_t target = written_;
+      std::string error;
+      auto pending = AtomicFile::PendingFlush::Open(path_, error);
+      lock.unlock();
+      const bool ok = pending.has_value() && pending->Flush(error);
+      pending.reset();
+      lock.lock();
+      flushed_ = target;
+      ++flushes_;
+      if (!ok) {
+        spdlog::error("device store {}: the last save is written but not safe from a power cut: {}", path_.string(),
+                      error);
+        error_ = error;
+      }
+      flushed_wait_.notify_all();
+    }
+  }
+
+  const std::filesystem::path path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable flushed_wait_;
+  std::uint64_t written_ = 0;
+  std::uint64_t flushed_ = 0;
+  std::uint64_t flushes_ = 0;
+  bool stop_ = false;
+  std::string error_;
+  std::thread thread_;  // last: it starts once everything above exists
+};
+
+KeyValueStore::KeyValueStore() = default;
+
 KeyValueStore::KeyValueStore(std::filesystem::path path) { Open(std::move(path)); }
 
+KeyValueStore::~KeyValueStore() { StopWriter(); }
+
+void KeyValueStore::StopWriter() {
+  if (!writer_) return;
+  std::string error;
+  // A failure stays for the next WaitForFlush to report.
+  if (!writer_->WaitForFlush(error)) flushError_ = error;
+  savesCounted_ += writer_->written();
+  flushesCounted_ += writer_->flushes();
+  writer_.reset();
+}
+
+void KeyValueStore::SetFlushMode(FlushMode mode) {
+  StopWriter();
+  flushMode_ = mode;
+}
+
+bool KeyValueStore::WaitForFlush(std::string& error) {
+  std::string failure = std::exchange(flushError_, {});
+  if (writer_) {
+    std::string writerError;
+    if (!writer_->WaitForFlush(writerError)) failure = writerError;
+  }
+  if (failure.empty()) return true;
+  error = failure;
+  return false;
+}
+
+std::uint64_t KeyValueStore::SavesWritten() const {
+  return savesCounted_ + (writer_ ? writer_->written() : 0);
+}
+
+std::uint64_t KeyValueStore::FlushesDone() const {
+  return flushesCounted_ + (writer_ ? writer_->flushes() : 0);
+}
+
 const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path) {
+  StopWriter();
   path_ = std::move(path);
   entries_.clear();
   dirty_ = false;
@@ -303,24 +435,79 @@ std::optional<std::string> KeyValueStore::Describe(std::string_view key) const {
   return "string " + Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string KeyValueStore::Serialize() const {
-  Json entries = Json::object();
-  for (const auto& [key, value] : entries_) {
-    Json entry = Json::object();
-    if (const auto* n = std::get_if<std::int32_t>(&value)) {
-      entry["int"] = *n;
-    } else if (const auto* f = std::get_if<float>(&value)) {
-      entry["float"] = FloatToJson(*f);
-    } else {
-      const auto& s = std::get<std::string>(value);
-      // JSON text must be UTF-8; anything else is kept byte for byte as hex.
-      if (IsUtf8(s)) entry["string"] = s;
-      else entry["string_hex"] = ToHex(s);
+namespace {
+
+// Appends s as a JSON string, escaped exactly as nlohmann::json's dump() does (s is UTF-8).
+void AppendJsonString(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;  // start of the run of bytes copied as they are
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + plain, i - plain);
+    plain = i + 1;
+    out += '\\';
+    switch (c) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '\b': out += 'b'; break;
+      case '\t': out += 't'; break;
+      case '\n': out += 'n'; break;
+      case '\f': out += 'f'; break;
+      case '\r': out += 'r'; break;
+      default: {
+        const char escaped[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 0x0F]};
+        out.append(escaped, sizeof escaped);
+      }
     }
-    entries[key] = std::move(entry);
   }
-  const Json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
-  return doc.dump(2) + "\n";
+  out.append(s.data() + plain, s.size() - plain);
+  out += '"';
+}
+
+}  // namespace
+
+// The same text as nlohmann::json's dump(2) of {"entries": {...}, "format": 1}, written directly:
+// building the JSON tree copied every string, and a profile write saves the whole store.
+std::string KeyValueStore::Serialize() const {
+  std::size_t size = 64;
+  for (const auto& [key, value] : entries_) {
+    size += key.size() + 48;
+    if (const auto* text = std::get_if<std::string>(&value)) size += text->size() + text->size() / 8;
+  }
+  std::string out;
+  out.reserve(size);
+  out += "{\n  \"entries\": {";
+  bool first = true;
+  for (const auto& [key, value] : entries_) {
+    out += first ? "\n    " : ",\n    ";
+    first = false;
+    AppendJsonString(out, key);
+    out += ": {\n      ";
+    if (const auto* n = std::get_if<std::int32_t>(&value)) {
+      out += "\"int\": ";
+      out += std::to_string(*n);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      out += "\"float\": ";
+      out += FloatToJson(*f).dump();
+    } else {
+      const auto& text = std::get<std::string>(value);
+      // JSON text must be UTF-8; anything else is kept byte for byte as hex.
+      if (IsUtf8(text)) {
+        out += "\"string\": ";
+        AppendJsonString(out, text);
+      } else {
+        out += "\"string_hex\": \"";
+        out += ToHex(text);
+        out += '"';
+      }
+    }
+    out += "\n    }";
+  }
+  out += first ? "},\n" : "\n  },\n";
+  out += "  \"format\": " + std::to_string(kFormat) + "\n}\n";
+  return out;
 }
 
 bool KeyValueStore::Save(std::string& error) {
@@ -344,7 +531,14 @@ bool KeyValueStore::Save(std::string& error) {
       lastLoad_.movedTo = *moved;
     }
   }
-  if (!AtomicFile::Replace(path_, Serialize(), error)) return false;
+  const std::string text = Serialize();
+  if (flushMode_ == FlushMode::BeforeReturning) {
+    if (!AtomicFile::Replace(path_, text, error)) return false;
+    ++savesCounted_;
+  } else {
+    if (!writer_) writer_ = std::make_unique<Writer>(path_);
+    if (!writer_->Write(text, error)) return false;
+  }
   dirty_ = false;
   return true;
 }

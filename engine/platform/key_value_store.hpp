@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,20 @@ namespace engine {
 // The device's key-value store: typed ints, floats and strings kept in one JSON file.
 // Changes stay in memory until Save(), which replaces the file atomically. A file that cannot be
 // read is moved aside (never deleted) and the store starts empty; LastLoad() says what happened.
+// By default Save() hands the file to the operating system (write and rename, so a killed process
+// leaves the old or the new file) and a writer thread of the store flushes it to disk afterwards,
+// one flush for however many saves came meanwhile; see FlushMode.
 class KeyValueStore {
  public:
   enum class ValueType { Int, Float, String };
+  // When Save() waits for the disk.
+  enum class FlushMode {
+    // Save() returns once the file is written and renamed; a writer thread then flushes it (fsync of
+    // the file and its folder), coalescing saves. A power cut can lose the saves not yet flushed.
+    Background,
+    // Save() flushes before it returns (write, fsync, rename, fsync of the folder).
+    BeforeReturning,
+  };
   enum class LoadStatus {
     NotOpened,        // no file given yet
     Loaded,           // the file was read
@@ -32,11 +44,15 @@ class KeyValueStore {
   };
 
   // An empty store with no file; Open() gives it one.
-  KeyValueStore() = default;
+  KeyValueStore();
   // Same as Open(path).
   explicit KeyValueStore(std::filesystem::path path);
+  // Waits until the saves made so far are flushed to disk.
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Forgets the current entries and loads path if it exists; the result is also kept in LastLoad().
+  // Forgets the current entries (after flushing the saves made so far) and loads path if it exists; the result is also kept in LastLoad().
   const LoadResult& Open(std::filesystem::path path);
   // What the last Open() found.
   const LoadResult& LastLoad() const { return lastLoad_; }
@@ -75,7 +91,18 @@ class KeyValueStore {
   // True when the entries changed since the last Open() or successful Save().
   bool IsDirty() const { return dirty_; }
   // Writes every entry to Path() atomically. False with error naming the path; the old file stays whole.
+  // In FlushMode::Background the flush to disk happens after it returns (see WaitForFlush).
   bool Save(std::string& error);
+  // How Save() flushes; Background unless changed.
+  FlushMode flushMode() const { return flushMode_; }
+  // Changes how later saves flush (the saves made so far are flushed first).
+  void SetFlushMode(FlushMode mode);
+  // Waits until every save made so far is flushed to disk. False with error when a background flush
+  // failed since the last call (each failure is also logged when it happens).
+  bool WaitForFlush(std::string& error);
+  // Saves written to the file so far, and background flushes done for them (fewer when coalesced).
+  std::uint64_t SavesWritten() const;
+  std::uint64_t FlushesDone() const;
 
   // The file's text for the current entries.
   std::string Serialize() const;
@@ -86,11 +113,19 @@ class KeyValueStore {
   bool Set(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
   void HandleUnreadable(std::string reason);
+  void StopWriter();
+
+  class Writer;
 
   std::filesystem::path path_;
   std::map<std::string, Value, std::less<>> entries_;
   LoadResult lastLoad_;
   bool dirty_ = false;
+  FlushMode flushMode_ = FlushMode::Background;
+  std::uint64_t savesCounted_ = 0;  // saves and flushes not counted by the live writer
+  std::uint64_t flushesCounted_ = 0;
+  std::string flushError_;  // of a stopped writer, reported by the next WaitForFlush
+  std::unique_ptr<Writer> writer_;  // the background flusher of path_; made at the first save
 };
 
 }  // namespace engine

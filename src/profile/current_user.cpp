@@ -1,6 +1,5 @@
 #include "profile/current_user.hpp"
 
-#include <sstream>
 #include <utility>
 
 #include "config/daily_quest_manager.hpp"
@@ -115,11 +114,17 @@ pugi::xml_node CurrentUser::Serialize(pugi::xml_node parent) const {
 }
 
 std::string CurrentUser::SerializeToText() const {
+  // Straight into a string: every item write prints the whole profile.
+  struct StringWriter final : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+  };
   pugi::xml_document doc;
   const pugi::xml_node user = Serialize(doc);
-  std::ostringstream text;
-  user.print(text, "", pugi::format_raw);
-  return std::move(text).str();
+  StringWriter writer;
+  writer.text.reserve(256 + 80 * (sessions.size() + inventory.size()));
+  user.print(writer, "", pugi::format_raw);
+  return std::move(writer.text);
 }
 
 std::unique_ptr<CurrentUser> CurrentUser::Deserialize(const pugi::xml_node& element) {

@@ -55,5 +55,48 @@ TEST(PlatformAtomicFile, MoveAsideOfAMissingFileFailsNamingIt) {
   EXPECT_NE(error.find((dir.Path() / "absent").string()), std::string::npos) << error;
 }
 
+TEST(PlatformAtomicFile, ReplaceWithoutFlushWritesTheWholeContentsAndLeavesNoTemporaryFile) {
+  test::TempDir dir;
+  const auto path = dir.Write("f", "old contents that are longer");
+  dir.Write("f.tmp", "left by a crash");
+  std::string error;
+  ASSERT_TRUE(AtomicFile::ReplaceWithoutFlush(path, std::string("new\0bytes", 9), error)) << error;
+  EXPECT_EQ(test::TempDir::Read(path), std::string("new\0bytes", 9));
+  EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(path)));
+}
+
+TEST(PlatformAtomicFile, ReplaceWithoutFlushFailsNamingThePathAndKeepsTheOldFile) {
+  test::TempDir dir;
+  const auto path = dir.Write("f", "old");
+  std::filesystem::create_symlink("/dev/full", AtomicFile::TempPathFor(path));
+  std::string error;
+  EXPECT_FALSE(AtomicFile::ReplaceWithoutFlush(path, "new", error));
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  EXPECT_EQ(test::TempDir::Read(path), "old");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(AtomicFile::TempPathFor(path))));
+}
+
+TEST(PlatformAtomicFile, PendingFlushFlushesWhatThePathHeldWhenOpened) {
+  test::TempDir dir;
+  const auto path = dir.Write("f", "first");
+  std::string error;
+  auto pending = AtomicFile::PendingFlush::Open(path, error);
+  ASSERT_TRUE(pending) << error;
+  // Replaced in between: the held file is the old one, and flushing it still works.
+  ASSERT_TRUE(AtomicFile::ReplaceWithoutFlush(path, "second", error)) << error;
+  EXPECT_TRUE(pending->Flush(error)) << error;
+  auto moved = std::move(*pending);
+  EXPECT_TRUE(moved.Flush(error)) << error;
+  EXPECT_FALSE(pending->Flush(error));
+  EXPECT_EQ(test::TempDir::Read(path), "second");
+}
+
+TEST(PlatformAtomicFile, PendingFlushOfAMissingFileFailsNamingIt) {
+  test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(AtomicFile::PendingFlush::Open(dir.Path() / "absent", error));
+  EXPECT_NE(error.find((dir.Path() / "absent").string()), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
+#include <csignal>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -389,6 +396,157 @@ TEST_F(PlatformKeyValueStore, RepeatedMovesKeepEveryEarlierFile) {
   EXPECT_EQ(test::TempDir::Read(moved[0]), "bad one");
   EXPECT_EQ(test::TempDir::Read(moved[1]), "bad two");
   EXPECT_EQ(test::TempDir::Read(moved[2]), "bad three");
+}
+
+// The file is written directly rather than through nlohmann::json; it must stay the same text.
+TEST_F(PlatformKeyValueStore, FileTextIsWhatTheJsonLibraryWouldWrite) {
+  KeyValueStore empty;
+  EXPECT_EQ(empty.Serialize(), nlohmann::json::parse(empty.Serialize()).dump(2) + "\n");
+  EXPECT_EQ(empty.Serialize(), "{\n  \"entries\": {},\n  \"format\": 1\n}\n");
+  KeyValueStore store;
+  for (const Entry& e : RoundTripCases()) {
+    if (const auto* n = std::get_if<std::int32_t>(&e.value)) store.SetInt(e.key, *n);
+    if (const auto* f = std::get_if<float>(&e.value)) store.SetFloat(e.key, *f);
+    if (const auto* t = std::get_if<std::string>(&e.value)) store.SetString(e.key, *t);
+  }
+  std::string every;
+  for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
+  store.SetString("all bytes below 0x80", every.substr(0, 0x80));
+  const std::string text = store.Serialize();
+  EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n");
+}
+
+TEST_F(PlatformKeyValueStore, TheFileIsCompleteAndReadableAsSoonAsSaveReturns) {
+  KeyValueStore store(StorePath());
+  ASSERT_EQ(store.flushMode(), KeyValueStore::FlushMode::Background);
+  std::string error;
+  for (int i = 0; i < 50; ++i) {
+    store.SetInt("n", i);
+    store.SetString("profile", std::string(5000 + i, 'x'));
+    ASSERT_TRUE(store.Save(error)) << error;
+    // Read straight away, whatever the background flush is doing.
+    const std::string text = test::TempDir::Read(StorePath());
+    EXPECT_EQ(text, store.Serialize());
+    KeyValueStore reader(StorePath());
+    ASSERT_EQ(reader.LastLoad().status, Status::Loaded);
+    EXPECT_EQ(reader.GetInt("n"), i);
+  }
+  EXPECT_TRUE(store.WaitForFlush(error)) << error;
+}
+
+TEST_F(PlatformKeyValueStore, BackgroundFlushesCoverEverySaveAndCoalesce) {
+  KeyValueStore store(StorePath());
+  std::string error;
+  for (int i = 0; i < 200; ++i) {
+    store.SetInt("n", i);
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+  ASSERT_TRUE(store.WaitForFlush(error)) << error;
+  EXPECT_EQ(store.SavesWritten(), 200u);
+  EXPECT_GE(store.FlushesDone(), 1u);
+  // One flush can cover many saves: never more flushes than saves.
+  EXPECT_LE(store.FlushesDone(), store.SavesWritten());
+  // Waiting again with nothing new returns at once.
+  EXPECT_TRUE(store.WaitForFlush(error));
+}
+
+TEST_F(PlatformKeyValueStore, FlushBeforeReturningFlushesInsideSave) {
+  KeyValueStore store(StorePath());
+  store.SetFlushMode(KeyValueStore::FlushMode::BeforeReturning);
+  store.SetInt("a", 1);
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_EQ(store.SavesWritten(), 1u);
+  EXPECT_EQ(store.FlushesDone(), 0u);
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("a"), 1);
+  // Switching back counts on.
+  store.SetFlushMode(KeyValueStore::FlushMode::Background);
+  ASSERT_TRUE(store.Save(error)) << error;
+  ASSERT_TRUE(store.WaitForFlush(error)) << error;
+  EXPECT_EQ(store.SavesWritten(), 2u);
+  EXPECT_EQ(store.FlushesDone(), 1u);
+}
+
+TEST_F(PlatformKeyValueStore, ReopeningWaitsForTheFlushesOfTheOldFile) {
+  KeyValueStore store(StorePath());
+  store.SetInt("a", 1);
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  store.Open(dir.Path() / "other.json");
+  EXPECT_EQ(store.SavesWritten(), 1u);
+  EXPECT_EQ(store.FlushesDone(), 1u);
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("a"), 1);
+}
+
+// What a crash between writing the temporary file and renaming it leaves: the old file and a
+// temporary one, whole or cut short.
+TEST_F(PlatformKeyValueStore, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
+  {
+    KeyValueStore store(StorePath());
+    store.SetInt("v", 1);
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+  KeyValueStore newer;
+  newer.SetInt("v", 2);
+  const std::string next = newer.Serialize();
+  for (const std::string& leftover : {next, next.substr(0, next.size() / 2), std::string()}) {
+    dir.Write("store.json.tmp", leftover);
+    KeyValueStore store(StorePath());
+    ASSERT_EQ(store.LastLoad().status, Status::Loaded);
+    EXPECT_EQ(store.GetInt("v"), 1);
+    // The next save replaces the leftover and goes through.
+    store.SetInt("w", 3);
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    ASSERT_TRUE(store.WaitForFlush(error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(StorePath())));
+    EXPECT_EQ(KeyValueStore(StorePath()).GetInt("w"), 3);
+    store.DeleteKey("w");
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+}
+
+// A child process saves big versions of the store over and over and is killed at random moments;
+// the file left behind always reads as one whole version.
+TEST_F(PlatformKeyValueStore, AProcessKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+  const std::string big(40000, 'p');
+  {
+    KeyValueStore store(StorePath());
+    store.SetInt("version", 0);
+    store.SetString("payload", big + "0");
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+  std::mt19937 random(12345);
+  int versionsSeen = 0;
+  for (int round = 0; round < 25; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeyValueStore store(StorePath());
+      std::string error;
+      for (int version = store.GetInt("version") + 1;; ++version) {
+        store.SetInt("version", version);
+        store.SetString("payload", big + std::to_string(version));
+        if (!store.Save(error)) _exit(2);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 30000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << status;
+
+    KeyValueStore reader(StorePath());
+    ASSERT_EQ(reader.LastLoad().status, Status::Loaded) << reader.LastLoad().reason;
+    const int version = reader.GetInt("version", -1);
+    ASSERT_GE(version, 0);
+    EXPECT_EQ(reader.GetString("payload"), big + std::to_string(version));
+    versionsSeen = std::max(versionsSeen, version);
+  }
+  // The children did get saves through between the kills.
+  EXPECT_GT(versionsSeen, 25);
 }
 
 }  // namespace
