@@ -36,6 +36,18 @@ void Input::QueuePointerUp(Vector2 pixel, int button) {
 
 void Input::QueuePointerMove(Vector2 pixel) { Queue({Event::Type::PointerMove, 0, pixel, 0, KeyCode::Unknown}); }
 
+void Input::QueueTouchDown(std::int64_t fingerId, Vector2 pixel) {
+  Queue({Event::Type::TouchDown, 0, pixel, fingerId, KeyCode::Unknown});
+}
+
+void Input::QueueTouchMove(std::int64_t fingerId, Vector2 pixel) {
+  Queue({Event::Type::TouchMove, 0, pixel, fingerId, KeyCode::Unknown});
+}
+
+void Input::QueueTouchUp(std::int64_t fingerId, Vector2 pixel) {
+  Queue({Event::Type::TouchUp, 0, pixel, fingerId, KeyCode::Unknown});
+}
+
 void Input::QueueKeyDown(KeyCode key) { Queue({Event::Type::KeyDown, 0, {}, 0, key}); }
 
 void Input::QueueKeyUp(KeyCode key) { Queue({Event::Type::KeyUp, 0, {}, 0, key}); }

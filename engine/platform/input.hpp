@@ -47,6 +47,10 @@ class Input {
   void QueuePointerDown(Vector2 pixel, int button = 0);
   void QueuePointerUp(Vector2 pixel, int button = 0);
   void QueuePointerMove(Vector2 pixel);
+  // Script helpers for a finger: it touches, moves and lifts (fingerId tells fingers apart).
+  void QueueTouchDown(std::int64_t fingerId, Vector2 pixel);
+  void QueueTouchMove(std::int64_t fingerId, Vector2 pixel);
+  void QueueTouchUp(std::int64_t fingerId, Vector2 pixel);
   void QueueKeyDown(KeyCode key);
   void QueueKeyUp(KeyCode key);
   // Applies the queued events: called by the engine at the start of each frame.
