@@ -17,7 +17,7 @@ class Image : public UiGraphic {
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   enum class Shape { Rectangle, Ellipse };
-  // fillOrigin values per method (Unity's numbering).
+  // fillOrigin values per method.
   enum class OriginHorizontal { Left = 0, Right = 1 };
   enum class OriginVertical { Bottom = 0, Top = 1 };
   enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };

@@ -12,7 +12,7 @@ namespace engine {
 
 class Canvas;
 
-// Places a UI object inside its parent's rect, as Unity's RectTransform does. All values are
+// Places a UI object inside its parent's rect. All values are
 // canvas units (the canvas is 1080 x 1920 at the reference resolution), y up.
 //
 // The anchors (fractions of the parent rect) give the anchor rect; its size plus `sizeDelta` is
@@ -46,7 +46,7 @@ class RectTransform : public Component {
   // Pivot position relative to the anchor reference point; stored as the Transform's local x/y.
   Vector2 anchoredPosition() const;
   void SetAnchoredPosition(Vector2 p);
-  // Lower-left / upper-right corner relative to the anchor rect's corners (Unity's offsets);
+  // Lower-left / upper-right corner relative to the anchor rect's corners;
   // setting one keeps the other corner where it is.
   Vector2 offsetMin() const;
   Vector2 offsetMax() const;

@@ -19,7 +19,7 @@ class UiEvent {
   UiEvent(const UiEvent&) = delete;
   UiEvent& operator=(const UiEvent&) = delete;
 
-  // Adds a listener kept until RemoveAllListeners or the event's end (Unity's AddListener).
+  // Adds a listener kept until RemoveAllListeners or the event's end.
   void AddListener(Listener listener);
   // Adds a listener kept while the returned connection lives (engine code that cleans up after itself).
   [[nodiscard]] Connection Connect(Listener listener);
