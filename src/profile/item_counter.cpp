@@ -1,6 +1,7 @@
 #include "profile/item_counter.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "profile/current_user.hpp"
@@ -17,20 +18,19 @@ std::vector<ItemCounter*>& Registered() {
 
 }  // namespace
 
-ItemCounter::ItemCounter(ItemID id, TextSetter setText) : itemID(id), setText_(std::move(setText)) {
-  Registered().push_back(this);
-}
+ItemCounter::ItemCounter(ItemID id) : itemID(id) { Registered().push_back(this); }
 
 ItemCounter::~ItemCounter() { std::erase(Registered(), this); }
 
 void ItemCounter::Refresh() {
-  if (!setText_) return;
+  engine::Label* text = label.Get();
+  if (text == nullptr) return;
   CurrentUser* user = CurrentUser::main();
-  setText_(user != nullptr ? std::to_string(user->GetItem(itemID)) : "0");
+  text->SetText(user != nullptr ? std::to_string(user->GetItem(itemID)) : "0");
 }
 
 void ItemCounter::RefreshAll() {
-  // A refresh may create or destroy counters (a label callback); walk a copy and skip the gone.
+  // A refresh may create or destroy counters; walk a copy and skip the ones gone meanwhile.
   const std::vector<ItemCounter*> snapshot = Registered();
   for (ItemCounter* counter : snapshot)
     if (std::find(Registered().begin(), Registered().end(), counter) != Registered().end()) counter->Refresh();

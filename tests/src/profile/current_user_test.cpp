@@ -9,6 +9,7 @@
 #include "config/daily_quest_data.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "config/daily_quest_type.hpp"
+#include "engine/ui/label.hpp"
 #include "profile/item_counter.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/true_time.hpp"
@@ -304,14 +305,14 @@ TEST_F(ProfileCurrentUser, UpdateLevelStatisticCreatesTheRecordAndDoesNotSave) {
 }
 
 TEST_F(ProfileCurrentUser, SaveRefreshesEveryCounter) {
-  std::string shown;
-  engine::GameObject::Create("coins")->AddComponent<ItemCounter>(ItemID::COIN,
-                                                                 [&](const std::string& t) { shown = t; });
-  EXPECT_EQ(shown, "0");
+  engine::GameObject* object = engine::GameObject::Create("coins");
+  auto* label = object->AddComponent<engine::Label>();
+  object->AddComponent<ItemCounter>(ItemID::COIN);
+  EXPECT_EQ(label->text(), "0");
   CurrentUser::SetMain(std::make_unique<CurrentUser>());
   CurrentUser::main()->inventory[ItemID::COIN] = 42;
   CurrentUser::main()->Save();
-  EXPECT_EQ(shown, "42");
+  EXPECT_EQ(label->text(), "42");
 }
 
 }  // namespace

@@ -4,50 +4,57 @@
 
 #include <string>
 
+#include "engine/ui/label.hpp"
 #include "profile/current_user.hpp"
 #include "tests/src/profile/profile_fixture.hpp"
 
 namespace game {
 namespace {
 
-using ProfileItemCounter = test::ProfileFixture;
-
-struct Shown {
-  std::string text = "unset";
-  ItemCounter::TextSetter Setter() {
-    return [this](const std::string& t) { text = t; };
+class ProfileItemCounter : public test::ProfileFixture {
+ protected:
+  // An object with a label and, after it, a counter of id.
+  static engine::Label* Counter(ItemID id, engine::GameObject* object = nullptr) {
+    if (object == nullptr) object = engine::GameObject::Create("counter");
+    auto* label = object->AddComponent<engine::Label>();
+    label->SetText("unset");
+    object->AddComponent<ItemCounter>(id);
+    return label;
   }
 };
 
 TEST_F(ProfileItemCounter, WithoutALiveProfileEveryShownCounterReadsZero) {
-  Shown coins, gems;
-  engine::GameObject::Create("c")->AddComponent<ItemCounter>(ItemID::COIN, coins.Setter());
-  engine::GameObject::Create("g")->AddComponent<ItemCounter>(ItemID::GEM, gems.Setter());
-  EXPECT_EQ(coins.text, "0");
-  EXPECT_EQ(gems.text, "0");
+  engine::Label* coins = Counter(ItemID::COIN);
+  engine::Label* gems = Counter(ItemID::GEM);
+  EXPECT_EQ(coins->text(), "0");
+  EXPECT_EQ(gems->text(), "0");
   ItemCounter::RefreshAll();
-  EXPECT_EQ(coins.text, "0");
+  EXPECT_EQ(coins->text(), "0");
+}
+
+TEST_F(ProfileItemCounter, TakesTheLabelOnItsObject) {
+  engine::GameObject* object = engine::GameObject::Create("c");
+  engine::Label* label = Counter(ItemID::COIN, object);
+  EXPECT_EQ(object->GetComponent<ItemCounter>()->label, label);
 }
 
 TEST_F(ProfileItemCounter, ShowsTheCountWhenShownAndAfterEverySave) {
   CurrentUser::SetMain(std::make_unique<CurrentUser>());
   CurrentUser::main()->inventory[ItemID::GEM] = 12;
-  Shown gems;
   engine::GameObject* object = engine::GameObject::Create("g");
   object->SetActive(false);
-  object->AddComponent<ItemCounter>(ItemID::GEM, gems.Setter());
-  EXPECT_EQ(gems.text, "unset");
+  engine::Label* gems = Counter(ItemID::GEM, object);
+  EXPECT_EQ(gems->text(), "unset");
   object->SetActive(true);
-  EXPECT_EQ(gems.text, "12");
+  EXPECT_EQ(gems->text(), "12");
   (*CurrentUser::main())[ItemID::GEM] = -3;
-  EXPECT_EQ(gems.text, "-3");
+  EXPECT_EQ(gems->text(), "-3");
 }
 
 TEST_F(ProfileItemCounter, RegistersOnceAndLeavesWhenDestroyed) {
   const std::size_t before = ItemCounter::registeredCount();
-  Shown shown;
   engine::GameObject* object = engine::GameObject::Create("c");
-  object->AddComponent<ItemCounter>(ItemID::COIN, shown.Setter());
+  Counter(ItemID::COIN, object);
   object->SetActive(false);
   object->SetActive(true);
   EXPECT_EQ(ItemCounter::registeredCount(), before + 1);
@@ -57,8 +64,15 @@ TEST_F(ProfileItemCounter, RegistersOnceAndLeavesWhenDestroyed) {
   ItemCounter::RefreshAll();
 }
 
-TEST_F(ProfileItemCounter, WithoutALabelRefreshDoesNothing) {
-  engine::GameObject::Create("c")->AddComponent<ItemCounter>(ItemID::COIN);
+TEST_F(ProfileItemCounter, ACounterWhoseLabelIsGoneDoesNothing) {
+  engine::GameObject* object = engine::GameObject::Create("c");
+  engine::Label* label = Counter(ItemID::COIN, object);
+  engine::GameObject::Destroy(label);
+  Step();
+  ItemCounter::RefreshAll();
+  EXPECT_FALSE(object->GetComponent<ItemCounter>()->label.Alive());
+  // Without any label at all, too.
+  engine::GameObject::Create("bare")->AddComponent<ItemCounter>(ItemID::GEM);
   ItemCounter::RefreshAll();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/log_capture.hpp"
+#include "engine/ui/label.hpp"
 #include "profile/current_user.hpp"
 #include "profile/item_counter.hpp"
 #include "profile/true_time.hpp"
@@ -202,16 +203,16 @@ TEST_F(ProfileAssistantTest, IsRatedGame) {
 
 TEST_F(ProfileAssistantTest, UnlockToLevel) {
   ProfileAssistant* assistant = Create();
-  std::string shown;
-  engine::GameObject::Create("coins")->AddComponent<ItemCounter>(ItemID::COIN,
-                                                                 [&](const std::string& t) { shown = t; });
+  engine::GameObject* counter = engine::GameObject::Create("coins");
+  auto* label = counter->AddComponent<engine::Label>();
+  counter->AddComponent<ItemCounter>(ItemID::COIN);
   CurrentUser& user = *CurrentUser::main();
   user.sessions[7] = LevelStatistic();
   assistant->UnlockToLevel(1);
   EXPECT_TRUE(user.sessions.empty());
   EXPECT_EQ(user.level(), 1);
 
-  shown = "untouched";
+  label->SetText("untouched");
   assistant->UnlockToLevel(5);
   ASSERT_EQ(user.sessions.size(), 4u);
   for (int n = 1; n <= 4; ++n) {
@@ -223,7 +224,7 @@ TEST_F(ProfileAssistantTest, UnlockToLevel) {
   const std::string stored = Store().GetString(UserUtils::kProfileKey);
   EXPECT_NE(stored.find(R"(<session level="4" current_checkpoint="1" total_checkpoint="1" failed="0"/></sessions>)"),
             std::string::npos);
-  EXPECT_EQ(shown, "untouched");
+  EXPECT_EQ(label->text(), "untouched");
 }
 
 }  // namespace
