@@ -4,12 +4,9 @@
 
 #include "engine/core/time.hpp"
 #include "engine/platform/input.hpp"
+#include "engine/ui/ui_input.hpp"
 
 namespace game {
-
-namespace {
-bool OverUi(engine::Vector2) { return false; }  // TEMP until the UI core lands
-}  // namespace
 
 void InputManager::Init() { targetTimeScale_ = 1.0f; }
 
@@ -34,9 +31,9 @@ void InputManager::OnUpdate() {
 
   // On a phone the first finger decides; on the desktop the mouse is that finger.
   if (engine::Input::touchCount() > 0) {
-    uiFocus = OverUi(engine::Input::GetTouch(0).position);
+    uiFocus = engine::UiInput::IsOverUi(engine::Input::GetTouch(0).position);
   } else if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0)) {
-    uiFocus = OverUi(engine::Input::mousePosition());
+    uiFocus = engine::UiInput::IsOverUi(engine::Input::mousePosition());
   } else {
     uiFocus = false;
   }

@@ -21,6 +21,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "profile/profile_assistant.hpp"
+#include "ui/message_popup.hpp"
 
 namespace game {
 
@@ -157,7 +158,7 @@ void BuildSplash() {
   title->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
   auto* text = title->AddComponent<engine::TextRenderer>();
   text->SetText(l.title);
-  text->SetSize(0.9f);
+  text->SetSize(0.75f);
   text->SetStyle(engine::FontStyle::Bold);
   text->SetColor(l.titleColor);
   text->SetOutline(Color::FromHex(0x0B0E1E));
@@ -314,6 +315,7 @@ bool LoadSceneLook(std::string& error) {
 const SceneLook& sceneLook() { return look(); }
 
 void RegisterScenes() {
+  MessagePopup::RegisterAll();
   engine::World& world = engine::World::Current();
   world.RegisterScene("SplashScreen", BuildSplash);
   world.RegisterScene("SampleScene", BuildSample);

@@ -11,6 +11,11 @@ std::map<PopupID, PopupManager::Builder>& PopupManager::builders() {
   return table;
 }
 
+void PopupManager::Awake() {
+  canvas = gameObject().AddComponent<engine::Canvas>();
+  canvas->SetSortingOrder(20);
+}
+
 void PopupManager::RegisterPopup(PopupID id, Builder builder) { builders()[id] = std::move(builder); }
 
 void PopupManager::ClearRegistrations() { builders().clear(); }

@@ -8,6 +8,7 @@
 
 #include "core/singleton.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/ui/canvas.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_id.hpp"
 
@@ -23,6 +24,8 @@ class PopupManager : public Singleton<PopupManager> {
 
   // Every popup made so far, in the order made.
   std::vector<engine::Ref<Popup>> popups;
+  // The canvas every popup draws on, above the game's own UI.
+  engine::Ref<engine::Canvas> canvas;
 
   // Registers how the popup `id` is made (replaces an earlier builder for it).
   static void RegisterPopup(PopupID id, Builder builder);
@@ -52,6 +55,7 @@ class PopupManager : public Singleton<PopupManager> {
   // Binds the popup canvas to the main camera.
   void OnSetupCamera() {}
 
+  void Awake() override;
   // The back key: pause while running, else close the top popup, else offer to quit.
   void Update() override;
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "src/core/level_fixture.hpp"
 
 using State = game::GameManager::GameState;
@@ -65,6 +69,30 @@ TEST_F(CoreInputManager, PressIsTheFrameTheButtonWentDownAndHoldEveryFrameItStay
   EXPECT_FALSE(input->press);
   EXPECT_FALSE(input->hold);
   EXPECT_FLOAT_EQ(input->deltaTime, 1.0f / 60.0f);
+}
+
+TEST_F(CoreInputManager, APressThatStartsOnAButtonIsNeitherATapNorAHold) {
+  // A button filling the lower half of the 540 x 960 screen.
+  auto* canvas = engine::GameObject::Create("HUD")->AddComponent<engine::Canvas>();
+  auto* rect = engine::GameObject::Create("Pause", &canvas->transform())->AddComponent<engine::RectTransform>();
+  rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.5f});
+  rect->SetSizeDelta({0, 0});
+  rect->gameObject().AddComponent<engine::Image>();
+  rect->gameObject().AddComponent<engine::Button>();
+  Steps(2);
+  engine.input().QueuePointerDown({270, 800});
+  Step();
+  EXPECT_TRUE(input->uiFocus);
+  EXPECT_FALSE(input->press);
+  EXPECT_FALSE(input->hold);
+  engine.input().QueuePointerUp({270, 800});
+  Step();
+  // The same tap above the button is the game's.
+  engine.input().QueuePointerDown({270, 200});
+  Step();
+  EXPECT_FALSE(input->uiFocus);
+  EXPECT_TRUE(input->press);
+  EXPECT_TRUE(input->hold);
 }
 
 TEST(CoreSmoothDamp, MatchesTheCriticallyDampedStepAndStopsAtTheTarget) {
