@@ -1,35 +1,36 @@
 #include "config/daily_quest_data.hpp"
 
-#include <array>
-
+#include "config/daily_quest_manager.hpp"
+#include "config/daily_quest_type.hpp"
+#include "config/enum_names.hpp"
 #include "engine/platform/device_store.hpp"
+#include "services/firebase_analytics_manager.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kTypeNames = {
-    "Rescue_Hostages", "Kill_Enemies",    "Explode_Barels",       "Complete_Levels",
-    "Kill_Bosses",     "Kill_Fly_Enemies", "Score_Headshots",     "Fire_Bullets",
-    "Fire_Pistols_Bullets", "Earn_Coin",  "Complete_All_Missions",
-};
+constexpr EnumNames<DailyQuestType, 11> kTypeNames({{
+    {DailyQuestType::Rescue_Hostages, "Rescue_Hostages"},
+    {DailyQuestType::Kill_Enemies, "Kill_Enemies"},
+    {DailyQuestType::Explode_Barels, "Explode_Barels"},
+    {DailyQuestType::Complete_Levels, "Complete_Levels"},
+    {DailyQuestType::Kill_Bosses, "Kill_Bosses"},
+    {DailyQuestType::Kill_Fly_Enemies, "Kill_Fly_Enemies"},
+    {DailyQuestType::Score_Headshots, "Score_Headshots"},
+    {DailyQuestType::Fire_Bullets, "Fire_Bullets"},
+    {DailyQuestType::Fire_Pistols_Bullets, "Fire_Pistols_Bullets"},
+    {DailyQuestType::Earn_Coin, "Earn_Coin"},
+    {DailyQuestType::Complete_All_Missions, "Complete_All_Missions"},
+}});
 
 }  // namespace
 
-std::string_view DailyQuestData::TypeName(DailyQuestType type) {
-  const auto index = static_cast<std::size_t>(type);
-  return index < kTypeNames.size() ? kTypeNames[index] : std::string_view{};
-}
+std::string_view DailyQuestData::TypeName(DailyQuestType type) { return kTypeNames.Name(type); }
 
-std::optional<DailyQuestData::DailyQuestType> DailyQuestData::TypeFromName(std::string_view text) {
-  for (std::size_t i = 0; i < kTypeNames.size(); ++i)
-    if (kTypeNames[i] == text) return static_cast<DailyQuestType>(i);
-  return std::nullopt;
-}
+std::optional<DailyQuestType> DailyQuestData::TypeFromName(std::string_view text) { return kTypeNames.FromName(text); }
 
-std::string DailyQuestData::CompleteCountKey(DailyQuestType type) {
-  return "DailyQuest" + std::string(TypeName(type));
-}
+std::string DailyQuestData::CompleteCountKey(DailyQuestType type) { return "DailyQuest" + std::string(TypeName(type)); }
 std::string DailyQuestData::CompletedKey(DailyQuestType type) {
   return "isCompletedDailyQuest" + std::string(TypeName(type));
 }
@@ -50,12 +51,21 @@ std::int32_t DailyQuestData::completeCount() const {
 
 void DailyQuestData::SetCompleteCount(std::int32_t value) {
   if (isCompleted()) return;
-  if (value >= targetCount) SetIsCompleted(true);
+  if (value >= targetCount) {
+    // Flagged before reporting, so a Complete_All_Missions row that completes here ignores its own report.
+    SetIsCompleted(true);
+    DailyQuestManager* manager = DailyQuestManager::Instance();
+    manager->AchieveQuest(DailyQuestType::Complete_All_Missions, 1);
+    FirebaseAnalyticsManager::Instance()->LogEvent(
+        "dailyQuestCompleted", {{"questType", "normal"}, {"questID", std::to_string(manager->IndexOf(*this))}});
+  }
   engine::DeviceStore::Get().SetInt(CompleteCountKey(type), value);
 }
 
 bool DailyQuestData::isCompleted() const { return engine::DeviceStore::Get().GetInt(CompletedKey(type), 0) == 1; }
-void DailyQuestData::SetIsCompleted(bool value) { engine::DeviceStore::Get().SetInt(CompletedKey(type), value ? 1 : 0); }
+void DailyQuestData::SetIsCompleted(bool value) {
+  engine::DeviceStore::Get().SetInt(CompletedKey(type), value ? 1 : 0);
+}
 bool DailyQuestData::isClaimed() const { return engine::DeviceStore::Get().GetInt(ClaimedKey(type), 0) == 1; }
 void DailyQuestData::SetIsClaimed(bool value) { engine::DeviceStore::Get().SetInt(ClaimedKey(type), value ? 1 : 0); }
 

@@ -35,9 +35,6 @@ class DailyQuestData {
   ItemID rewardID = ItemID::COIN;
   std::int32_t rewardCount = 0;
   std::int32_t unlockLevel = 1;
-  // Position of the row in the mission table (its identity in the stored selection and in
-  // analytics); set by the table when it is loaded, -1 for a row that belongs to no table.
-  std::int32_t tableIndex = -1;
 
   // The type's name with each "_" as a space ("Kill Enemies").
   std::string name() const;
@@ -45,7 +42,8 @@ class DailyQuestData {
   // Stored progress of this mission type (device key "DailyQuest<TypeName>"), 0 when absent.
   std::int32_t completeCount() const;
   // Stores new progress; a completed mission keeps its count. Reaching targetCount marks it
-  // completed, adds 1 to the Complete_All_Missions mission and logs dailyQuestCompleted.
+  // completed, adds 1 to the Complete_All_Missions mission and logs dailyQuestCompleted with the
+  // row's index in the mission service's table.
   void SetCompleteCount(std::int32_t value);
   // Stored completed flag ("isCompletedDailyQuest<TypeName>" holds 1).
   bool isCompleted() const;

@@ -10,26 +10,41 @@
 
 namespace game {
 
-// The day's missions. Gameplay reports progress by type through AchieveQuest; the selection is
-// kept in the device store under "DailyQuestIndexs" as table indexes each followed by ";".
+// The day's missions. Gameplay reports progress by mission type through AchieveQuest. Today's
+// selection is kept in the device store under "DailyQuestIndexs" as table indexes each followed
+// by ";"; each mission type's progress and flags are kept there too (see DailyQuestData).
 class DailyQuestManager : public Singleton<DailyQuestManager> {
  public:
   using DailyQuestType = DailyQuestData::DailyQuestType;
 
-  // The mission table, read by the service itself from content/ConfigData/DailyQuestConfig.json.
-  const DailyQuestDataManager* dailyQuestDataManager = nullptr;
-  // Missions per day.
-  std::int32_t questCount = 4;
-  // Today's missions (copies of table rows); none before the first selection.
-  std::optional<std::vector<DailyQuestData>> currentQuestData;
+  // The mission table's content file, relative to the content folder and without ".json".
+  static constexpr const char* kTablePath = "ConfigData/DailyQuestDataManager";
+  // Device store key of today's selection.
+  static constexpr const char* kSelectionKey = "DailyQuestIndexs";
 
-  // Loads the stored selection, or draws a new one when there is none.
+  // Missions a day unless questCount is changed.
+  static constexpr std::int32_t kQuestCount = 4;
+
+  // Missions per day.
+  std::int32_t questCount = kQuestCount;
+  // Today's missions, rows of the table; none before a selection exists. Replacing the table
+  // reloads it.
+  std::optional<std::vector<DailyQuestData*>> currentQuestData;
+
+  // Reads the table from kTablePath, then loads the stored selection or draws a new one.
   void Awake() override;
+
+  // The mission table.
+  const DailyQuestDataManager& dailyQuestDataManager() const { return table_; }
+  // Replaces the mission table and reloads today's missions from the stored selection.
+  void SetDailyQuestDataManager(DailyQuestDataManager table);
+  // Index of `quest` in the table; -1 for a row that is not one of the table's.
+  std::int32_t IndexOf(const DailyQuestData& quest) const;
 
   // Adds `add` (may be negative) to the first current mission of `type`; nothing when the
   // Missions feature is locked or no current mission has that type.
   void AchieveQuest(DailyQuestType type, std::int32_t add);
-  // The first table row of `type`; none when the table has no such row.
+  // The first table row of `type`; null when the table has none.
   const DailyQuestData* GetQuestData(DailyQuestType type) const;
   // True when some current mission is completed and its reward not yet claimed.
   bool HasCompletedQuest() const;
@@ -37,12 +52,16 @@ class DailyQuestManager : public Singleton<DailyQuestManager> {
   void InitNewQuest();
   // Resets the stored progress and flags of every table row.
   void ResetDailyQuest();
-  // The rows of the stored selection in stored order; none when nothing usable is stored.
-  std::optional<std::vector<DailyQuestData>> LoadQuest() const;
-  // Draws and stores a new list (Complete_All_Missions first, then distinct types among the rows
-  // unlocked at the profile level); none, with the stored selection untouched, when no row is
-  // unlocked.
-  std::optional<std::vector<DailyQuestData>> SelectRandomQuest();
+  // The rows of the stored selection in stored order (indexes outside the table skipped); none
+  // when nothing is stored.
+  std::optional<std::vector<DailyQuestData*>> LoadQuest();
+  // Draws and stores a new list: the first Complete_All_Missions row, then rows of distinct types
+  // drawn at random among those unlocked at the profile level, up to questCount. None, with the
+  // stored selection untouched, when no row is unlocked.
+  std::optional<std::vector<DailyQuestData*>> SelectRandomQuest();
+
+ private:
+  DailyQuestDataManager table_;
 };
 
 }  // namespace game
