@@ -1,6 +1,7 @@
 #include "engine/platform/key_value_store.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -189,6 +190,9 @@ std::optional<std::string> ParseStore(const std::string& text, Entries& out) {
 // with the save it is counted for.
 class KeyValueStore::Writer {
  public:
+  // At most one flush per this interval, unless someone waits for it (WaitForFlush, closing).
+  static constexpr std::chrono::milliseconds kMinFlushInterval{50};
+
   explicit Writer(std::filesystem::path path) : path_(std::move(path)), thread_([this] { Run(); }) {}
   // Flushes what is still pending, then ends the thread.
   ~Writer() {
@@ -214,6 +218,10 @@ class KeyValueStore::Writer {
 
   bool WaitForFlush(std::string& error) {
     std::unique_lock lock(mutex_);
+    if (flushed_ < written_) {
+      urgent_ = true;
+      wake_.notify_one();
+    }
     flushed_wait_.wait(lock, [&] { return flushed_ >= written_; });
     if (error_.empty()) return true;
     error = std::exchange(error_, {});
@@ -234,15 +242,21 @@ class KeyValueStore::Writer {
     for (;;) {
       wake_.wait(lock, [&] { return stop_ || written_ > flushed_; });
       if (written_ == flushed_) return;  // stopping, nothing left
+      // Saves come in bursts (a reward counted up coin by coin): gather them. Each flush makes the
+      // file system commit its journal, and a save that renames during a commit waits for it.
+      wake_.wait_until(lock, lastFlush_ + kMinFlushInterval, [&] { return stop_ || urgent_; });
       const std::uint64_t target = written_;
       std::string error;
       auto pending = AtomicFile::PendingFlush::Open(path_, error);
       lock.unlock();
+      const auto started = std::chrono::steady_clock::now();
       const bool ok = pending.has_value() && pending->Flush(error);
       pending.reset();
       lock.lock();
+      lastFlush_ = started;
       flushed_ = target;
       ++flushes_;
+      if (flushed_ >= written_) urgent_ = false;
       if (!ok) {
         spdlog::error("device store {}: the last save is written but not safe from a power cut: {}", path_.string(),
                       error);
@@ -259,7 +273,9 @@ class KeyValueStore::Writer {
   std::uint64_t written_ = 0;
   std::uint64_t flushed_ = 0;
   std::uint64_t flushes_ = 0;
+  std::chrono::steady_clock::time_point lastFlush_;  // start of the last flush
   bool stop_ = false;
+  bool urgent_ = false;  // someone waits for the flush: no gathering
   std::string error_;
   std::thread thread_;  // last: it starts once everything above exists
 };

@@ -24,7 +24,8 @@ class KeyValueStore {
   // When Save() waits for the disk.
   enum class FlushMode {
     // Save() returns once the file is written and renamed; a writer thread then flushes it (fsync of
-    // the file and its folder), coalescing saves. A power cut can lose the saves not yet flushed.
+    // the file and its folder), at most once per 50 ms unless WaitForFlush() or closing asks, so
+    // bursts of saves share one flush. A power cut can lose the saves of that last moment.
     Background,
     // Save() flushes before it returns (write, fsync, rename, fsync of the folder).
     BeforeReturning,

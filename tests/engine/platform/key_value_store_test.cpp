@@ -450,6 +450,21 @@ TEST_F(PlatformKeyValueStore, BackgroundFlushesCoverEverySaveAndCoalesce) {
   EXPECT_TRUE(store.WaitForFlush(error));
 }
 
+TEST_F(PlatformKeyValueStore, ABurstOfSavesSharesAFewFlushes) {
+  KeyValueStore store(StorePath());
+  std::string error;
+  for (int i = 0; i < 20; ++i) {
+    store.SetInt("coins", i);
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+  // Nobody waits: the writer gathers the burst (one flush per 50 ms at most) and flushes it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_GE(store.FlushesDone(), 1u);
+  EXPECT_LE(store.FlushesDone(), 3u);
+  ASSERT_TRUE(store.WaitForFlush(error)) << error;
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("coins"), 19);
+}
+
 TEST_F(PlatformKeyValueStore, FlushBeforeReturningFlushesInsideSave) {
   KeyValueStore store(StorePath());
   store.SetFlushMode(KeyValueStore::FlushMode::BeforeReturning);
