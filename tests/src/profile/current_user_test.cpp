@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "config/daily_quest_data.hpp"
+#include "config/daily_quest_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "config/daily_quest_type.hpp"
+#include "engine/platform/content_directory.hpp"
 #include "engine/ui/label.hpp"
 #include "profile/item_counter.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/true_time.hpp"
 #include "profile/user_utils.hpp"
@@ -267,19 +270,36 @@ TEST_F(ProfileCurrentUser, ItemWriteStoresAnyValueAndSaves) {
 TEST_F(ProfileCurrentUser, CoinsAreReportedToEarnCoinWithTheNewBalance) {
   CurrentUser::SetMain(std::make_unique<CurrentUser>());
   CurrentUser& user = *CurrentUser::main();
-  // A high level, so that whatever unlock rule the Missions feature has, it is open.
-  for (int n = 1; n < 60; ++n) user.sessions[n] = Record(1, 1, 0);
-  // Today's missions: one Earn_Coin mission far from its target, whatever the service drew.
+  // Content of our own in which the Missions feature is open from level 1.
+  engine::test::TempDir content;
+  content.Write("ConfigData/FeatureUnlockConfig.json",
+                R"({"featureUnlocks": [{"name": "Missions", "featureID": "Missions", "unlockLevel": 1}]})");
+  std::string error;
+  ASSERT_TRUE(engine::ContentDirectory::Set(content.Path(), error)) << error;
+  struct RestoreContent {
+    ~RestoreContent() {
+      std::string ignored;
+      engine::ContentDirectory::Set(SLOWSHOT_TEST_CONTENT_DIR, ignored);
+    }
+  } restoreContent;
+  // Today's missions: a single Earn_Coin mission far from its target.
   DailyQuestData earn;
   earn.type = DailyQuestType::Earn_Coin;
   earn.targetCount = 1'000'000;
-  DailyQuestManager::Instance()->currentQuestData = std::vector<DailyQuestData>{earn};
-  earn.Reset();
+  earn.unlockLevel = 1;
+  DailyQuestDataManager table;
+  table.dailyQuestDatas = {earn};
+  DailyQuestManager* quests = DailyQuestManager::Instance();
+  quests->SetDailyQuestDataManager(table);
+  quests->InitNewQuest();
+  ASSERT_TRUE(quests->currentQuestData.has_value());
+  ASSERT_EQ(quests->currentQuestData->size(), 1u);
   const std::string key = DailyQuestData::CompleteCountKey(DailyQuestType::Earn_Coin);
   EXPECT_EQ(key, "DailyQuestEarn_Coin");
 
+  EXPECT_EQ(Store().GetInt(key), 0);
   user[ItemID::COIN] = 0;
-  EXPECT_FALSE(Store().HasKey(key) && Store().GetInt(key) != 0);
+  EXPECT_EQ(Store().GetInt(key), 0);
   user[ItemID::COIN] = -3;
   EXPECT_EQ(Store().GetInt(key), 0);
   user[ItemID::COIN] = 100;
