@@ -26,6 +26,9 @@ Engine::Engine(EngineSettings settings) : settings_(settings) {
 
 Engine::~Engine() {
   world_.DestroyAll();
+  // Packages go after the objects, whose OnDestroy may still use them, and before the hooks
+  // they registered.
+  while (!packages_.empty()) packages_.pop_back();
   if (gEngine == this) gEngine = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/connection.hpp"
@@ -55,6 +56,14 @@ class Engine {
 
   // Runs `step` at the given point of every frame until the connection ends.
   Connection AddStep(Step when, std::function<void()> step);
+  // Keeps an engine package (the tween manager and the like) until this engine shuts down,
+  // after the world's objects are destroyed; newest first. Returns the kept package.
+  template <class T>
+  T& Keep(std::unique_ptr<T> package) {
+    T& kept = *package;
+    packages_.emplace_back(std::move(package));
+    return kept;
+  }
 
   // Loads the first scene at once.
   bool Start(const std::string& sceneName) { return world_.LoadSceneNow(sceneName); }
@@ -86,6 +95,7 @@ class Engine {
   RenderBackend* backend_ = nullptr;
   std::vector<Hook> hooks_;
   std::uint64_t nextHookId_ = 1;
+  std::vector<std::shared_ptr<void>> packages_;
   double fixedAccumulator_ = 0.0;
 };
 
