@@ -7,6 +7,7 @@
 namespace engine {
 
 class Collider2D;
+struct Collision2D;
 
 // Base of every behaviour attached to a GameObject. The engine calls the lifecycle hooks:
 // Awake once when the object is first active; OnEnable/OnDisable as it becomes active and
@@ -50,6 +51,9 @@ class Component : public Object {
   // Another collider began or stopped overlapping one of this object's triggers (or the reverse).
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  // A solid collider of this object began or stopped touching another; `collision` lives for the call only.
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
   // The application was paused (true) or resumed (false).
   virtual void OnApplicationPause(bool /*paused*/) {}
   // The application window gained (true) or lost (false) the focus.

@@ -1,0 +1,143 @@
+#include "engine/physics/rigidbody_2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/physics_2d.hpp"
+#include "physics_fixture.hpp"
+
+using engine::BoxCollider2D;
+using engine::ForceMode2D;
+using engine::GameObject;
+using engine::Rigidbody2D;
+using engine::RigidbodyType2D;
+using engine::Vector2;
+
+class PhysicsBody : public physics_test::PhysicsFixture {};
+
+TEST_F(PhysicsBody, AKinematicMovePositionArrivesInOneStepAndStopsThere) {
+  auto* box = Make<BoxCollider2D>("box", {0, 0}, RigidbodyType2D::Kinematic);
+  Rigidbody2D* rb = BodyOf(box);
+  Steps(3);
+  rb->MovePosition({1, 2});
+  rb->MoveRotation(30.0f);
+  Steps(2);  // the second frame holds a step
+  EXPECT_NEAR(box->transform().position().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(box->transform().position().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(box->transform().rotation(), 30.0f, 1e-3f);
+  EXPECT_EQ(rb->velocity(), (Vector2{0, 0})) << "the move does not leave the body flying on";
+  Steps(10);
+  EXPECT_NEAR(box->transform().position().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsBody, VelocityMovesTheTransformInGameTime) {
+  auto* box = Make<BoxCollider2D>("box", {0, 0}, RigidbodyType2D::Kinematic);
+  BodyOf(box)->SetVelocity({2, 0});
+  engine::Time::SetTimeScale(0.5f);
+  Run(1.0f);
+  EXPECT_NEAR(box->transform().position().x, 1.0f, 0.05f) << "half a second of game time";
+}
+
+TEST_F(PhysicsBody, ADynamicBodyFallsUnderGravityAndItsScale) {
+  auto* plain = Make<BoxCollider2D>("plain", {0, 10}, RigidbodyType2D::Dynamic);
+  auto* floating = Make<BoxCollider2D>("floating", {3, 10}, RigidbodyType2D::Dynamic);
+  BodyOf(floating)->SetGravityScale(0.0f);
+  Run(1.0f);
+  // Fifty steps of semi-implicit Euler: the drop is g dt^2 n(n+1)/2.
+  const float drop = 9.81f * 0.02f * 0.02f * 50.0f * 51.0f / 2.0f;
+  EXPECT_NEAR(plain->transform().position().y, 10.0f - drop, 0.01f);
+  EXPECT_NEAR(BodyOf(plain)->velocity().y, -9.81f, 0.01f);
+  EXPECT_EQ(floating->transform().position().y, 10.0f);
+}
+
+TEST_F(PhysicsBody, ATransformMovedByGameCodeCarriesTheBodyAndKeepsItsSpeed) {
+  auto* box = Make<BoxCollider2D>("box", {0, 10}, RigidbodyType2D::Dynamic);
+  Run(0.5f);
+  const float speed = BodyOf(box)->velocity().y;
+  box->transform().SetPosition({4, 50});
+  Steps(2);
+  EXPECT_NEAR(box->transform().position().x, 4.0f, 1e-4f);
+  EXPECT_NEAR(box->transform().position().y, 50.0f, 0.5f);
+  EXPECT_NEAR(BodyOf(box)->velocity().y, speed - 9.81f * 0.02f, 0.05f);
+}
+
+TEST_F(PhysicsBody, TheMassIsTheComponentsWhateverTheShapeSize) {
+  struct Case {
+    float mass;
+    Vector2 size;
+  };
+  for (const Case c : {Case{2.0f, {1, 1}}, Case{2.0f, {4, 4}}, Case{0.5f, {1, 3}}}) {
+    auto* box = Make<BoxCollider2D>("box", {0, 0}, RigidbodyType2D::Dynamic, c.size);
+    Rigidbody2D* rb = BodyOf(box);
+    rb->SetGravityScale(0.0f);
+    rb->SetMass(c.mass);
+    // Straight after creation, before any step has built the shapes.
+    rb->AddForce({3, 0}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 3.0f / c.mass, 1e-4f) << "mass " << c.mass << " size " << c.size.x;
+    GameObject::Destroy(&box->gameObject());
+    Step();
+  }
+}
+
+TEST_F(PhysicsBody, AnOffCentrePushSpinsTheBodyUnlessItsRotationIsFixed) {
+  for (const bool fixed : {false, true}) {
+    auto* box = Make<BoxCollider2D>("box", {0, 0}, RigidbodyType2D::Dynamic);
+    Rigidbody2D* rb = BodyOf(box);
+    rb->SetGravityScale(0.0f);
+    rb->SetFixedRotation(fixed);
+    rb->AddForceAtPosition({0, 1}, {0.5f, 0}, ForceMode2D::Impulse);
+    Run(0.2f);
+    if (fixed) {
+      EXPECT_EQ(box->transform().rotation(), 0.0f);
+    } else {
+      EXPECT_GT(box->transform().rotation(), 5.0f) << "pushed up on its right side, it turns counter-clockwise";
+    }
+    EXPECT_GT(box->transform().position().y, 0.1f);
+    GameObject::Destroy(&box->gameObject());
+    Step();
+  }
+}
+
+TEST_F(PhysicsBody, AKinematicBodyMadeDynamicStartsToFall) {
+  auto* block = Make<BoxCollider2D>("block", {0, 5}, RigidbodyType2D::Kinematic);
+  Run(0.5f);
+  EXPECT_EQ(block->transform().position().y, 5.0f);
+  BodyOf(block)->SetBodyType(RigidbodyType2D::Dynamic);
+  Run(0.5f);
+  EXPECT_LT(block->transform().position().y, 4.0f);
+}
+
+TEST_F(PhysicsBody, RemovingTheBodyLeavesItsColliderStaticWhereItIs) {
+  auto* box = Make<BoxCollider2D>("box", {0, 10}, RigidbodyType2D::Dynamic);
+  Run(0.5f);
+  GameObject::Destroy(BodyOf(box));
+  Step();
+  const float y = box->transform().position().y;
+  Run(0.5f);
+  EXPECT_EQ(box->transform().position().y, y);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  const auto hit = engine::Physics2D::Raycast({-5, y}, {1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, box);
+}
+
+TEST_F(PhysicsBody, BelowAMovingBodyADynamicChildKeepsItsPoseAndAKinematicChildIsCarried) {
+  GameObject* cart = GameObject::Create("cart");
+  cart->AddComponent<BoxCollider2D>();
+  cart->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic)->SetVelocity({5, 0});
+  GameObject* ball = GameObject::Create("ball", &cart->transform());
+  ball->transform().SetLocalPosition({0, 10});
+  ball->AddComponent<BoxCollider2D>();
+  ball->AddComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+  GameObject* flag = GameObject::Create("flag", &cart->transform());
+  flag->transform().SetLocalPosition({0, -10});
+  flag->AddComponent<BoxCollider2D>();
+  flag->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+  Run(1.0f);  // long enough for the still ball to fall asleep
+  const float cartX = cart->transform().position().x;
+  EXPECT_NEAR(cartX, 5.0f, 0.1f);
+  EXPECT_NEAR(ball->transform().position().x, 0.0f, 1e-3f) << "the parent's move must not drag a simulated child";
+  EXPECT_NEAR(ball->transform().position().y, 10.0f, 1e-3f);
+  EXPECT_NEAR(flag->transform().position().x, cartX, 1e-3f) << "a kinematic child without a velocity rides along";
+  EXPECT_NEAR(BodyOf(flag->GetComponent<BoxCollider2D>())->position().x, cartX, 0.11f) << "and so does its body";
+}
