@@ -40,6 +40,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App* get = store->add_subcommand("get", "The value of one key");
   get->add_option("KEY", out.storeKey, "The key")->required();
 
+  CLI::App* check = cli.add_subcommand(
+      "check-content", "Check every content file the game ships; print each fault as 'file: field: what is wrong'");
+  check->add_option("--content-dir", out.contentDir, "The content folder to check (default: the game's)")
+      ->type_name("DIR");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -55,6 +60,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   }
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;
+  if (check->parsed()) out.command = Options::Command::CheckContent;
   return std::nullopt;
 }
 

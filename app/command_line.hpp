@@ -23,8 +23,8 @@ struct Options {
   bool neverDie = false;
   std::optional<int> level;  // start with every level below this one unlocked
   bool autoplay = false;     // a bot taps (and later aims and fires) for the player  // absent: info to the file, warnings to the terminal
-  // Subcommand "store": list every key, or print one.
-  enum class Command { Play, StoreList, StoreGet };
+  // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
+  enum class Command { Play, StoreList, StoreGet, CheckContent };
   Command command = Command::Play;
   std::string storeKey;
 };

@@ -13,6 +13,7 @@
 #include "command_line.hpp"
 #include "core/launch_settings.hpp"
 #include "core/scene_builders.hpp"
+#include "core/shipped_content.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -26,6 +27,7 @@
 #include "engine/render/font_library.hpp"
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
+#include "engine/ui/ui_fonts.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
 
@@ -106,6 +108,16 @@ int main(int argc, char** argv) {
   const auto consoleLevel = options.logLevel ? level : spdlog::level::warn;
   engine::Log::Init(level, std::nullopt, error, consoleLevel);
 
+  if (options.command == app::Options::Command::CheckContent) {
+    const std::string dir =
+        options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+    if (!engine::ContentDirectory::Set(dir, error)) return Fail(error);
+    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(dir);
+    for (const std::string& fault : content.faults) std::printf("%s\n", fault.c_str());
+    if (content.ok()) std::printf("%s\n", content.summary.c_str());
+    return content.ok() ? 0 : 1;
+  }
+
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
   const auto dataDir = engine::DataDirectory::Locate(dataOverride, error);
@@ -113,7 +125,8 @@ int main(int argc, char** argv) {
 
   engine::KeyValueStore store;
   store.Open(dataDir->path / kStoreFile);
-  if (options.command != app::Options::Command::Play) return RunStoreCommand(options, store);
+  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet)
+    return RunStoreCommand(options, store);
 
   if (!engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel)) spdlog::warn("{}", error);
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
@@ -123,7 +136,14 @@ int main(int argc, char** argv) {
       options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
   if (!engine::ContentDirectory::Set(contentDir, error))
     return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
-  if (!game::LoadSceneLook(error)) return Fail(error);
+  {
+    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(contentDir);
+    if (!content.ok()) {
+      for (const std::string& fault : content.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+      return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(content.faults.size()) +
+                  " fault(s), listed above (slowshot check-content shows them too)");
+    }
+  }
 
   const auto deviceId = engine::DeviceId::LoadOrCreate(dataDir->path, error);
   if (!deviceId) return Fail(error);
@@ -143,6 +163,8 @@ int main(int argc, char** argv) {
   auto fonts = std::make_shared<engine::FontLibrary>(
       options.fontDir.value_or(FromEnv("SLOWSHOT_FONT_DIR").value_or(engine::FontLibrary::kDefaultDirectory)));
   if (draws && !fonts->Load(error)) return Fail(error);
+  // Labels measure their text with the fonts that draw it; headless runs without fonts estimate.
+  if (draws) engine::UiFonts::Install(fonts);
 
   engine::EngineSettings settings;
   settings.fixedFrameTime = options.headless;
@@ -191,6 +213,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  engine::UiFonts::Install(nullptr);
   if (!engine::DeviceStore::Save()) exitCode = 1;
   engine::DeviceStore::Install(nullptr);
   return exitCode;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
@@ -9,7 +10,6 @@
 
 namespace engine {
 
-class CameraController2D;
 class Transform;
 
 // A cinematic move of the camera: it takes the camera from its controller, eases to each stop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
@@ -8,7 +9,6 @@
 
 namespace engine {
 
-class CameraController2D;
 class Transform;
 
 // A rectangle in the level that reacts when the camera's subject enters or leaves it. Every

@@ -44,8 +44,8 @@ void GameManager::Init() {
   if (Player* hero = player.Get()) hero->Init();
   if (MapManager* maps = mapManager.Get()) maps->Init();
   if (Player* hero = player.Get()) {
-    const Map* map = mapManager ? mapManager->currentMap() : nullptr;
-    hero->OnStart(map != nullptr ? map->startPos : engine::Vector3{});
+    Map* map = mapManager ? mapManager->currentMap() : nullptr;
+    hero->OnStart(map != nullptr ? map->startPos() : engine::Vector3{});
   }
   ChangeState(GameState::Start);
   if (IsShowEndGameShop()) {
@@ -116,7 +116,7 @@ void GameManager::StartStateUpdate() {
   if (input == nullptr || !input->press || scene == nullptr || !scene->isReadyToPlay()) return;
   const int level = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
   const MapManager* maps = mapManager.Get();
-  if (maps != nullptr && level > maps->levelCount) {
+  if (maps != nullptr && level > maps->levelCount()) {
     PopupManager::Instance()->OpenPopup(PopupID::PopupComingSoon);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/i_rebornable.hpp"
 #include "actors/player.hpp"
 #include "core/game_scene.hpp"
 #include "core/input_manager.hpp"
@@ -14,12 +15,6 @@
 #include "level/map_manager.hpp"
 
 namespace game {
-
-// Something the revive puts back the way it was.
-class IRebornable {
- public:
-  virtual ~IRebornable() = default;
-};
 
 // The level scene's controller: its state machine, the update list that drives every gameplay
 // object once per frame, and the level's enemy counters. One per load of the main scene.

@@ -18,6 +18,8 @@
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
 #include "engine/render/text_renderer.hpp"
+#include "engine/camera2d/camera_controller_2d.hpp"
+#include "level/background_follower.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "profile/profile_assistant.hpp"
@@ -116,9 +118,7 @@ class RunCycle : public engine::Component {
     phase_ += engine::Time::deltaTime() * speed_ * 3.2f;
     const float swing = std::sin(phase_) * 38.0f;
     for (std::size_t i = 0; i < limbs_.size(); ++i) limbs_[i]->SetLocalRotation(i % 2 == 0 ? swing : -swing);
-    Vector3 p = transform().localPosition();
-    p.y = kGroundY + 0.05f * std::fabs(std::sin(phase_));
-    transform().SetLocalPosition(p);
+    transform().SetLocalPosition({0.0f, 0.05f * std::fabs(std::sin(phase_)), 0.0f});
   }
 
  private:
@@ -208,14 +208,19 @@ void BuildSample() {
   const SceneLook& l = look();
   GameObject* camera = MakeCamera(l.skyTop);
 
-  GameObject* sky = GameObject::Create("Sky");
+  // The backdrop rides with the camera (z +10 puts it back on the world plane); the hills
+  // drift on their own for depth.
+  GameObject* sky = GameObject::Create("Sky", &camera->transform());
+  sky->transform().SetLocalPosition({0.0f, 0.0f, 10.0f});
   Shapes::VerticalGradient(AddShape(sky, -10, 0)->mesh(), {-8.0f, -kCameraSize}, {8.0f, kCameraSize}, l.skyBottom,
                            l.skyTop);
 
   // Hill layers: far ones first, each a strip of rounded bumps two tiles wide.
   int order = 0;
   for (const SceneLook::Hill& hill : l.hills) {
-    GameObject* layer = GameObject::Create("Hills");
+    GameObject* holder = GameObject::Create("Hills");
+    holder->AddComponent<BackgroundFollower>()->target = &camera->transform();
+    GameObject* layer = GameObject::Create("Layer", &holder->transform());
     auto& mesh = AddShape(layer, -5, order)->mesh();
     const float top = kGroundY + hill.height;
     for (int tile = 0; tile < 2; ++tile) {
@@ -233,28 +238,24 @@ void BuildSample() {
     ++order;
   }
 
-  GameObject* ground = GameObject::Create("Ground");
-  auto& groundMesh = AddShape(ground, 0, 0)->mesh();
-  Shapes::RoundedRect(groundMesh, {-8.0f, -kCameraSize - 1.0f}, {8.0f, kGroundY}, 0.0f, l.ground);
-  Shapes::Line(groundMesh, {-8.0f, kGroundY - 0.03f}, {8.0f, kGroundY - 0.03f},
-               engine::StrokeStyle::Solid(0.06f, l.rim));
-
-  // The hero: a stick figure in the lower third, left of centre, running on the spot.
+  // The hero: a stick figure whose feet are the object's origin; the figure bobs inside it.
   GameObject* hero = GameObject::Create("Hero");
   hero->transform().SetLocalPosition({-1.6f, kGroundY, 0.0f});
-  auto& body = AddShape(hero, 2, 2)->mesh();
+  GameObject* figure = GameObject::Create("Figure", &hero->transform());
+  auto& body = AddShape(figure, 2, 2)->mesh();
   Shapes::Capsule(body, {0.0f, 0.8f}, {0.05f, 1.3f}, 0.05f, l.hero);
   Shapes::Circle(body, {0.07f, 1.5f}, 0.18f, l.hero);
   std::vector<engine::Transform*> limbs;
-  limbs.push_back(&MakeLimb(hero, "LegL", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
-  limbs.push_back(&MakeLimb(hero, "LegR", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
-  limbs.push_back(&MakeLimb(hero, "ArmL", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
-  limbs.push_back(&MakeLimb(hero, "ArmR", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
-  hero->AddComponent<RunCycle>(l.runSpeed, std::move(limbs));
+  limbs.push_back(&MakeLimb(figure, "LegL", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
+  limbs.push_back(&MakeLimb(figure, "LegR", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
+  limbs.push_back(&MakeLimb(figure, "ArmL", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
+  limbs.push_back(&MakeLimb(figure, "ArmR", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
+  figure->AddComponent<RunCycle>(l.runSpeed, std::move(limbs));
 
   // The level: its controller and what it drives.
   GameObject* prompt = GameObject::Create("TapToPlay");
-  prompt->transform().SetLocalPosition({0.0f, -4.2f, 0.0f});
+  prompt->transform().SetParent(&camera->transform(), false);
+  prompt->transform().SetLocalPosition({0.0f, -4.2f, 10.0f});
   auto* promptText = prompt->AddComponent<engine::TextRenderer>();
   promptText->SetText("TAP TO PLAY");
   promptText->SetSize(0.36f);
@@ -268,7 +269,15 @@ void BuildSample() {
   auto* level = GameObject::Create("GameManager")->AddComponent<GameManager>();
   level->gameScene = scene;
   level->inputManager = level->gameObject().AddComponent<InputManager>();
-  level->cameraManager = camera->AddComponent<CameraManager>();
+  auto* follow = camera->AddComponent<engine::CameraController2D>();
+  // The hero's feet are his origin: look at a point above them, a little ahead.
+  follow->AddCameraTarget(hero->transform(), 1.0f, 1.0f, 0.0f, {0.0f, -kGroundY});
+  follow->SetOffsetX(1.6f);
+  follow->SnapToTargets();
+  auto* rig = camera->AddComponent<CameraManager>();
+  rig->cam = camera->GetComponent<engine::Camera>();
+  rig->controller = follow;
+  level->cameraManager = rig;
   level->mapManager = GameObject::Create("MapManager")->AddComponent<MapManager>();
   level->player = hero->AddComponent<Player>();
 }

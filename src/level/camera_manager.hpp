@@ -1,16 +1,44 @@
 #pragma once
 
 #include "core/update_mono_beha.hpp"
+#include "engine/camera2d/camera_controller_2d.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/render/camera.hpp"
 
 namespace game {
 
-// The level's camera rig. For now it only keeps the main camera where the scene put it;
-// following the hero, zones and cinematics come with the camera package.
+// The view rectangle of the level camera, in world units: x top, y bottom, z left, w right.
+struct SpaceView {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  float w = 0.0f;
+};
+
+// The level camera: the camera package follows the hero; this publishes what the camera sees
+// every frame, for the visibility tests of every character.
 class CameraManager : public UpdateMonoBeha {
  public:
-  // Gets the rig ready for a new level attempt.
+  // The level camera and the package that drives it (both on this object).
+  engine::Ref<engine::Camera> cam;
+  engine::Ref<engine::CameraController2D> controller;
+  // The camera's position at the last update.
+  engine::Vector3 camPos;
+  // The view rectangle; all 0 until the first update (nothing is in view).
+  SpaceView spaceView;
+  // Half width and half height of the view.
+  engine::Vector2 camSize;
+
+  // Nothing to do at a level start: the rig keeps following whom the scene gave it.
   virtual void Init() {}
-  void OnUpdate() override {}
+  // Refreshes camPos, camSize and spaceView.
+  void OnUpdate() override;
+  // True when the box from `min` to `max` touches the view rectangle (edges included).
+  bool IsInView(engine::Vector2 min, engine::Vector2 max) const;
+  // True when the point is inside the view rectangle (edges included).
+  bool IsInView(engine::Vector2 point) const;
 };
 
 }  // namespace game

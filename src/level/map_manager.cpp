@@ -1,17 +1,183 @@
 #include "level/map_manager.hpp"
 
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/platform/content_directory.hpp"
+#include "level/map_builder.hpp"
+#include "profile/current_user.hpp"
+#include "profile/profile_assistant.hpp"
 
 namespace game {
 
+namespace {
+std::vector<Chapter>& Catalogue() {
+  static std::vector<Chapter> chapters;
+  return chapters;
+}
+}  // namespace
+
+const std::vector<Chapter>& MapManager::catalogue() { return Catalogue(); }
+
+bool MapManager::LoadCatalogue(std::vector<std::string>& faults) {
+  std::vector<Chapter> chapters;
+  if (!LoadChapters(chapters, faults)) return false;
+  Catalogue() = std::move(chapters);
+  return true;
+}
+
+bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string>& faults) {
+  const std::size_t before = faults.size();
+  std::string error;
+  const auto doc = engine::ContentDirectory::ReadJson(kChaptersFile, error);
+  if (!doc) {
+    faults.push_back(error);
+    return false;
+  }
+  const auto list = doc->find("chapters");
+  if (list == doc->end() || !list->is_array() || list->empty()) {
+    faults.push_back(std::string(kChaptersFile) + ": chapters: missing or empty");
+    return false;
+  }
+  std::vector<int> seen;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string path = "chapters[" + std::to_string(i) + "]";
+    const auto& item = (*list)[i];
+    Chapter chapter;
+    chapter.name = item.value("name", "");
+    chapter.icon = item.value("icon", "");
+    const auto maps = item.find("maps");
+    if (maps == item.end() || !maps->is_array()) {
+      faults.push_back(std::string(kChaptersFile) + ": " + path + ".maps: missing or not a list of level files");
+      continue;
+    }
+    for (std::size_t k = 0; k < maps->size(); ++k) {
+      if (!(*maps)[k].is_string()) {
+        faults.push_back(std::string(kChaptersFile) + ": " + path + ".maps[" + std::to_string(k) + "]: not a file name");
+        continue;
+      }
+      auto level = LevelData::Load("levels/" + (*maps)[k].get<std::string>(), faults);
+      if (!level) continue;
+      for (std::string& fault : level->Check()) faults.push_back(std::move(fault));
+      seen.push_back(level->id);
+      chapter.maps.push_back(std::move(*level));
+    }
+    out.push_back(std::move(chapter));
+  }
+  // The catalogue holds exactly the levels 1 to levelCount, each once.
+  std::sort(seen.begin(), seen.end());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i] != static_cast<int>(i) + 1) {
+      faults.push_back(std::string(kChaptersFile) + ": chapters: the levels must be numbered 1 to " +
+                       std::to_string(seen.size()) + " once each; level " + std::to_string(i + 1) +
+                       (seen[i] == static_cast<int>(i) ? " is listed twice" : " is missing"));
+      break;
+    }
+  }
+  return faults.size() == before;
+}
+
+void MapManager::Awake() {
+  // The scene may set its own catalogue; otherwise it is the game's.
+  if (chapters.empty()) chapters = Catalogue();
+}
+
+int MapManager::levelCount() const {
+  int count = 0;
+  for (const Chapter& c : chapters) count += static_cast<int>(c.maps.size());
+  return count;
+}
+
 void MapManager::Init() {
-  if (currentMap_.Alive()) return;
-  engine::GameObject* map = engine::GameObject::Create("Map", &transform());
-  currentMap_ = map->AddComponent<Map>();
+  LoadMap();
+  Map* map = current.Get();
+  if (map == nullptr) {
+    spdlog::error("no map to play: the level catalogue is empty");
+    return;
+  }
+  map->Init(speed);
+  current_checkpoint = 0;
+  total_checkpoint = map->totalCheckPoint();
+  _pause = false;
+  isInit = true;
 }
 
 void MapManager::OnUpdate() {
-  if (Map* map = currentMap_.Get()) map->OnUpdate();
+  if (!isInit || _pause) return;
+  if (Map* map = current.Get()) map->OnUpdate();
+}
+
+void MapManager::LoadMap() {
+  if (Map* old = current.Get()) {
+    // Switched off at once, so the old map's triggers never meet the hero again.
+    old->gameObject().SetActive(false);
+    engine::GameObject::Destroy(&old->gameObject());
+  }
+  current = nullptr;
+  const int level = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
+  if (const LevelData* data = GetMap(std::min(level, levelCount()))) current = MapBuilder::Build(*data, nullptr);
+}
+
+const Chapter* MapManager::GetChapter(int mapID) const {
+  for (const Chapter& c : chapters) {
+    for (const LevelData& m : c.maps)
+      if (m.id == mapID) return &c;
+  }
+  return nullptr;
+}
+
+const LevelData* MapManager::GetMap(int mapID) const {
+  const Chapter* chapter = GetChapter(mapID);
+  if (chapter == nullptr) return nullptr;
+  for (const LevelData& m : chapter->maps)
+    if (m.id == mapID) return &m;
+  return nullptr;
+}
+
+void MapManager::UpdateLevelStatistic() {
+  CurrentUser* user = CurrentUser::main();
+  if (user == nullptr) return;
+  user->UpdateLevelStatistic(user->level(), [this](LevelStatistic& record) {
+    record.current_checkpoint = current_checkpoint;
+    record.total_checkpoint = total_checkpoint;
+    if (record.current_checkpoint < record.total_checkpoint) ++record.failedCount;
+  });
+  user->Save();
+}
+
+void MapManager::UpdateLevelStatistic(int checkpoint) {
+  current_checkpoint = checkpoint;
+  CurrentUser* user = CurrentUser::main();
+  if (user != nullptr) {
+    user->UpdateLevelStatistic(user->level(), [this, checkpoint](LevelStatistic& record) {
+      record.current_checkpoint = checkpoint;
+      record.total_checkpoint = total_checkpoint;
+    });
+    user->Save();
+  }
+  if (GameManager::HasInstance()) {
+    if (GameScene* scene = GameManager::Instance()->gameScene.Get()) scene->OnUpdateLevelProgress();
+  }
+  spdlog::debug("di qua checkpoint");
+}
+
+void MapManager::SkipLevel() {
+  CurrentUser* user = CurrentUser::main();
+  if (user == nullptr) return;
+  user->UpdateLevelStatistic(user->level(), [](LevelStatistic& record) {
+    record.current_checkpoint = 1;
+    record.total_checkpoint = 1;
+    ++record.failedCount;
+  });
+  user->Save();
+}
+
+void MapManager::SelectLevel(int level) {
+  ProfileAssistant::Ensure()->UnlockToLevel(level);
+  if (GameManager::HasInstance()) GameManager::Instance()->Reload();
 }
 
 }  // namespace game

@@ -1,26 +1,74 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/update_mono_beha.hpp"
 #include "engine/core/ref.hpp"
+#include "level/chapter.hpp"
 #include "level/map.hpp"
 
 namespace game {
 
-// The catalogue of levels and the map being played. Until the level catalogue exists it holds
-// a single map made in place for whatever level the profile is on.
+// The catalogue of levels, grouped in chapters, and the map being played. It writes the
+// level's record into the profile at checkpoints, at a loss, at a win and at a skip.
 class MapManager : public UpdateMonoBeha {
  public:
-  // Number of levels the game ships.
-  int levelCount = 1;
+  // The catalogue file, relative to the content folder.
+  static constexpr const char* kChaptersFile = "levels/chapters.json";
 
-  // Makes the map of the profile's current level.
+  bool isInit = false;
+  // The hero's running speed along the paths, world units per second of game time.
+  float speed = 3.2f;
+  // The catalogue, in order.
+  std::vector<Chapter> chapters;
+  // The map being played, or none.
+  engine::Ref<Map> current;
+  // The last checkpoint reached in this attempt (0 at level start).
+  std::int32_t current_checkpoint = 0;
+  // The map's checkpoint total.
+  std::int32_t total_checkpoint = 1;
+
+  // Reads the catalogue and every level file it names; false with each fault as
+  // "file: field: what is wrong" in `faults`.
+  static bool LoadChapters(std::vector<Chapter>& out, std::vector<std::string>& faults);
+  // The catalogue read once for the whole run (empty before LoadCatalogue succeeded).
+  static const std::vector<Chapter>& catalogue();
+  // Reads the catalogue into catalogue(); false with the faults.
+  static bool LoadCatalogue(std::vector<std::string>& faults);
+
+  // Number of levels: the maps of every chapter.
+  int levelCount() const;
+  // Loads and sets up the map of the profile's level.
   virtual void Init();
-  // The map being played; null before Init.
-  Map* currentMap() const { return currentMap_.Get(); }
+  // Advances the map unless paused.
   void OnUpdate() override;
+  // Stops or resumes the map.
+  void Pause(bool pause) { _pause = pause; }
+  bool paused() const { return _pause; }
+  // Replaces the current map by a new copy of the profile's level (the last one beyond the end).
+  void LoadMap();
+  // The first chapter holding map `mapID`, or null.
+  const Chapter* GetChapter(int mapID) const;
+  // The template of map `mapID`, or null.
+  const LevelData* GetMap(int mapID) const;
+  // The attempt ends: writes the reached checkpoint, counting a failure short of the end.
+  void UpdateLevelStatistic();
+  // A checkpoint is reached: records it and saves.
+  void UpdateLevelStatistic(int checkpoint);
+  // Marks the level complete after a paid skip (one more failure counted).
+  void SkipLevel();
+  // Makes `level` the current level and reloads the main scene.
+  void SelectLevel(int level);
+
+  // The map being played; null before Init.
+  Map* currentMap() const { return current.Get(); }
+
+  void Awake() override;
 
  private:
-  engine::Ref<Map> currentMap_;
+  bool _pause = false;
 };
 
 }  // namespace game

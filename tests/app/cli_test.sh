@@ -47,6 +47,26 @@ expect_error "unwritable data dir" "$work/plain-file/data" -- --headless --frame
 expect_error "missing store key" "no-such-key" -- --data-dir "$work/data" store get no-such-key
 expect_error "bad frame count" "frames" -- --headless --frames -3
 
+# The content check: one summary line for the shipped content; a broken copy names file and field,
+# and the game refuses to start on it with the same lines.
+"$bin" check-content >"$work/out" 2>"$work/err" || fail "check-content on the shipped content exited $?"
+[ "$(grep -c . "$work/out")" -eq 1 ] || { fail "check-content printed more than one line:"; cat "$work/out"; }
+content_dir="$(dirname "$here")/../content"
+cp -r "$content_dir" "$work/content"
+python3 - "$work/content/ConfigData/GameConfig.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+doc = json.load(open(path))
+doc["RebornCountPerLevel"] = "many"
+json.dump(doc, open(path, "w"))
+PY
+"$bin" check-content --content-dir "$work/content" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "check-content on a broken copy did not exit 1"
+grep -q "GameConfig.json: RebornCountPerLevel: " "$work/out" || { fail "the fault does not name file and field:"; cat "$work/out"; }
+"$bin" --headless --frames 5 --content-dir "$work/content" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+[ $? -ne 0 ] || fail "the game started on broken content"
+grep -q "GameConfig.json: RebornCountPerLevel: " "$work/err" || { fail "the game's refusal does not name the fault:"; cat "$work/err"; }
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

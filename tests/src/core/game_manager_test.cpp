@@ -151,7 +151,7 @@ TEST_F(CoreGameManager, ATapBeyondTheLastLevelOpensComingSoonAndStaysInStart) {
     ++opened;
     return engine::GameObject::Create("PopupComingSoon", &parent)->AddComponent<game::Popup>();
   });
-  level->mapManager->levelCount = 0;
+  level->mapManager->chapters.clear();  // no level at all: the profile's level 1 is beyond the last
   Steps(2);
   Tap();
   Step();

@@ -9,6 +9,7 @@
 #include "core/input_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "level/camera_manager.hpp"
+#include "level/level_data.hpp"
 #include "level/map_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/popup_manager.hpp"
@@ -65,11 +66,21 @@ class LevelFixture : public EngineFixture {
     input = level->gameObject().AddComponent<game::InputManager>();
     level->inputManager = input;
     level->cameraManager = engine::GameObject::Create("Camera")->AddComponent<game::CameraManager>();
-    level->mapManager = engine::GameObject::Create("MapManager")->AddComponent<game::MapManager>();
+    auto* maps = engine::GameObject::Create("MapManager")->AddComponent<game::MapManager>();
+    maps->chapters = {{"test", "", {OneLevel()}}};
+    level->mapManager = maps;
     player = engine::GameObject::Create("Hero")->AddComponent<RecordingPlayer>(log);
     level->player = player;
   }
   ~LevelFixture() override { game::PopupManager::ClearRegistrations(); }
+
+  // A level of one straight path, 20 units long.
+  static game::LevelData OneLevel() {
+    std::vector<std::string> faults;
+    auto data = game::LevelData::Parse(nlohmann::json::parse(R"({"id": 1, "paths": [[[0, 0], [20, 0]]]})"),
+                                       "test.json", faults);
+    return data.value_or(game::LevelData{});
+  }
 
   // A tap of the primary pointer in the middle of the screen, seen by the next frame.
   void Tap() {

@@ -1,0 +1,34 @@
+#include "core/shipped_content.hpp"
+
+#include <array>
+
+#include "core/scene_builders.hpp"
+#include "engine/physics/physics_layers.hpp"
+#include "level/map_manager.hpp"
+
+namespace game {
+
+ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir) {
+  const std::array<ContentCheck::Extra, 3> extra = {
+      [](const std::filesystem::path&, std::vector<std::string>& faults) {
+        std::string error;
+        if (!LoadSceneLook(error)) faults.push_back(error);
+      },
+      [](const std::filesystem::path&, std::vector<std::string>& faults) {
+        std::string error;
+        if (!engine::PhysicsLayers::Load(error)) faults.push_back(error);
+      },
+      [](const std::filesystem::path&, std::vector<std::string>& faults) { MapManager::LoadCatalogue(faults); },
+  };
+  ContentCheck::Result result = ContentCheck::Run(contentDir, extra);
+  int levels = 0;
+  for (const Chapter& chapter : MapManager::catalogue()) levels += static_cast<int>(chapter.maps.size());
+  if (result.ok()) {
+    const std::string ok = ": ok";
+    if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
+    result.summary += ", " + std::to_string(levels) + " levels, the physics layers and the scene look: ok";
+  }
+  return result;
+}
+
+}  // namespace game

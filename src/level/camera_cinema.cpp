@@ -1,0 +1,40 @@
+#include "level/camera_cinema.hpp"
+
+#include "actors/str_tag.hpp"
+#include "core/game_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/collider_2d.hpp"
+
+namespace game {
+
+void CameraCinema::Start() {
+  cinematics = gameObject().GetComponent<engine::CameraCinematics>();
+  if (engine::CameraCinematics* c = cinematics.Get()) {
+    started_ = c->onCinematicStarted.Subscribe([this] { OnStart(); });
+    reached_ = c->onCinematicTargetReached.Subscribe([this](int index) { OnTargetReached(index); });
+    finished_ = c->onCinematicFinished.Subscribe([this] { OnFinished(); });
+  }
+}
+
+void CameraCinema::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (other.gameObject().tag() != StrTag::Player) return;
+  if (engine::CameraCinematics* c = cinematics.Get()) c->Play();
+}
+
+void CameraCinema::OnStart() {
+  if (!GameManager::HasInstance()) return;
+  GameManager* level = GameManager::Instance();
+  if (Player* hero = level->player.Get()) hero->OnIdle();
+  if (MapManager* maps = level->mapManager.Get()) maps->Pause(true);
+}
+
+void CameraCinema::OnTargetReached(int) {}
+
+void CameraCinema::OnFinished() {
+  if (!GameManager::HasInstance()) return;
+  GameManager* level = GameManager::Instance();
+  if (Player* hero = level->player.Get()) hero->OnRun();
+  if (MapManager* maps = level->mapManager.Get()) maps->Pause(false);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "level/check_point.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "core/audio_manager.hpp"
+#include "core/game_manager.hpp"
+#include "engine/physics/collider_2d.hpp"
+
+namespace game {
+
+engine::Vector3 CheckPoint::revisePosition() const {
+  return tfRevise != nullptr ? tfRevise->position() : transform().position();
+}
+
+void CheckPoint::Show() {
+  if (FlagAnimation* flag = skeletonAnimation.Get()) flag->SetAnimation(0, "check3", false);
+}
+
+void CheckPoint::Start() {
+  if (FlagAnimation* flag = skeletonAnimation.Get()) flag->SetAnimation(0, "check1", false);
+}
+
+void CheckPoint::OnTriggerEnter2D(engine::Collider2D&) {
+  AudioManager::Instance()->PlaySound("Check_Point");
+  if (FlagAnimation* flag = skeletonAnimation.Get()) {
+    flag->SetAnimation(0, "check2", false);
+    flag->AddAnimation(0, "check3", false, 0.0f);
+  }
+  // The sparkle at the revive point comes with the effects.
+  if (GameManager::HasInstance()) {
+    if (MapManager* maps = GameManager::Instance()->mapManager.Get()) maps->UpdateLevelStatistic(id);
+  }
+  // Once per scene load: a revive does not re-arm it.
+  for (engine::Collider2D* area : gameObject().GetComponents<engine::Collider2D>()) area->SetEnabled(false);
+}
+
+}  // namespace game

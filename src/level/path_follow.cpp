@@ -1,0 +1,65 @@
+#include "level/path_follow.hpp"
+
+#include "core/game_manager.hpp"
+#include "engine/core/time.hpp"
+
+namespace game {
+
+engine::VertexPath* PathFollow::vertexPath() {
+  engine::PathCreator* creator = pathSource.Get();
+  return creator != nullptr ? &creator->path() : nullptr;
+}
+
+void PathFollow::Init(float runSpeed, float startTime) {
+  MoveTime = startTime;
+  speed = runSpeed;
+  engine::VertexPath* path = vertexPath();
+  if (path == nullptr) return;
+  pathChanged_ = pathSource->pathUpdated.Subscribe([this] { OnPathChanged(); });
+  position = path->GetPointAtDistance(0.0f, endOfPathInstruction);
+  path->SetCompletionCallback([this] { eventComplete.Invoke(); });
+}
+
+void PathFollow::OnUpdate() {
+  engine::VertexPath* path = vertexPath();
+  if (path == nullptr) return;
+  const InputManager* input =
+      GameManager::HasInstance() ? GameManager::Instance()->inputManager.Get() : nullptr;
+  MoveTime += input != nullptr ? input->deltaTime : engine::Time::deltaTime();
+  distanceTravelled = MoveTime * speed;
+  position = path->GetPointAtDistance(distanceTravelled, endOfPathInstruction);
+  rotation = path->GetRotationAtDistance(distanceTravelled, endOfPathInstruction);
+}
+
+void PathFollow::Clear() {
+  MoveTime = 0.0f;
+  distanceTravelled = 0.0f;
+  if (engine::VertexPath* path = vertexPath()) position = path->GetPointAtDistance(0.0f, endOfPathInstruction);
+}
+
+engine::Vector3 PathFollow::NextPosition(float nextTime) {
+  engine::VertexPath* path = vertexPath();
+  if (path == nullptr) return position;
+  return path->GetPointAtDistance(distanceTravelled + speed * nextTime, endOfPathInstruction);
+}
+
+engine::Vector3 PathFollow::startPosition() {
+  engine::VertexPath* path = vertexPath();
+  return path != nullptr ? path->GetPointAtDistance(MoveTime * speed, endOfPathInstruction) : position;
+}
+
+engine::Vector3 PathFollow::endPos() {
+  engine::VertexPath* path = vertexPath();
+  return path != nullptr ? path->GetPointAtTime(1.0f, endOfPathInstruction) : position;
+}
+
+float PathFollow::Progress() {
+  engine::VertexPath* path = vertexPath();
+  return path != nullptr ? path->GetClosestTimeOnPath(position) : 0.0f;
+}
+
+void PathFollow::OnPathChanged() {
+  if (engine::VertexPath* path = vertexPath()) distanceTravelled = path->GetClosestDistanceAlongPath(transform().position());
+}
+
+}  // namespace game
