@@ -149,7 +149,8 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
     auto* point = go->AddComponent<CheckPoint>();
     point->id = c.id;
     GameObject* flag = GameObject::Create("Flag", &go->transform());
-    flag->transform().SetLocalPosition({0.0f, -c.size.y * 0.5f, 0.0f});
+    // The flag stands on the ground at the revive point's height.
+    flag->transform().SetPosition({c.at.x, c.revive.y, 0.0f});
     point->skeletonAnimation = flag->AddComponent<FlagAnimation>();
     GameObject* revive = GameObject::Create("Revise", &go->transform());
     revive->transform().SetPosition({c.revive.x, c.revive.y, 0.0f});
