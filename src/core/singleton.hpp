@@ -24,8 +24,11 @@ class Singleton : public engine::Component {
     engine::GameObject::DontDestroyOnLoad(&found->gameObject());
     return found;
   }
-  // True while an instance exists, found or made (does not create one).
-  static bool HasInstance() { return _instance.Alive() || engine::GameObject::FindObjectOfType<T>() != nullptr; }
+  // True while an instance exists (does not create one). One placed by a scene builder is found
+  // once and then held, so asking every frame does not search the scene every frame.
+  static bool HasInstance() {
+    return _instance.Alive() || (engine::GameObject::FindObjectOfType<T>() != nullptr && Instance() != nullptr);
+  }
 
  protected:
   static inline engine::Ref<T> _instance;
@@ -48,8 +51,11 @@ class SingleMonobeha : public engine::Component {
     _instance = found;
     return found;
   }
-  // True while an instance exists, found or made (does not create one).
-  static bool HasInstance() { return _instance.Alive() || engine::GameObject::FindObjectOfType<T>() != nullptr; }
+  // True while an instance exists (does not create one). One placed by a scene builder is found
+  // once and then held, so asking every frame does not search the scene every frame.
+  static bool HasInstance() {
+    return _instance.Alive() || (engine::GameObject::FindObjectOfType<T>() != nullptr && Instance() != nullptr);
+  }
 
  protected:
   static inline engine::Ref<T> _instance;

@@ -51,6 +51,13 @@ struct Reader {
     }
     return &*it;
   }
+  // Calls `read(item, path)` for each entry of the list `key` (absent: nothing), path as "key[i]".
+  template <class Read>
+  void Each(const json& o, const char* key, Read read) {
+    const json* list = List(o, key);
+    for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
+      read((*list)[i], std::string(key) + "[" + std::to_string(i) + "]");
+  }
 };
 
 void ReadState(Reader& r, const json& node, const std::string& path, PlayerStateParams& p) {
@@ -78,21 +85,14 @@ void ReadState(Reader& r, const json& node, const std::string& path, PlayerState
 }
 
 void ReadPlacements(Reader& r, const json& doc, const char* key, std::vector<LevelData::Placement>& out) {
-  const json* list = r.List(doc, key);
-  if (list == nullptr) return;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const std::string path = std::string(key) + "[" + std::to_string(i) + "]";
-    const json& item = (*list)[i];
-    if (!item.is_object()) {
-      r.Fault(path, "must be an object");
-      continue;
-    }
+  r.Each(doc, key, [&](const json& item, const std::string& path) {
+    if (!item.is_object()) return r.Fault(path, "must be an object");
     LevelData::Placement p;
-    if (!r.Vec(item, "at", path, p.at)) continue;
+    if (!r.Vec(item, "at", path, p.at)) return;
     if (auto kind = item.find("kind"); kind != item.end() && kind->is_string()) p.kind = kind->get<std::string>();
     p.settings = item;
     out.push_back(std::move(p));
-  }
+  });
 }
 
 }  // namespace
@@ -132,94 +132,65 @@ std::optional<LevelData> LevelData::Parse(const nlohmann::json& doc, const std::
       else level.paths.push_back(anchors);
     }
   }
-  if (const json* nodes = r.List(doc, "nodes")) {
-    for (std::size_t i = 0; i < nodes->size(); ++i) {
-      const std::string path = "nodes[" + std::to_string(i) + "]";
-      const json& item = (*nodes)[i];
-      Node n;
-      if (!item.is_object() || !r.Vec(item, "at", path, n.at)) continue;
-      r.Vec(item, "size", path, n.size, false);
-      ReadState(r, item, path, n.stateParams);
-      r.Value(item, "followNodeId", path, n.followNodeId);
-      r.Value(item, "nodeId", path, n.nodeId);
-      r.Value(item, "resetFollowNode", path, n.resetFollowNode);
-      level.nodes.push_back(n);
+  r.Each(doc, "nodes", [&](const json& item, const std::string& path) {
+    Node n;
+    if (!item.is_object() || !r.Vec(item, "at", path, n.at)) return;
+    r.Vec(item, "size", path, n.size, false);
+    ReadState(r, item, path, n.stateParams);
+    r.Value(item, "followNodeId", path, n.followNodeId);
+    r.Value(item, "nodeId", path, n.nodeId);
+    r.Value(item, "resetFollowNode", path, n.resetFollowNode);
+    level.nodes.push_back(n);
+  });
+  r.Each(doc, "checkpoints", [&](const json& item, const std::string& path) {
+    CheckPointPlace c;
+    if (!item.is_object() || !r.Vec(item, "at", path, c.at)) return;
+    r.Vec(item, "size", path, c.size, false);
+    c.revive = c.at;
+    r.Vec(item, "revive", path, c.revive, false);
+    r.Value(item, "id", path, c.id);
+    level.checkPoints.push_back(c);
+  });
+  r.Each(doc, "ground", [&](const json& chain, const std::string& path) {
+    std::vector<engine::Vector2> line;
+    for (std::size_t k = 0; chain.is_array() && k < chain.size(); ++k) {
+      const json& p = chain[k];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) break;
+      line.push_back({p[0].get<float>(), p[1].get<float>()});
     }
-  }
-  if (const json* points = r.List(doc, "checkpoints")) {
-    for (std::size_t i = 0; i < points->size(); ++i) {
-      const std::string path = "checkpoints[" + std::to_string(i) + "]";
-      const json& item = (*points)[i];
-      CheckPointPlace c;
-      if (!item.is_object() || !r.Vec(item, "at", path, c.at)) continue;
-      r.Vec(item, "size", path, c.size, false);
-      c.revive = c.at;
-      r.Vec(item, "revive", path, c.revive, false);
-      r.Value(item, "id", path, c.id);
-      level.checkPoints.push_back(c);
+    if (line.size() < 2 || line.size() != chain.size()) return r.Fault(path, "must be a list of at least two [x, y] points");
+    level.ground.push_back(std::move(line));
+  });
+  r.Each(doc, "platforms", [&](const json& item, const std::string& path) {
+    Box b;
+    if (r.Vec(item, "min", path, b.min) && r.Vec(item, "max", path, b.max)) level.platforms.push_back(b);
+  });
+  r.Each(doc, "mirrors", [&](const json& item, const std::string& path) {
+    Segment m;
+    if (r.Vec(item, "from", path, m.from) && r.Vec(item, "to", path, m.to)) level.mirrors.push_back(m);
+  });
+  r.Each(doc, "cameraOffsetZones", [&](const json& item, const std::string& path) {
+    OffsetZone z;
+    if (!r.Vec(item, "min", path, z.area.min) || !r.Vec(item, "max", path, z.area.max)) return;
+    r.Value(item, "offsetXTarget", path, z.offsetXTarget);
+    r.Value(item, "offsetXBase", path, z.offsetXBase);
+    r.Value(item, "duration", path, z.duration);
+    r.Value(item, "boss", path, z.boss);
+    level.offsetZones.push_back(z);
+  });
+  r.Each(doc, "cameraCinemas", [&](const json& item, const std::string& path) {
+    CinemaZone z;
+    if (!r.Vec(item, "min", path, z.area.min) || !r.Vec(item, "max", path, z.area.max)) return;
+    r.Value(item, "hold", path, z.hold);
+    const auto points = item.find("points");
+    if (points == item.end() || !points->is_array() || points->empty())
+      return r.Fault(path + ".points", "a cinematic needs at least one point to show");
+    for (std::size_t k = 0; k < points->size(); ++k) {
+      engine::Vector2 p;
+      if (r.Vec(json{{"p", (*points)[k]}}, "p", path + ".points[" + std::to_string(k) + "]", p)) z.points.push_back(p);
     }
-  }
-  if (const json* ground = r.List(doc, "ground")) {
-    for (std::size_t i = 0; i < ground->size(); ++i) {
-      const json& chain = (*ground)[i];
-      std::vector<engine::Vector2> line;
-      for (std::size_t k = 0; chain.is_array() && k < chain.size(); ++k) {
-        const json& p = chain[k];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) break;
-        line.push_back({p[0].get<float>(), p[1].get<float>()});
-      }
-      if (line.size() < 2 || line.size() != chain.size())
-        r.Fault("ground[" + std::to_string(i) + "]", "must be a list of at least two [x, y] points");
-      else level.ground.push_back(std::move(line));
-    }
-  }
-  if (const json* platforms = r.List(doc, "platforms")) {
-    for (std::size_t i = 0; i < platforms->size(); ++i) {
-      const std::string path = "platforms[" + std::to_string(i) + "]";
-      Box b;
-      if (r.Vec((*platforms)[i], "min", path, b.min) && r.Vec((*platforms)[i], "max", path, b.max))
-        level.platforms.push_back(b);
-    }
-  }
-  if (const json* mirrors = r.List(doc, "mirrors")) {
-    for (std::size_t i = 0; i < mirrors->size(); ++i) {
-      const std::string path = "mirrors[" + std::to_string(i) + "]";
-      Segment s;
-      if (r.Vec((*mirrors)[i], "from", path, s.from) && r.Vec((*mirrors)[i], "to", path, s.to)) level.mirrors.push_back(s);
-    }
-  }
-  if (const json* zones = r.List(doc, "cameraOffsetZones")) {
-    for (std::size_t i = 0; i < zones->size(); ++i) {
-      const std::string path = "cameraOffsetZones[" + std::to_string(i) + "]";
-      const json& item = (*zones)[i];
-      OffsetZone z;
-      if (!r.Vec(item, "min", path, z.area.min) || !r.Vec(item, "max", path, z.area.max)) continue;
-      r.Value(item, "offsetXTarget", path, z.offsetXTarget);
-      r.Value(item, "offsetXBase", path, z.offsetXBase);
-      r.Value(item, "duration", path, z.duration);
-      r.Value(item, "boss", path, z.boss);
-      level.offsetZones.push_back(z);
-    }
-  }
-  if (const json* zones = r.List(doc, "cameraCinemas")) {
-    for (std::size_t i = 0; i < zones->size(); ++i) {
-      const std::string path = "cameraCinemas[" + std::to_string(i) + "]";
-      const json& item = (*zones)[i];
-      CinemaZone z;
-      if (!r.Vec(item, "min", path, z.area.min) || !r.Vec(item, "max", path, z.area.max)) continue;
-      r.Value(item, "hold", path, z.hold);
-      const auto points = item.find("points");
-      if (points == item.end() || !points->is_array() || points->empty()) {
-        r.Fault(path + ".points", "a cinematic needs at least one point to show");
-        continue;
-      }
-      for (std::size_t k = 0; k < points->size(); ++k) {
-        engine::Vector2 p;
-        if (r.Vec(json{{"p", (*points)[k]}}, "p", path + ".points[" + std::to_string(k) + "]", p)) z.points.push_back(p);
-      }
-      level.cinemaZones.push_back(std::move(z));
-    }
-  }
+    level.cinemaZones.push_back(std::move(z));
+  });
   ReadPlacements(r, doc, "decorations", level.decorations);
   ReadPlacements(r, doc, "enemies", level.enemies);
   ReadPlacements(r, doc, "hostages", level.hostages);
