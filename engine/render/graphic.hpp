@@ -22,9 +22,15 @@ class Graphic : public Component {
 
   // Adds this frame's items to `list`.
   virtual void Submit(DrawList& list) = 0;
+  // The world-space box around what it draws now; false when it draws nothing (or cannot tell).
+  virtual bool WorldBounds(Vector2& min, Vector2& max) const;
 
   // Every Graphic that exists, in creation order (active or not).
   static const std::vector<Graphic*>& All();
+
+ protected:
+  // The box around `vertices`' positions; false for none.
+  static bool BoundsOf(const std::vector<Vertex>& vertices, Vector2& min, Vector2& max);
 
  private:
   int sortingLayer_ = 0;

@@ -19,6 +19,7 @@ class ShapeRenderer : public Graphic {
   void SetColor(Color c) { color_ = c; }
 
   void Submit(DrawList& list) override;
+  bool WorldBounds(Vector2& min, Vector2& max) const override;
 
  private:
   std::vector<Vertex> mesh_;

@@ -25,4 +25,11 @@ void SkeletonAnimation::Submit(DrawList& list) {
   if (!world_.empty()) list.AddTriangles(DrawSpace::World, sortingLayer(), sortingOrder(), world_);
 }
 
+bool SkeletonAnimation::WorldBounds(Vector2& min, Vector2& max) const {
+  if (skeleton() == nullptr) return false;
+  bounds_.clear();
+  skeleton()->AppendTriangles(bounds_, SkeletonToWorld(), Color::White());
+  return BoundsOf(bounds_, min, max);
+}
+
 }  // namespace engine

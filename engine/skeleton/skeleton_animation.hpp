@@ -29,9 +29,12 @@ class SkeletonAnimation : public Graphic, public SkeletonPlayer {
 
   void Update() override { PlayFrame(); }
   void Submit(DrawList& list) override;
+  // The box around the attachments as posed now (bounding boxes excluded).
+  bool WorldBounds(Vector2& min, Vector2& max) const override;
 
  private:
   std::vector<Vertex> world_;
+  mutable std::vector<Vertex> bounds_;  // scratch for WorldBounds, kept to avoid reallocating
 };
 
 }  // namespace engine

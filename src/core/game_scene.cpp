@@ -11,4 +11,25 @@ void GameScene::Start() {
   started_ = true;
 }
 
+void GameScene::ShowCapacity(int capacity) {
+  if (CapacityUI* counter = capacityUI.Get()) counter->Show(capacity);
+}
+
+void GameScene::ReloadCapacity(int capacity) {
+  if (CapacityUI* counter = capacityUI.Get()) counter->ShowUp(capacity);
+}
+
+void GameScene::CapacityDown(int capacity) {
+  if (CapacityUI* counter = capacityUI.Get()) counter->ShowDown(capacity);
+}
+
+void GameScene::OnEndTutorial() {
+  if (engine::GameObject* overlay = objTutorial.Get()) overlay->SetActive(false);
+}
+
+bool GameScene::IsTutorialShowing() const {
+  const engine::GameObject* overlay = objTutorial.Get();
+  return overlay != nullptr && overlay->activeSelf();
+}
+
 }  // namespace game

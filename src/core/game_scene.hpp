@@ -3,6 +3,7 @@
 #include "core/base_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "ui/capacity_ui.hpp"
 
 namespace game {
 
@@ -13,6 +14,12 @@ class GameScene : public BaseScene {
  public:
   // The tap-to-play prompt, shown in the Start state.
   engine::Ref<engine::GameObject> objTapToPlay;
+  // The level label at the top of the HUD; may be absent.
+  engine::Ref<engine::GameObject> txtLevel;
+  // The magazine counter; may be absent.
+  engine::Ref<CapacityUI> capacityUI;
+  // The tutorial overlay; shown by the levels that teach something, may be absent.
+  engine::Ref<engine::GameObject> objTutorial;
   // Times the HUD checkpoint bar was refreshed / lit completely.
   int levelProgressUpdates = 0;
   int allProgressShows = 0;
@@ -27,6 +34,17 @@ class GameScene : public BaseScene {
   void OnUpdateLevelProgress() { ++levelProgressUpdates; }
   // Lights every checkpoint segment of the HUD bar.
   void OnShowAllProgress() { ++allProgressShows; }
+
+  // The magazine counter appears with `capacity` shots.
+  void ShowCapacity(int capacity);
+  // The magazine was refilled to `capacity`.
+  void ReloadCapacity(int capacity);
+  // One shot was spent; `capacity` are left.
+  void CapacityDown(int capacity);
+  // Hides the tutorial overlay if it shows.
+  void OnEndTutorial();
+  // True while the tutorial overlay shows.
+  bool IsTutorialShowing() const;
 
   void Awake() override { sceneName = SceneName::SampleScene; }
   void Start() override;
