@@ -1,0 +1,285 @@
+#include "engine/lightning/lightning_bolt_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/shapes.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Forks leave their parent at this angle (either side) and run for this share of the way the
+// parent still has to go: long enough to read as branches, short enough to keep the trunk the star.
+constexpr float kForkMinAngle = 18.0f;
+constexpr float kForkMaxAngle = 42.0f;
+constexpr float kForkMinLength = 0.25f;
+constexpr float kForkMaxLength = 0.5f;
+// A fork starts at this share of its parent's width there and is drawn a little dimmer.
+constexpr float kForkWidthShare = 0.55f;
+constexpr float kForkAlphaShare = 0.8f;
+// Forks of forks, and no deeper; a cap on forks keeps a very forked bolt within the frame's budget.
+constexpr int kMaxForkDepth = 2;
+constexpr std::size_t kMaxForks = 24;
+// The core never gets thinner on screen than this many pixels, or it flickers out between pixels.
+constexpr float kMinCorePixels = 1.2f;
+constexpr std::size_t kReservedBolts = 16;
+constexpr std::size_t kReservedVertices = 4096;
+
+Vector2 Rotate(Vector2 v, float degrees) {
+  const float c = std::cos(degrees * kDegToRad);
+  const float s = std::sin(degrees * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Fade-in over the first fadePercent of the life, fade-out over the last.
+float FadeAt(const LightningBoltParameters& p, float seen) {
+  const float fadeTime = p.lifeTime * std::clamp(p.fadePercent, 0.0f, 0.5f);
+  if (!(fadeTime > 0.0f)) return 1.0f;
+  if (seen < fadeTime) return std::max(seen / fadeTime, 0.0f);
+  const float left = p.lifeTime - seen;
+  if (left < fadeTime) return std::max(left / fadeTime, 0.0f);
+  return 1.0f;
+}
+
+// How far along the bolt is drawn, 0..1: growthMultiplier stretches the growth over that share
+// of the fade-in time.
+float GrowthAt(const LightningBoltParameters& p, float seen) {
+  const float growTime = p.lifeTime * std::clamp(p.fadePercent, 0.0f, 0.5f) * std::max(p.growthMultiplier, 0.0f);
+  if (!(growTime > 0.0f)) return 1.0f;
+  return std::clamp(seen / growTime, 0.0f, 1.0f);
+}
+
+bool Overlaps(Vector2 aMin, Vector2 aMax, const WorldRect& b) {
+  return aMin.x <= b.max.x && aMax.x >= b.min.x && aMin.y <= b.max.y && aMax.y >= b.min.y;
+}
+
+}  // namespace
+
+LightningBoltRenderer::LightningBoltRenderer() {
+  bolts_.reserve(kReservedBolts);
+  vertices_.reserve(kReservedVertices);
+}
+
+void LightningBoltRenderer::SetCamera(const Camera* camera) { camera_.Reset(camera); }
+
+void LightningBoltRenderer::CreateLightningBolts(const std::vector<LightningBoltParameters>& bolts) {
+  for (const LightningBoltParameters& params : bolts) {
+    if (live_ == bolts_.size()) bolts_.emplace_back();
+    Bolt& bolt = bolts_[live_++];
+    bolt.params = params;
+    bolt.age = 0.0f;
+    if (bolt.params.generations < 0 || bolt.params.generations > kMaxGenerations) {
+      spdlog::debug("Lightning bolt asks for {} generations; using 0..{}", bolt.params.generations, kMaxGenerations);
+      bolt.params.generations = std::clamp(bolt.params.generations, 0, kMaxGenerations);
+    }
+    if (!bolt.params.random) {
+      // Seeded from the game's source so a headless run with a fixed seed still repeats.
+      if (!fallbackRandom_) fallbackRandom_ = std::make_shared<LightningRandom>(static_cast<std::uint32_t>(Random::NextBits()));
+      bolt.params.random = fallbackRandom_;
+    }
+    Generate(bolt);
+  }
+}
+
+LightningBoltRenderer::Branch& LightningBoltRenderer::NewBranch(Bolt& bolt) {
+  if (bolt.branchCount == bolt.branches.size()) bolt.branches.emplace_back();
+  Branch& branch = bolt.branches[bolt.branchCount++];
+  branch.points.clear();
+  branch.keys.clear();
+  return branch;
+}
+
+void LightningBoltRenderer::Generate(Bolt& bolt) {
+  const LightningBoltParameters& p = bolt.params;
+  LightningRandom& random = *p.random;
+  bolt.branchCount = 0;
+
+  Branch& trunk = NewBranch(bolt);
+  trunk.points.push_back(p.start);
+  trunk.points.push_back(p.end);
+  trunk.startWidth = p.trunkWidth;
+  trunk.endWidth = p.trunkWidth * p.endWidthMultiplier;
+  trunk.chaos = p.chaosFactor;
+  trunk.depth = 0;
+  trunk.parent = 0;
+  trunk.rootAt = 0.0f;
+
+  for (int generation = 0; generation < p.generations; ++generation) {
+    // Forks made in this pass only start splitting in the next one.
+    const std::size_t existing = bolt.branchCount;
+    for (std::size_t b = 0; b < existing; ++b) {
+      forkRequests_.clear();
+      {
+        Branch& branch = bolt.branches[b];
+        const std::vector<Vector2>& pts = branch.points;
+        const float lastIndex = static_cast<float>(pts.size() - 1);
+        const float chance = branch.depth == 0 ? p.forkedness : 0.5f * p.forkedness;
+        scratchPoints_.clear();
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+          const Vector2 a = pts[i];
+          const Vector2 c = pts[i + 1];
+          const Vector2 along = c - a;
+          const Vector2 normal{-along.y, along.x};  // as long as the segment
+          const Vector2 mid = (a + c) * 0.5f + normal * (branch.chaos * random.Range(-1.0f, 1.0f));
+          scratchPoints_.push_back(a);
+          scratchPoints_.push_back(mid);
+          if (branch.depth < kMaxForkDepth && random.Value() < chance) {
+            // The midpoint keeps its place along the branch through later splits, so its share of
+            // the branch (in points) is fixed now.
+            forkRequests_.push_back({mid, along.Normalized(), (static_cast<float>(i) + 0.5f) / lastIndex});
+          }
+        }
+        scratchPoints_.push_back(pts.back());
+        branch.points.assign(scratchPoints_.begin(), scratchPoints_.end());
+      }
+      for (const ForkRequest& request : forkRequests_) {
+        if (bolt.branchCount - 1 >= kMaxForks) break;
+        // Read the parent before NewBranch, which may move it.
+        const Vector2 parentEnd = bolt.branches[b].points.back();
+        const float parentWidth = std::lerp(bolt.branches[b].startWidth, bolt.branches[b].endWidth, request.at);
+        const int depth = bolt.branches[b].depth + 1;
+        const float side = random.Value() < 0.5f ? -1.0f : 1.0f;
+        const Vector2 direction = Rotate(request.direction, side * random.Range(kForkMinAngle, kForkMaxAngle));
+        const float length = Vector2::Distance(request.root, parentEnd) * random.Range(kForkMinLength, kForkMaxLength);
+        if (!(length > 1e-4f)) continue;
+        Branch& fork = NewBranch(bolt);
+        fork.points.push_back(request.root);
+        fork.points.push_back(request.root + direction * length);
+        fork.startWidth = parentWidth * kForkWidthShare;
+        fork.endWidth = fork.startWidth * p.endWidthMultiplier;
+        fork.chaos = p.forkChaosFactor;
+        fork.depth = depth;
+        fork.parent = b;
+        fork.rootAt = request.at;
+      }
+    }
+  }
+
+  // Growth keys: arc length along each branch, a fork continuing from where it leaves its parent,
+  // so every branch reaches its tip as the trunk reaches the end. Parents come before their forks.
+  bolt.boundsMin = bolt.boundsMax = p.start;
+  float widest = 0.0f;
+  for (std::size_t b = 0; b < bolt.branchCount; ++b) {
+    Branch& branch = bolt.branches[b];
+    float rootKey = 0.0f;
+    if (b != 0) {
+      const Branch& parent = bolt.branches[branch.parent];
+      const auto at = static_cast<std::size_t>(std::lround(branch.rootAt * static_cast<float>(parent.keys.size() - 1)));
+      rootKey = parent.keys[std::min(at, parent.keys.size() - 1)];
+    }
+    branch.keys.resize(branch.points.size());
+    float length = 0.0f;
+    branch.keys[0] = 0.0f;
+    for (std::size_t i = 1; i < branch.points.size(); ++i) {
+      length += Vector2::Distance(branch.points[i - 1], branch.points[i]);
+      branch.keys[i] = length;
+    }
+    for (float& key : branch.keys) key = length > 0.0f ? rootKey + (1.0f - rootKey) * key / length : 1.0f;
+    branch.keys[0] = rootKey;
+    for (const Vector2 point : branch.points) {
+      bolt.boundsMin = {std::min(bolt.boundsMin.x, point.x), std::min(bolt.boundsMin.y, point.y)};
+      bolt.boundsMax = {std::max(bolt.boundsMax.x, point.x), std::max(bolt.boundsMax.y, point.y)};
+    }
+    widest = std::max(widest, std::max(branch.startWidth, branch.endWidth));
+  }
+  const float margin = 0.5f * widest * std::max(p.glowWidthMultiplier, 1.0f);
+  bolt.boundsMin -= Vector2{margin, margin};
+  bolt.boundsMax += Vector2{margin, margin};
+}
+
+void LightningBoltRenderer::Update() {
+  const float dt = Time::deltaTime();
+  for (std::size_t i = 0; i < live_;) {
+    Bolt& bolt = bolts_[i];
+    bolt.age += dt;
+    if (bolt.age >= bolt.params.delay + std::max(bolt.params.lifeTime, 0.0f)) {
+      // Drop it but keep its buffers: the swapped-out bolt becomes the next one reused.
+      bolt.params.random.reset();
+      std::swap(bolts_[i], bolts_[live_ - 1]);
+      --live_;
+      continue;
+    }
+    ++i;
+  }
+}
+
+void LightningBoltRenderer::Submit(DrawList& list) {
+  if (live_ == 0) return;
+  vertices_.clear();
+  const Camera* camera = camera_.Get();
+  float minCoreWidth = 0.0f;
+  WorldRect visible;
+  if (camera != nullptr) {
+    const CameraView view = camera->View();
+    const float pixelsPerUnit = view.PixelsPerUnit();
+    if (pixelsPerUnit > 0.0f) minCoreWidth = kMinCorePixels / pixelsPerUnit;
+    visible = view.VisibleRect();
+  }
+  // All glow first, then all cores, so no bolt's glow washes over another's core.
+  for (const bool glow : {true, false}) {
+    for (std::size_t i = 0; i < live_; ++i) {
+      const Bolt& bolt = bolts_[i];
+      if (camera != nullptr && !Overlaps(bolt.boundsMin, bolt.boundsMax, visible)) continue;
+      AppendBolt(bolt, glow, minCoreWidth);
+    }
+  }
+  if (!vertices_.empty()) list.AddTriangles(DrawSpace::World, sortingLayer(), sortingOrder(), vertices_);
+}
+
+void LightningBoltRenderer::AppendBolt(const Bolt& bolt, bool glow, float minCoreWidth) {
+  const LightningBoltParameters& p = bolt.params;
+  const float seen = bolt.age - p.delay;
+  if (seen < 0.0f || seen >= p.lifeTime) return;
+  const float fade = FadeAt(p, seen);
+  const float alpha = fade * std::clamp(glow ? p.glowIntensity : p.intensity, 0.0f, 1.0f);
+  if (!(alpha > 0.0f)) return;
+  const float grown = GrowthAt(p, seen);
+  const float widthScale = glow ? std::max(p.glowWidthMultiplier, 0.0f) : 1.0f;
+  const Color base = glow ? kGlowColor : kCoreColor;
+
+  for (std::size_t b = 0; b < bolt.branchCount; ++b) {
+    const Branch& branch = bolt.branches[b];
+    const float rootKey = branch.keys.front();
+    if (grown <= rootKey) continue;
+    // The visible part: every point up to the growth key, then one point cut at it.
+    cut_.clear();
+    cut_.push_back(branch.points.front());
+    for (std::size_t i = 1; i < branch.points.size(); ++i) {
+      if (branch.keys[i] <= grown) {
+        cut_.push_back(branch.points[i]);
+        continue;
+      }
+      const float span = branch.keys[i] - branch.keys[i - 1];
+      const float t = span > 0.0f ? (grown - branch.keys[i - 1]) / span : 1.0f;
+      cut_.push_back(Vector2::Lerp(branch.points[i - 1], branch.points[i], t));
+      break;
+    }
+    const float reached = rootKey < 1.0f ? std::clamp((grown - rootKey) / (1.0f - rootKey), 0.0f, 1.0f) : 1.0f;
+    const float endWidth = std::lerp(branch.startWidth, branch.endWidth, reached);
+    StrokeStyle style;
+    style.startWidth = std::max(branch.startWidth, minCoreWidth) * widthScale;
+    style.endWidth = std::max(endWidth, minCoreWidth) * widthScale;
+    style.startColor = style.endColor = base.WithAlpha(branch.depth == 0 ? alpha : alpha * kForkAlphaShare);
+    Shapes::Polyline(vertices_, cut_, style);
+  }
+}
+
+std::span<const Vector2> LightningBoltRenderer::TrunkPoints(std::size_t bolt) const {
+  if (bolt >= live_ || bolts_[bolt].branchCount == 0) return {};
+  return bolts_[bolt].branches[0].points;
+}
+
+std::size_t LightningBoltRenderer::ForkCount(std::size_t bolt) const {
+  if (bolt >= live_ || bolts_[bolt].branchCount == 0) return 0;
+  return bolts_[bolt].branchCount - 1;
+}
+
+}  // namespace engine
