@@ -16,12 +16,14 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-// Forks leave their parent at this angle (either side) and run for this share of the way the
-// parent still has to go: long enough to read as branches, short enough to keep the trunk the star.
+// Forks leave their parent at this angle (either side). Their length is a multiple of the segment
+// they grow from, so forks made early are long and get split as often as the trunk, and late ones
+// stay short twigs; never more than half of what the parent still has to go.
 constexpr float kForkMinAngle = 18.0f;
 constexpr float kForkMaxAngle = 42.0f;
-constexpr float kForkMinLength = 0.25f;
-constexpr float kForkMaxLength = 0.5f;
+constexpr float kForkMinLength = 0.6f;
+constexpr float kForkMaxLength = 1.1f;
+constexpr float kForkMaxRemaining = 0.5f;
 // A fork starts at this share of its parent's width there and is drawn a little dimmer.
 constexpr float kForkWidthShare = 0.55f;
 constexpr float kForkAlphaShare = 0.8f;
@@ -134,7 +136,8 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
           if (branch.depth < kMaxForkDepth && random.Value() < chance) {
             // The midpoint keeps its place along the branch through later splits, so its share of
             // the branch (in points) is fixed now.
-            forkRequests_.push_back({mid, along.Normalized(), (static_cast<float>(i) + 0.5f) / lastIndex});
+            forkRequests_.push_back(
+                {mid, along.Normalized(), along.Magnitude(), (static_cast<float>(i) + 0.5f) / lastIndex});
           }
         }
         scratchPoints_.push_back(pts.back());
@@ -148,7 +151,8 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
         const int depth = bolt.branches[b].depth + 1;
         const float side = random.Value() < 0.5f ? -1.0f : 1.0f;
         const Vector2 direction = Rotate(request.direction, side * random.Range(kForkMinAngle, kForkMaxAngle));
-        const float length = Vector2::Distance(request.root, parentEnd) * random.Range(kForkMinLength, kForkMaxLength);
+        const float length = std::min(request.segmentLength * random.Range(kForkMinLength, kForkMaxLength),
+                                      Vector2::Distance(request.root, parentEnd) * kForkMaxRemaining);
         if (!(length > 1e-4f)) continue;
         Branch& fork = NewBranch(bolt);
         fork.points.push_back(request.root);
@@ -249,12 +253,14 @@ void LightningBoltRenderer::AppendBolt(const Bolt& bolt, bool glow, float minCor
     const Branch& branch = bolt.branches[b];
     const float rootKey = branch.keys.front();
     if (grown <= rootKey) continue;
-    // The visible part: every point up to the growth key, then one point cut at it.
+    // The visible part: the points up to the growth key, then one point cut at it. The glow is
+    // wide and soft enough to follow every other point, which halves its triangles.
+    const std::size_t last = branch.points.size() - 1;
     cut_.clear();
     cut_.push_back(branch.points.front());
-    for (std::size_t i = 1; i < branch.points.size(); ++i) {
+    for (std::size_t i = 1; i <= last; ++i) {
       if (branch.keys[i] <= grown) {
-        cut_.push_back(branch.points[i]);
+        if (!glow || i % 2 == 0 || i == last) cut_.push_back(branch.points[i]);
         continue;
       }
       const float span = branch.keys[i] - branch.keys[i - 1];
@@ -280,6 +286,11 @@ std::span<const Vector2> LightningBoltRenderer::TrunkPoints(std::size_t bolt) co
 std::size_t LightningBoltRenderer::ForkCount(std::size_t bolt) const {
   if (bolt >= live_ || bolts_[bolt].branchCount == 0) return 0;
   return bolts_[bolt].branchCount - 1;
+}
+
+std::span<const Vector2> LightningBoltRenderer::ForkPoints(std::size_t bolt, std::size_t fork) const {
+  if (fork >= ForkCount(bolt)) return {};
+  return bolts_[bolt].branches[fork + 1].points;
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ class LightningBoltRenderer : public Graphic {
   std::span<const Vector2> TrunkPoints(std::size_t bolt) const;
   // Forks of the `bolt`-th active bolt; 0 when out of range.
   std::size_t ForkCount(std::size_t bolt) const;
+  // Points of one fork of the `bolt`-th active bolt, from where it leaves its parent; empty when out of range.
+  std::span<const Vector2> ForkPoints(std::size_t bolt, std::size_t fork) const;
 
   // Advances every bolt by the frame's game time and drops finished ones.
   void Update() override;
@@ -59,6 +61,7 @@ class LightningBoltRenderer : public Graphic {
   struct ForkRequest {
     Vector2 root;
     Vector2 direction;
+    float segmentLength = 0.0f;
     float at = 0.0f;
   };
   struct Bolt {
