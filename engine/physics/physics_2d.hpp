@@ -26,6 +26,10 @@ class Physics2D {
   // Every collider so met, once each at its nearest point, sorted by distance (nearest first).
   static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = kInfinity,
                                               LayerMask mask = LayerMask::Everything());
+  // The same hits into `hits`, which is emptied first and keeps its capacity (for casts made
+  // every frame).
+  static void RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                         std::vector<RaycastHit2D>& hits);
   // Makes two colliders pass through each other and never trigger each other (false undoes it);
   // lasts until either is destroyed.
   static void IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore = true);

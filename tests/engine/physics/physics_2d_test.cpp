@@ -61,6 +61,16 @@ TEST_P(PhysicsRaycastRow, RaycastAllListsTheMetCollidersNearestFirstAndRaycastGi
   ASSERT_EQ(names, expectedNames);
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_NEAR(all[i].distance, c.expected[i].distance, 1e-3f) << names[i];
 
+  // The filling form replaces whatever the caller's list held with the same hits.
+  std::vector<RaycastHit2D> filled(3, RaycastHit2D{far, {9, 9}, {0, 1}, 99.0f, 1.0f});
+  Physics2D::RaycastAll(c.origin, c.direction, c.distance, c.mask, filled);
+  ASSERT_EQ(filled.size(), all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(filled[i].collider, all[i].collider) << names[i];
+    EXPECT_EQ(filled[i].point, all[i].point) << names[i];
+    EXPECT_EQ(filled[i].distance, all[i].distance) << names[i];
+  }
+
   const std::optional<RaycastHit2D> first = Physics2D::Raycast(c.origin, c.direction, c.distance, c.mask);
   ASSERT_EQ(first.has_value(), !c.expected.empty());
   if (first) {
