@@ -24,8 +24,8 @@ using engine::Vector2;
 constexpr int kAimSortingLayer = 3;
 // At the running camera (11 world units over 960 px) a pixel is about 0.0115 units.
 constexpr float kCoreWidth = 0.025f;
-constexpr float kGlowWidth = 0.1f;
-const Color kGlowColor = Color::FromHex(0x45D3E8, 0.45f);
+constexpr float kGlowWidth = 0.14f;
+const Color kGlowColor = Color::FromHex(0x45D3E8, 0.55f);
 
 void GiveAimLook(engine::LineRenderer& line) {
   line.SetSortingLayer(kAimSortingLayer);
@@ -35,8 +35,8 @@ void GiveAimLook(engine::LineRenderer& line) {
 
 // The bounce mark: a white diamond over a wider, faint cyan one.
 void MarkBounce(engine::LineRenderer& line) {
-  line.markers().push_back({1, 0.16f, kGlowColor, LineMarker::Shape::Diamond});
-  line.markers().push_back({1, 0.09f, Color::White(), LineMarker::Shape::Diamond});
+  line.markers().push_back({1, 0.24f, kGlowColor, LineMarker::Shape::Diamond});
+  line.markers().push_back({1, 0.13f, Color::White(), LineMarker::Shape::Diamond});
 }
 
 bool Holds(const std::vector<Ref<Collider2D>>& list, const Ref<Collider2D>& shape) {
