@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/hero_rig.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/content_reader.hpp"
 #include "config/daily_quest_data_manager.hpp"
@@ -236,6 +237,8 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   File startFile(contentDir, names[7], faults);
   CheckStartingInventory(startFile, weapons, outfits, faults);
   CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
+  // The hero's rig must dress him in every outfit and arm him with every weapon read above.
+  HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults);
 
   for (const Extra& check : extra)
     if (check) check(contentDir, faults);
