@@ -9,7 +9,6 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/render/shapes.hpp"
 
 namespace engine {
 
@@ -32,6 +31,8 @@ constexpr int kMaxForkDepth = 2;
 constexpr std::size_t kMaxForks = 24;
 // The core never gets thinner on screen than this many pixels, or it flickers out between pixels.
 constexpr float kMinCorePixels = 1.2f;
+// The glow is wide and soft enough to follow every other point, which halves its triangles.
+constexpr std::size_t kGlowStride = 2;
 constexpr std::size_t kReservedBolts = 16;
 constexpr std::size_t kReservedVertices = 4096;
 
@@ -57,6 +58,36 @@ float GrowthAt(const LightningBoltParameters& p, float seen) {
   const float growTime = p.lifeTime * std::clamp(p.fadePercent, 0.0f, 0.5f) * std::max(p.growthMultiplier, 0.0f);
   if (!(growTime > 0.0f)) return 1.0f;
   return std::clamp(seen / growTime, 0.0f, 1.0f);
+}
+
+// For a stroke through every `stride`-th point (and the last), the offset from each of those points
+// to the stroke's left edge at a half-width of 1. Inner points take the mean of their two segment
+// normals, lengthened so both edges stay parallel to their segments, up to a limit for sharp turns.
+// Worked out once per bolt, so drawing a frame needs no square roots.
+void ComputeMiters(const std::vector<Vector2>& points, std::size_t stride, std::vector<Vector2>& out) {
+  constexpr float kMiterLimit = 3.0f;
+  const std::size_t last = points.size() - 1;
+  out.assign(points.size(), Vector2{});
+  auto normalOf = [&](std::size_t a, std::size_t b) {
+    const Vector2 d = (points[b] - points[a]).Normalized();
+    return Vector2{-d.y, d.x};
+  };
+  std::size_t before = 0;
+  for (std::size_t i = 0;; i = std::min(i + stride, last)) {
+    if (i == 0) {
+      out[0] = normalOf(0, std::min(stride, last));
+    } else if (i == last) {
+      out[i] = normalOf(before, i);
+    } else {
+      const Vector2 in = normalOf(before, i);
+      const Vector2 onward = normalOf(i, std::min(i + stride, last));
+      Vector2 miter = (in + onward).Normalized();
+      if (miter.SqrMagnitude() < 0.5f) miter = onward;  // the stroke doubles back on itself
+      out[i] = miter * std::min(1.0f / std::max(Vector2::Dot(miter, onward), 1e-3f), kMiterLimit);
+    }
+    if (i == last) break;
+    before = i;
+  }
 }
 
 bool Overlaps(Vector2 aMin, Vector2 aMax, const WorldRect& b) {
@@ -193,6 +224,8 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
       bolt.boundsMax = {std::max(bolt.boundsMax.x, point.x), std::max(bolt.boundsMax.y, point.y)};
     }
     widest = std::max(widest, std::max(branch.startWidth, branch.endWidth));
+    ComputeMiters(branch.points, 1, branch.miters);
+    ComputeMiters(branch.points, kGlowStride, branch.glowMiters);
   }
   const float margin = 0.5f * widest * std::max(p.glowWidthMultiplier, 1.0f);
   bolt.boundsMin -= Vector2{margin, margin};
@@ -248,33 +281,54 @@ void LightningBoltRenderer::AppendBolt(const Bolt& bolt, bool glow, float minCor
   const float grown = GrowthAt(p, seen);
   const float widthScale = glow ? std::max(p.glowWidthMultiplier, 0.0f) : 1.0f;
   const Color base = glow ? kGlowColor : kCoreColor;
-
   for (std::size_t b = 0; b < bolt.branchCount; ++b) {
     const Branch& branch = bolt.branches[b];
-    const float rootKey = branch.keys.front();
-    if (grown <= rootKey) continue;
-    // The visible part: the points up to the growth key, then one point cut at it. The glow is
-    // wide and soft enough to follow every other point, which halves its triangles.
-    const std::size_t last = branch.points.size() - 1;
-    cut_.clear();
-    cut_.push_back(branch.points.front());
-    for (std::size_t i = 1; i <= last; ++i) {
-      if (branch.keys[i] <= grown) {
-        if (!glow || i % 2 == 0 || i == last) cut_.push_back(branch.points[i]);
-        continue;
-      }
-      const float span = branch.keys[i] - branch.keys[i - 1];
-      const float t = span > 0.0f ? (grown - branch.keys[i - 1]) / span : 1.0f;
-      cut_.push_back(Vector2::Lerp(branch.points[i - 1], branch.points[i], t));
-      break;
+    if (grown <= branch.keys.front()) continue;
+    AppendBranch(branch, glow, grown, minCoreWidth, widthScale,
+                 base.WithAlpha(branch.depth == 0 ? alpha : alpha * kForkAlphaShare));
+  }
+}
+
+void LightningBoltRenderer::AppendBranch(const Branch& branch, bool glow, float grown, float minCoreWidth,
+                                         float widthScale, Color color) {
+  const std::vector<Vector2>& points = branch.points;
+  const std::vector<float>& keys = branch.keys;
+  const std::vector<Vector2>& miters = glow ? branch.glowMiters : branch.miters;
+  const std::size_t last = points.size() - 1;
+  const std::size_t stride = glow ? kGlowStride : 1;
+  const float rootKey = keys.front();
+  const float keySpan = 1.0f - rootKey;
+  auto halfWidthAt = [&](float key) {
+    const float along = keySpan > 0.0f ? std::clamp((key - rootKey) / keySpan, 0.0f, 1.0f) : 1.0f;
+    return 0.5f * widthScale * std::max(std::lerp(branch.startWidth, branch.endWidth, along), minCoreWidth);
+  };
+  auto quad = [&](Vector2 p0, Vector2 off0, Vector2 p1, Vector2 off1) {
+    const Vertex a0{p0 + off0, color}, b0{p0 - off0, color}, a1{p1 + off1, color}, b1{p1 - off1, color};
+    vertices_.insert(vertices_.end(), {a0, b0, a1, a1, b0, b1});
+  };
+
+  Vector2 from = points.front();
+  Vector2 fromOffset = miters.front() * halfWidthAt(rootKey);
+  std::size_t fromIndex = 0;
+  while (fromIndex < last) {
+    const std::size_t to = std::min(fromIndex + stride, last);
+    if (keys[to] <= grown) {
+      const Vector2 offset = miters[to] * halfWidthAt(keys[to]);
+      quad(from, fromOffset, points[to], offset);
+      from = points[to];
+      fromOffset = offset;
+      fromIndex = to;
+      continue;
     }
-    const float reached = rootKey < 1.0f ? std::clamp((grown - rootKey) / (1.0f - rootKey), 0.0f, 1.0f) : 1.0f;
-    const float endWidth = std::lerp(branch.startWidth, branch.endWidth, reached);
-    StrokeStyle style;
-    style.startWidth = std::max(branch.startWidth, minCoreWidth) * widthScale;
-    style.endWidth = std::max(endWidth, minCoreWidth) * widthScale;
-    style.startColor = style.endColor = base.WithAlpha(branch.depth == 0 ? alpha : alpha * kForkAlphaShare);
-    Shapes::Polyline(vertices_, cut_, style);
+    // The growing tip: cut inside the one original segment that holds the growth key, with a
+    // square end.
+    std::size_t j = fromIndex + 1;
+    while (j < to && keys[j] <= grown) ++j;
+    const float span = keys[j] - keys[j - 1];
+    const Vector2 tip = Vector2::Lerp(points[j - 1], points[j], span > 0.0f ? (grown - keys[j - 1]) / span : 1.0f);
+    const Vector2 along = (tip - from).Normalized();
+    quad(from, fromOffset, tip, Vector2{-along.y, along.x} * halfWidthAt(grown));
+    break;
   }
 }
 

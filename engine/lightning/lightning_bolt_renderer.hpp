@@ -16,7 +16,9 @@ namespace engine {
 
 // Draws short-lived lightning bolts in world space (the object's own transform is not used).
 // Each bolt waits its delay of game time, is seen for its life time, then is dropped. A bolt's
-// shape is made once when it is added; its buffers are reused by later bolts.
+// shape (and the joins of its strokes) is made once when it is added; its buffers are reused by
+// later bolts. All bolts go to the draw list as one block of triangles: every glow band, then
+// every core.
 class LightningBoltRenderer : public Graphic {
  public:
   // Pale blue-white core and blue-violet glow.
@@ -51,6 +53,8 @@ class LightningBoltRenderer : public Graphic {
   struct Branch {
     std::vector<Vector2> points;
     std::vector<float> keys;  // growth position of each point, 0 at the root .. 1 at the tip
+    std::vector<Vector2> miters;      // edge offset per point at half-width 1, for the core
+    std::vector<Vector2> glowMiters;  // the same for the glow's coarser stroke
     float startWidth = 0.0f;
     float endWidth = 0.0f;
     float chaos = 0.0f;
@@ -75,7 +79,8 @@ class LightningBoltRenderer : public Graphic {
 
   void Generate(Bolt& bolt);
   Branch& NewBranch(Bolt& bolt);
-  void AppendBolt(const Bolt& bolt, bool glow, float pixelWorld);
+  void AppendBolt(const Bolt& bolt, bool glow, float minCoreWidth);
+  void AppendBranch(const Branch& branch, bool glow, float grown, float minCoreWidth, float widthScale, Color color);
 
   std::vector<Bolt> bolts_;  // [0, live_) active, the rest kept for reuse
   std::size_t live_ = 0;
@@ -83,7 +88,6 @@ class LightningBoltRenderer : public Graphic {
   std::shared_ptr<LightningRandom> fallbackRandom_;
   std::vector<ForkRequest> forkRequests_;
   std::vector<Vertex> vertices_;
-  std::vector<Vector2> cut_;
   std::vector<Vector2> scratchPoints_;
   std::vector<float> scratchKeys_;
 };
