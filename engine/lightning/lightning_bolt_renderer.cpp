@@ -99,6 +99,9 @@ bool Overlaps(Vector2 aMin, Vector2 aMax, const WorldRect& b) {
 LightningBoltRenderer::LightningBoltRenderer() {
   bolts_.reserve(kReservedBolts);
   vertices_.reserve(kReservedVertices);
+  // The most one branch can be split into: a split pass never needs to grow these.
+  scratchPoints_.reserve((std::size_t{1} << kMaxGenerations) + 1);
+  forkRequests_.reserve(std::size_t{1} << kMaxGenerations);
 }
 
 void LightningBoltRenderer::SetCamera(const Camera* camera) { camera_.Reset(camera); }
@@ -122,8 +125,20 @@ void LightningBoltRenderer::CreateLightningBolts(const std::vector<LightningBolt
   }
 }
 
+void LightningBoltRenderer::ReserveBranches(Bolt& bolt) {
+  // Every branch a bolt may have, each sized for the most points a branch can get (no fork
+  // outgrows the trunk): a reused bolt with no more generations than before never allocates.
+  bolt.branches.resize(kMaxForks + 1);
+  const std::size_t most = (std::size_t{1} << bolt.params.generations) + 1;
+  for (Branch& branch : bolt.branches) {
+    branch.points.reserve(most);
+    branch.keys.reserve(most);
+    branch.miters.reserve(most);
+    branch.glowMiters.reserve(most);
+  }
+}
+
 LightningBoltRenderer::Branch& LightningBoltRenderer::NewBranch(Bolt& bolt) {
-  if (bolt.branchCount == bolt.branches.size()) bolt.branches.emplace_back();
   Branch& branch = bolt.branches[bolt.branchCount++];
   branch.points.clear();
   branch.keys.clear();
@@ -134,6 +149,7 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
   const LightningBoltParameters& p = bolt.params;
   LightningRandom& random = *p.random;
   bolt.branchCount = 0;
+  ReserveBranches(bolt);
 
   Branch& trunk = NewBranch(bolt);
   trunk.points.push_back(p.start);
@@ -175,7 +191,7 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
         branch.points.assign(scratchPoints_.begin(), scratchPoints_.end());
       }
       for (const ForkRequest& request : forkRequests_) {
-        if (bolt.branchCount - 1 >= kMaxForks) break;
+        if (bolt.branchCount == bolt.branches.size()) break;  // kMaxForks reached
         // Read the parent before NewBranch, which may move it.
         const Vector2 parentEnd = bolt.branches[b].points.back();
         const float parentWidth = std::lerp(bolt.branches[b].startWidth, bolt.branches[b].endWidth, request.at);

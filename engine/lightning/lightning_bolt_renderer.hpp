@@ -70,7 +70,7 @@ class LightningBoltRenderer : public Graphic {
   };
   struct Bolt {
     LightningBoltParameters params;
-    std::vector<Branch> branches;  // capacity kept when the bolt is reused
+    std::vector<Branch> branches;  // room for the trunk and the most forks; the first branchCount in use
     std::size_t branchCount = 0;
     Vector2 boundsMin;
     Vector2 boundsMax;
@@ -78,6 +78,7 @@ class LightningBoltRenderer : public Graphic {
   };
 
   void Generate(Bolt& bolt);
+  void ReserveBranches(Bolt& bolt);
   Branch& NewBranch(Bolt& bolt);
   void AppendBolt(const Bolt& bolt, bool glow, float minCoreWidth);
   void AppendBranch(const Branch& branch, bool glow, float grown, float minCoreWidth, float widthScale, Color color);
