@@ -167,6 +167,7 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
     for (std::size_t b = 0; b < existing; ++b) {
       forkRequests_.clear();
       {
+        // Split every segment of this branch, noting where forks will grow.
         Branch& branch = bolt.branches[b];
         const std::vector<Vector2>& pts = branch.points;
         const float lastIndex = static_cast<float>(pts.size() - 1);
@@ -192,10 +193,9 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
       }
       for (const ForkRequest& request : forkRequests_) {
         if (bolt.branchCount == bolt.branches.size()) break;  // kMaxForks reached
-        // Read the parent before NewBranch, which may move it.
-        const Vector2 parentEnd = bolt.branches[b].points.back();
-        const float parentWidth = std::lerp(bolt.branches[b].startWidth, bolt.branches[b].endWidth, request.at);
-        const int depth = bolt.branches[b].depth + 1;
+        const Branch& parent = bolt.branches[b];
+        const Vector2 parentEnd = parent.points.back();
+        const float parentWidth = std::lerp(parent.startWidth, parent.endWidth, request.at);
         const float side = random.Value() < 0.5f ? -1.0f : 1.0f;
         const Vector2 direction = Rotate(request.direction, side * random.Range(kForkMinAngle, kForkMaxAngle));
         const float length = std::min(request.segmentLength * random.Range(kForkMinLength, kForkMaxLength),
@@ -207,7 +207,7 @@ void LightningBoltRenderer::Generate(Bolt& bolt) {
         fork.startWidth = parentWidth * kForkWidthShare;
         fork.endWidth = fork.startWidth * p.endWidthMultiplier;
         fork.chaos = p.forkChaosFactor;
-        fork.depth = depth;
+        fork.depth = parent.depth + 1;
         fork.parent = b;
         fork.rootAt = request.at;
       }
