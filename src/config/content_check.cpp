@@ -14,6 +14,7 @@
 #include "engine/platform/content_directory.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/user.hpp"
+#include "weapons/bullet_templates.hpp"
 
 namespace game {
 
@@ -223,6 +224,8 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   File weaponFile(contentDir, names[2], faults);
   const GunDataManager weapons = Read<GunDataManager>(weaponFile);
   CheckWeapons(weapons, weaponFile);
+  // The shots the weapons fire: the templates file itself and every weapon's `bullet` in it.
+  BulletTemplates::Check(contentDir, weapons, faults);
   File outfitFile(contentDir, names[3], faults);
   const OutfitDataManager outfits = Read<OutfitDataManager>(outfitFile);
   CheckOutfits(outfits, outfitFile);

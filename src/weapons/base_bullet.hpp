@@ -52,6 +52,10 @@ class BaseBullet : public UpdateMonoBeha {
   void SetDamage(std::int32_t value) { attackParams.damge = value; }
   // The direction of flight: the object's up axis in world space (unit length).
   engine::Vector2 Heading() const;
+  // Turns the object so its up axis points along `heading` (any length but zero).
+  void SetHeading(engine::Vector2 heading);
+  // `direction` mirrored about a surface of unit `normal`.
+  static engine::Vector2 Reflect(engine::Vector2 direction, engine::Vector2 normal);
   // Same class and same id: interchangeable in the pool.
   bool Equals(const BaseBullet& other) const;
 

@@ -55,9 +55,10 @@ class BaseGun : public engine::Component {
   BaseBullet* CreateBullet(engine::Vector3 pos, engine::Vector3 euler);
 
  protected:
-  // Spends one magazine unit and shows what is left on the HUD; false (nothing spent, HUD not
-  // touched) when the magazine is empty.
+  // Spends one magazine unit; false (nothing spent) when the magazine is empty.
   bool SpendOne();
+  // Shows the magazine's count on the HUD after a shot (when the level has a HUD).
+  void ShowCapacityDown() const;
 
  private:
   std::int32_t capacity_ = 0;
