@@ -99,8 +99,8 @@ std::optional<BulletTemplate::Trail> TrailFromJson(const nlohmann::json& json, c
   if (auto v = reader.Float(json, "minVertexDistance", path, 0.0f, 5.0f)) trail.minVertexDistance = *v;
   if (auto v = reader.Float(json, "startWidth", path, 0.0f, 2.0f)) trail.stroke.startWidth = *v;
   if (auto v = reader.Float(json, "endWidth", path, 0.0f, 2.0f)) trail.stroke.endWidth = *v;
-  for (const auto& [key, colour] : {std::pair{"startColor", &trail.stroke.startColor},
-                                    std::pair{"endColor", &trail.stroke.endColor}}) {
+  for (const auto& [key, colour] :
+       {std::pair{"startColor", &trail.stroke.startColor}, std::pair{"endColor", &trail.stroke.endColor}}) {
     const auto it = json.find(key);
     if (it == json.end()) {
       reader.Fault(ContentReader::Field(path, key), "missing");
@@ -114,17 +114,19 @@ std::optional<BulletTemplate::Trail> TrailFromJson(const nlohmann::json& json, c
 std::optional<LightningStrikeSettings> LightningFromJson(const nlohmann::json& json, const std::string& path,
                                                          ContentReader& reader, int& sortingLayer) {
   if (!reader.IsObject(json, path)) return std::nullopt;
-  reader.OnlyKnown(json, path,
-                   {"boltCount", "generation", "duration", "delay", "chaosFactor", "trunkWidth", "intensity",
-                    "glowIntensity", "glowWidthMultiplier", "forkedness", "fadePercent", "growthMultiplier",
-                    "endWidthMultiplier", "sortingLayer"});
+  reader.OnlyKnown(
+      json, path,
+      {"boltCount", "generation", "duration", "delay", "chaosFactor", "trunkWidth", "intensity", "glowIntensity",
+       "glowWidthMultiplier", "forkedness", "fadePercent", "growthMultiplier", "endWidthMultiplier", "sortingLayer"});
   LightningStrikeSettings l;
   if (auto v = reader.Int(json, "boltCount", path, 0, 32)) l.boltCount = *v;
   if (auto v = reader.Int(json, "generation", path, 0, engine::LightningBoltRenderer::kMaxGenerations))
     l.generation = *v;
   if (auto v = reader.Int(json, "sortingLayer", path, -100, 100)) sortingLayer = *v;
-  const std::pair<const char*, float*> unit[] = {{"chaosFactor", &l.chaosFactor},   {"intensity", &l.intensity},
-                                                 {"glowIntensity", &l.glowIntensity}, {"forkedness", &l.forkedness},
+  const std::pair<const char*, float*> unit[] = {{"chaosFactor", &l.chaosFactor},
+                                                 {"intensity", &l.intensity},
+                                                 {"glowIntensity", &l.glowIntensity},
+                                                 {"forkedness", &l.forkedness},
                                                  {"growthMultiplier", &l.growthMultiplier}};
   for (const auto& [key, field] : unit)
     if (auto v = reader.Float(json, key, path, 0.0f, 1.0f)) *field = *v;
@@ -250,9 +252,9 @@ std::optional<BulletTemplate> BulletTemplate::FromJson(const nlohmann::json& jso
   const bool player = t.kind == Kind::BulletPlayer;
   const bool lightning = t.kind == Kind::BulletLightningBoss;
   for (const char* key : {"trail", "stuck"})
-    if (json.contains(key) && !player)
-      reader.Fault(ContentReader::Field(path, key), "only a BulletPlayer has one");
-  if (player && json.contains("trail")) t.trail = TrailFromJson(json["trail"], ContentReader::Field(path, "trail"), reader);
+    if (json.contains(key) && !player) reader.Fault(ContentReader::Field(path, key), "only a BulletPlayer has one");
+  if (player && json.contains("trail"))
+    t.trail = TrailFromJson(json["trail"], ContentReader::Field(path, "trail"), reader);
   if (player && json.contains("stuck")) {
     if (auto stuck = LookFromJson(json, "stuck", path, reader))
       t.stuck = std::make_shared<const Look>(std::move(*stuck));
@@ -262,8 +264,8 @@ std::optional<BulletTemplate> BulletTemplate::FromJson(const nlohmann::json& jso
   if (!lightning && json.contains("lightning"))
     reader.Fault(ContentReader::Field(path, "lightning"), "only a BulletLightningBoss has one");
   if (lightning && json.contains("lightning"))
-    t.lightning = LightningFromJson(json["lightning"], ContentReader::Field(path, "lightning"), reader,
-                                    t.lightningSortingLayer);
+    t.lightning =
+        LightningFromJson(json["lightning"], ContentReader::Field(path, "lightning"), reader, t.lightningSortingLayer);
   if (t.lightning && t.lightning->duration > t.coolDown)
     reader.Fault(ContentReader::Field(ContentReader::Field(path, "lightning"), "duration"),
                  "is longer than the bullet's coolDown; the strike would be cut to it");

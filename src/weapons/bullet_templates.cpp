@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "config/content_reader.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -29,9 +29,12 @@ Prefab<T> MakePrefab(const std::shared_ptr<const BulletTemplate>& data) {
 
 BulletTemplates::AnyPrefab PrefabOf(const std::shared_ptr<const BulletTemplate>& data) {
   switch (data->kind) {
-    case Kind::BulletPlayer: return MakePrefab<BulletPlayer>(data);
-    case Kind::BulletLightningBoss: return MakePrefab<BulletLightningBoss>(data);
-    case Kind::BulletEnemy: break;
+    case Kind::BulletPlayer:
+      return MakePrefab<BulletPlayer>(data);
+    case Kind::BulletLightningBoss:
+      return MakePrefab<BulletLightningBoss>(data);
+    case Kind::BulletEnemy:
+      break;
   }
   return MakePrefab<BulletEnemy>(data);
 }

@@ -24,8 +24,12 @@ BaseGun* GunFactory::AddGun(engine::GameObject& holder, ItemID gunId) {
       else
         gun = holder.AddComponent<SingleGun>();
       break;
-    case EGunType::BURST: gun = holder.AddComponent<BurstGun>(); break;
-    case EGunType::AUTOMATIC: gun = holder.AddComponent<AutomaticGun>(); break;
+    case EGunType::BURST:
+      gun = holder.AddComponent<BurstGun>();
+      break;
+    case EGunType::AUTOMATIC:
+      gun = holder.AddComponent<AutomaticGun>();
+      break;
   }
   if (gun != nullptr) gun->gunId = gunId;
   return gun;

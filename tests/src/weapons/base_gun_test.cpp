@@ -155,7 +155,8 @@ TEST_F(WeaponsGun, ABurstIsSpacedInGameTime) {
     const double frameGame = c.timeScale / 60.0;
     for (std::size_t i = 0; i < gameAt.size(); ++i) {
       EXPECT_GE(gameAt[i], 0.1 * static_cast<double>(i) - 1e-4) << "scale " << c.timeScale << " bullet " << i;
-      EXPECT_LE(gameAt[i], 0.1 * static_cast<double>(i) + frameGame + 1e-4) << "scale " << c.timeScale << " bullet " << i;
+      EXPECT_LE(gameAt[i], 0.1 * static_cast<double>(i) + frameGame + 1e-4)
+          << "scale " << c.timeScale << " bullet " << i;
     }
     realSpans.push_back(realEnd - realStart);
     // All leave from where the order was given; the first on the given angle, the others turned

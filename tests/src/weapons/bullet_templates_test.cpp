@@ -38,9 +38,9 @@ TEST_F(WeaponsBulletTemplates, TheShippedFileHoldsEveryShotTheWeaponsFire) {
     const char* name;
     Kind kind;
   };
-  const Expected expected[] = {{"arrow", Kind::BulletPlayer},       {"slug", Kind::BulletPlayer},
-                               {"enemy_arrow", Kind::BulletEnemy},  {"boss_arrow", Kind::BulletEnemy},
-                               {"boss_orb", Kind::BulletEnemy},     {"lightning", Kind::BulletLightningBoss}};
+  const Expected expected[] = {{"arrow", Kind::BulletPlayer},      {"slug", Kind::BulletPlayer},
+                               {"enemy_arrow", Kind::BulletEnemy}, {"boss_arrow", Kind::BulletEnemy},
+                               {"boss_orb", Kind::BulletEnemy},    {"lightning", Kind::BulletLightningBoss}};
   for (const Expected& e : expected) {
     const game::BulletTemplates::Entry* entry = shipped.Find(e.name);
     ASSERT_NE(entry, nullptr) << e.name;
@@ -128,7 +128,10 @@ TEST_F(WeaponsBulletTemplates, FaultsNameTheFieldAndLeaveTheTemplateOut) {
        "bullets[0].rayDistance: a look-ahead (checkTarget) needs rays longer than 0", "arrow"},
       {"a flag that is not one", [](json& j) { j["bullets"][0]["checkTarget"] = 1; },
        "bullets[0].checkTarget: must be true or false", "arrow"},
-      {"a flat trigger", [](json& j) { j["bullets"][0]["trigger"] = {0.1, 0}; },
+      {"a flat trigger",
+       [](json& j) {
+         j["bullets"][0]["trigger"] = {0.1, 0};
+       },
        "bullets[0].trigger: width and length must be above 0", "arrow"},
       {"a misspelt field", [](json& j) { j["bullets"][0]["colldown"] = 1; }, "bullets[0].colldown: unknown field",
        "arrow"},
@@ -137,8 +140,7 @@ TEST_F(WeaponsBulletTemplates, FaultsNameTheFieldAndLeaveTheTemplateOut) {
       {"a strike without bolts", [](json& j) { j["bullets"][1].erase("lightning"); },
        "bullets[1].lightning: missing: a BulletLightningBoss needs its bolt settings", "strike"},
       {"a strike longer than its bullet", [](json& j) { j["bullets"][1]["lightning"]["duration"] = 2; },
-       "bullets[1].lightning.duration: is longer than the bullet's coolDown; the strike would be cut to it",
-       "strike"},
+       "bullets[1].lightning.duration: is longer than the bullet's coolDown; the strike would be cut to it", "strike"},
       {"a name twice",
        [](json& j) {
          j["bullets"][1]["name"] = "arrow";
@@ -192,7 +194,10 @@ TEST_F(WeaponsBulletTemplates, TheContentCheckRefusesABrokenCopy) {
        "ConfigData/WeaponConfig.json",
        "weaponGroups[6].weaponDataCollection[1].bullet: \"lightning\" is not a template of weapons/bullets.json"},
       {"a trigger too short for the weapon's speed", "weapons/bullets.json",
-       [](json& j) { j["bullets"][0]["trigger"] = {0.12, 0.5}; }, "ConfigData/WeaponConfig.json",
+       [](json& j) {
+         j["bullets"][0]["trigger"] = {0.12, 0.5};
+       },
+       "ConfigData/WeaponConfig.json",
        "weaponGroups[0].weaponDataCollection[0].bullet: \"arrow\" has a trigger 0.500000 long, but at speed "
        "22.000000 it moves 0.733333 between two overlap tests and could pass a thin shape"},
       {"a broken template", "weapons/bullets.json", [](json& j) { j["bullets"][2]["maskTarget"] = "Player"; },

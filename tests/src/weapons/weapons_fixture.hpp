@@ -120,8 +120,8 @@ class WeaponsFixture : public game::test::ConfigFixture {
   }
 
   // A static box of `size` at `at` on the named layer and tag, with a Probe.
-  static Probe* Target(const char* name, engine::Vector2 at, engine::Vector2 size, const char* layer,
-                       const char* tag, float rotation = 0.0f) {
+  static Probe* Target(const char* name, engine::Vector2 at, engine::Vector2 size, const char* layer, const char* tag,
+                       float rotation = 0.0f) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->transform().SetPosition({at.x, at.y, 0.0f});
     go->transform().SetRotation(rotation);
