@@ -89,10 +89,17 @@ void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const
   }
 }
 
-void RunHeadless(engine::Engine& engine, const app::Options& options) {
+// `picture` (may be null) draws only the last frame, the one a screenshot keeps: the frames before
+// it build their draw lists for the null backend, so a long scripted run is not held up by
+// software rendering of pictures nobody sees.
+void RunHeadless(engine::Engine& engine, const app::Options& options, engine::RenderBackend* picture,
+                 engine::RenderBackend& none) {
   const int frames = options.frames.value_or(kDefaultHeadlessFrames);
-  for (int frame = 0; frame < frames && !engine::Application::quitRequested(); ++frame)
+  for (int frame = 0; frame < frames && !engine::Application::quitRequested(); ++frame) {
+    engine.SetRenderBackend(picture != nullptr && frame + 1 == frames ? picture : &none);
     engine.Frame(options.frameTime);
+  }
+  if (picture != nullptr) engine.SetRenderBackend(picture);
 }
 
 }  // namespace
@@ -183,9 +190,8 @@ int main(int argc, char** argv) {
     sdl = engine::SdlRenderBackend::CreateOffscreen(engine::SdlRenderBackend::kDefaultWidth,
                                                     engine::SdlRenderBackend::kDefaultHeight, fonts, error);
     if (!sdl) return Fail(error);
-  } else {
-    none = std::make_unique<engine::NullRenderBackend>();
   }
+  if (options.headless) none = std::make_unique<engine::NullRenderBackend>();
 
   int exitCode = 0;
   {
@@ -203,7 +209,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
       RunWindowed(engine, *sdl, rest);
     } else {
-      RunHeadless(engine, rest);
+      RunHeadless(engine, rest, sdl.get(), *none);
     }
     if (options.screenshot) {
       if (!sdl->SaveScreenshot(*options.screenshot, error)) {

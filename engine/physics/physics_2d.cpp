@@ -14,10 +14,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
 
 void Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                            std::vector<RaycastHit2D>& hits) {
-  // The world's query still builds a list of its own; copying out of it keeps the caller's
-  // storage. Filling `hits` inside the world's cast would save that list as well.
-  const std::vector<RaycastHit2D> found = PhysicsWorld::Current().RaycastAll(origin, direction, distance, mask);
-  hits.assign(found.begin(), found.end());
+  PhysicsWorld::Current().RaycastAll(origin, direction, distance, mask, hits);
 }
 
 void Physics2D::IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore) {

@@ -760,29 +760,37 @@ void PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, Layer
   world_.RayCast(&ray, p, ToB2(origin + unit * range));
 
   // Nearest first, one hit per collider (a split polygon or an edge line has several fixtures).
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+  // The order is total (distance, then collider), so an unstable sort gives the same result
+  // without the temporary buffer a stable one takes; the lists are reused for the same reason.
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
     if (x.distance != y.distance) return x.distance < y.distance;
     return x.collider->id().index < y.collider->id().index;
   });
-  std::vector<const Collider2D*> seen;
+  seen_.clear();
   std::erase_if(hits, [&](const RaycastHit2D& h) {
-    if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) return true;
-    seen.push_back(h.collider);
+    if (std::find(seen_.begin(), seen_.end(), h.collider) != seen_.end()) return true;
+    seen_.push_back(h.collider);
     return false;
   });
 }
 
 std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
-  std::vector<RaycastHit2D> hits;
-  Cast(origin, direction, distance, mask, false, hits);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  castHits_.clear();
+  Cast(origin, direction, distance, mask, false, castHits_);
+  if (castHits_.empty()) return std::nullopt;
+  return castHits_.front();
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
   std::vector<RaycastHit2D> hits;
   Cast(origin, direction, distance, mask, true, hits);
   return hits;
+}
+
+void PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                              std::vector<RaycastHit2D>& hits) {
+  hits.clear();
+  Cast(origin, direction, distance, mask, true, hits);
 }
 
 void PhysicsWorld::IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore) {

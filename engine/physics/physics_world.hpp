@@ -54,6 +54,8 @@ class PhysicsWorld : private b2ContactFilter, private b2DestructionListener {
   std::optional<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask);
   // Every such collider once (at its nearest point), nearest first.
   std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask);
+  // The same into `hits` (cleared first), keeping its storage.
+  void RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask, std::vector<RaycastHit2D>& hits);
 
   // Stops (or, with false, lets again) two colliders from touching or triggering each other,
   // until either is destroyed.
@@ -135,6 +137,9 @@ class PhysicsWorld : private b2ContactFilter, private b2DestructionListener {
   bool CanInteract(const Collider2D& a, const Collider2D& b) const;
   void Cast(Vector2 origin, Vector2 direction, float distance, LayerMask mask, bool all,
             std::vector<RaycastHit2D>& hits);
+
+  std::vector<RaycastHit2D> castHits_;  // Raycast's list, kept between queries
+  std::vector<const Collider2D*> seen_;  // colliders already listed by the cast in progress
 
   b2World world_;
   b2Body* anchor_;  // static body that hinges without a connected body hold on to

@@ -10,6 +10,10 @@ void AudioManager::PlayMusic(const std::string& name) {
   spdlog::debug("music {}", name);
 }
 
-void AudioManager::PlaySound(const std::string& name) { spdlog::debug("sound {}", name); }
+void AudioManager::PlaySound(const std::string& name) {
+  spdlog::debug("sound {}", name);
+  if (playedSounds_.size() == 32) playedSounds_.erase(playedSounds_.begin());
+  playedSounds_.push_back(name);
+}
 
 }  // namespace game

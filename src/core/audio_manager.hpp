@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/singleton.hpp"
 
@@ -16,9 +17,12 @@ class AudioManager : public Singleton<AudioManager> {
   void PlaySound(const std::string& name);
   // The music last started; empty before any.
   const std::string& currentMusic() const { return currentMusic_; }
+  // The sounds played so far, oldest first (the last 32).
+  const std::vector<std::string>& playedSounds() const { return playedSounds_; }
 
  private:
   std::string currentMusic_;
+  std::vector<std::string> playedSounds_;
 };
 
 }  // namespace game

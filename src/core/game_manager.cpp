@@ -142,12 +142,29 @@ void GameManager::RunningStateBegin() {
 }
 
 engine::Routine GameManager::WinStateBegin() {
-  // The win sequence (shops, the win popup) comes with the level-end work.
+  // The rest of the win sequence (boss finish, records, shops, the win popup) comes with the
+  // level-end work.
+  if (Player* hero = player.Get()) {
+    hero->OnIdle();
+    hero->Over();
+  }
   spdlog::debug("---------------> Win");
+  HideLevelLabel();
   co_return;
 }
 
-void GameManager::LoseStateBegin() { spdlog::debug("---------------> Lose"); }
+void GameManager::LoseStateBegin() {
+  // The records, the revive offer and the lose popup come with the level-end work.
+  HideLevelLabel();
+  spdlog::debug("---------------> Lose");
+  if (Player* hero = player.Get()) hero->Over();
+  StartCoroutine(IEAddUpdateList(mapManager.Get(), true));  // the path stops
+}
+
+void GameManager::HideLevelLabel() {
+  GameScene* scene = gameScene.Get();
+  if (engine::GameObject* label = scene != nullptr ? scene->txtLevel.Get() : nullptr) label->SetActive(false);
+}
 
 void GameManager::UpdateList(UpdateMonoBeha* update) {
   if (update == nullptr) return;

@@ -90,6 +90,8 @@ class GameManager : public SingleMonobeha<GameManager> {
   void RunningStateBegin();
   engine::Routine WinStateBegin();
   void LoseStateBegin();
+  // Hides the HUD level label (it shows again when the level starts over).
+  void HideLevelLabel();
 
   GameState state_ = GameState::Menu;
   bool isInit_ = false;

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include <spdlog/spdlog.h>
+
+#include "actors/hero_builder.hpp"
 #include "actors/player.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
@@ -22,7 +26,9 @@
 #include "level/background_follower.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
+#include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
+#include "ui/hud_builder.hpp"
 #include "ui/message_popup.hpp"
 
 namespace game {
@@ -110,23 +116,6 @@ class DriftingLayer : public engine::Component {
   float speed_;
 };
 
-// Swings a stick figure's limbs and bobs its body: the hero running on the spot.
-class RunCycle : public engine::Component {
- public:
-  RunCycle(float speed, std::vector<engine::Transform*> limbs) : speed_(speed), limbs_(std::move(limbs)) {}
-  void Update() override {
-    phase_ += engine::Time::deltaTime() * speed_ * 3.2f;
-    const float swing = std::sin(phase_) * 38.0f;
-    for (std::size_t i = 0; i < limbs_.size(); ++i) limbs_[i]->SetLocalRotation(i % 2 == 0 ? swing : -swing);
-    transform().SetLocalPosition({0.0f, 0.05f * std::fabs(std::sin(phase_)), 0.0f});
-  }
-
- private:
-  float speed_;
-  float phase_ = 0.0f;
-  std::vector<engine::Transform*> limbs_;
-};
-
 engine::ShapeRenderer* AddShape(GameObject* go, int layer, int order) {
   auto* r = go->AddComponent<engine::ShapeRenderer>();
   r->SetSortingLayer(layer);
@@ -197,13 +186,6 @@ void BuildSplash() {
   controller->version_device = launch.buildNumber;
 }
 
-GameObject* MakeLimb(GameObject* parent, const char* name, Vector2 joint, float length, Color color) {
-  GameObject* limb = GameObject::Create(name, &parent->transform());
-  limb->transform().SetLocalPosition(Vector3(joint));
-  Shapes::Capsule(AddShape(limb, 2, 1)->mesh(), {0.0f, 0.0f}, {0.0f, -length}, 0.04f, color);
-  return limb;
-}
-
 void BuildSample() {
   const SceneLook& l = look();
   GameObject* camera = MakeCamera(l.skyTop);
@@ -238,19 +220,15 @@ void BuildSample() {
     ++order;
   }
 
-  // The hero: a stick figure whose feet are the object's origin; the figure bobs inside it.
-  GameObject* hero = GameObject::Create("Hero");
-  hero->transform().SetLocalPosition({-1.6f, kGroundY, 0.0f});
-  GameObject* figure = GameObject::Create("Figure", &hero->transform());
-  auto& body = AddShape(figure, 2, 2)->mesh();
-  Shapes::Capsule(body, {0.0f, 0.8f}, {0.05f, 1.3f}, 0.05f, l.hero);
-  Shapes::Circle(body, {0.07f, 1.5f}, 0.18f, l.hero);
-  std::vector<engine::Transform*> limbs;
-  limbs.push_back(&MakeLimb(figure, "LegL", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
-  limbs.push_back(&MakeLimb(figure, "LegR", {0.0f, 0.8f}, 0.78f, l.hero)->transform());
-  limbs.push_back(&MakeLimb(figure, "ArmL", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
-  limbs.push_back(&MakeLimb(figure, "ArmR", {0.05f, 1.28f}, 0.55f, l.hero)->transform());
-  figure->AddComponent<RunCycle>(l.runSpeed, std::move(limbs));
+  // The hero, read once from his rig table (checked with the rest of the content at start).
+  static const std::optional<HeroRig> heroRig = [] {
+    std::string error;
+    auto loaded = HeroRig::Load(HeroRig::kShippedFile, error);
+    if (!loaded) spdlog::error("{}", error);
+    return loaded;
+  }();
+  Player* player = heroRig ? HeroBuilder::Build(*heroRig, {-1.6f, kGroundY, 0.0f}) : nullptr;
+  GameObject* hero = player != nullptr ? &player->gameObject() : GameObject::Create("Hero");
 
   // The level: its controller and what it drives.
   GameObject* prompt = GameObject::Create("TapToPlay");
@@ -279,7 +257,9 @@ void BuildSample() {
   rig->controller = follow;
   level->cameraManager = rig;
   level->mapManager = GameObject::Create("MapManager")->AddComponent<MapManager>();
-  level->player = hero->AddComponent<Player>();
+  level->player = player;
+  const int levelNumber = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
+  HudBuilder::Build(*scene, levelNumber);
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ std::optional<LevelData> LevelData::Parse(const nlohmann::json& doc, const std::
   ReadPlacements(r, doc, "hostages", level.hostages);
   ReadPlacements(r, doc, "spikeTraps", level.spikeTraps);
   ReadPlacements(r, doc, "barrels", level.barrels);
+  ReadPlacements(r, doc, "targets", level.targets);
   if (auto boss = doc.find("boss"); boss != doc.end() && !boss->is_null()) {
     Placement p;
     if (boss->is_object() && r.Vec(*boss, "at", "boss", p.at)) {
@@ -224,6 +225,13 @@ std::vector<std::string> LevelData::Check() const {
     if (i == 0 && !n.resetFollowNode) fault(where, "the first ordered node must restart the sequence (resetFollowNode)");
     if (i > 0 && !n.resetFollowNode && n.nodeId != ordered[i - 1]->nodeId + 1)
       fault(where, "follows ordered node " + std::to_string(ordered[i - 1]->nodeId) + "; it can never fire");
+  }
+  // A practice target's post is between knee and roof height.
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const auto post = targets[i].settings.find("post");
+    if (post == targets[i].settings.end()) continue;
+    if (!post->is_number() || post->get<float>() < 0.3f || post->get<float>() > 4.0f)
+      fault("targets[" + std::to_string(i) + "].post", "must be a height between 0.3 and 4");
   }
   // Checkpoints are numbered 1, 2, ... in running order.
   std::vector<const CheckPointPlace*> points;

@@ -75,6 +75,7 @@ struct LevelData {
   std::vector<Placement> hostages;
   std::vector<Placement> spikeTraps;
   std::vector<Placement> barrels;
+  std::vector<Placement> targets;  // practice targets on posts
   std::optional<Placement> boss;
 
   // Reads the level file `file` (relative to the content folder); absent with every fault as

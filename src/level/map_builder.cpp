@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/practice_target.hpp"
 #include "actors/str_layer.hpp"
 #include "actors/str_tag.hpp"
 #include "engine/core/game_object.hpp"
@@ -179,6 +180,8 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
   }
   BuildGround(level, root->transform());
   BuildDecorations(level, root->transform());
+  for (const LevelData::Placement& t : level.targets)
+    PracticeTarget::Create(root->transform(), t.at, t.settings.value("post", PracticeTarget::kPostHeight));
   return map;
 }
 

@@ -36,6 +36,19 @@ else
 fi
 [ -f "$work/data/slowshot.log" ] || fail "no log file in the data directory"
 
+# The bot plays level 1: it fires at the practice targets while the hero aims, and the last
+# frame shows the hero (his cream figure in the world, below the HUD's level label).
+"$bin" --headless --data-dir "$work/play" --level 1 --autoplay --frames 4000 --screenshot "$work/play.png" \
+  --log-level info >"$work/out" 2>"$work/err" || { fail "autoplay run exited $?"; cat "$work/err"; }
+grep -q "hero fires" "$work/out" "$work/err" || fail "the autoplay run fired no arrow"
+grep -q "target hit" "$work/out" "$work/err" || fail "the autoplay run hit no target"
+if [ -f "$work/play.png" ]; then
+  hero=$(python3 "$here/png_colours.py" "$work/play.png" --near F4EDE1 0 160 540 820)
+  [ "$hero" -ge 60 ] || fail "the last frame shows no hero ($hero cream pixels)"
+else
+  fail "the autoplay run wrote no screenshot"
+fi
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 

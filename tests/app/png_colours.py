@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Prints "<width> <height> <distinct colours>" of an 8-bit RGB or RGBA PNG (standard library only)."""
+"""Prints "<width> <height> <distinct colours>" of an 8-bit RGB or RGBA PNG (standard library only).
+
+With --near RRGGBB X0 Y0 X1 Y1 it prints instead how many pixels of the box [X0, X1) x [Y0, Y1)
+lie within 24 (per channel) of that colour: is a figure of that colour in the picture?"""
 import struct
 import sys
 import zlib
@@ -47,13 +50,33 @@ def read_png(path):
                 line[i] = (line[i] + pred) & 0xFF
         rows.append(bytes(line))
         previous = line
+    return width, height, channels, rows
+
+
+def distinct_colours(rows, stride, channels):
     colours = set()
     for line in rows:
         for x in range(0, stride, channels):
             colours.add(line[x:x + 3])
-    return width, height, len(colours)
+    return len(colours)
+
+
+def count_near(rows, channels, colour, box):
+    x0, y0, x1, y1 = box
+    target = bytes.fromhex(colour)
+    count = 0
+    for line in rows[y0:y1]:
+        for x in range(x0, x1):
+            px = line[x * channels:x * channels + 3]
+            if all(abs(px[i] - target[i]) <= 24 for i in range(3)):
+                count += 1
+    return count
 
 
 if __name__ == "__main__":
-    w, h, n = read_png(sys.argv[1])
-    print(w, h, n)
+    w, h, channels, rows = read_png(sys.argv[1])
+    if len(sys.argv) >= 8 and sys.argv[2] == "--near":
+        box = [int(v) for v in sys.argv[4:8]]
+        print(count_near(rows, channels, sys.argv[3], box))
+    else:
+        print(w, h, distinct_colours(rows, w * channels, channels))

@@ -2,13 +2,27 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/character.hpp"
+#include "actors/player.hpp"
+#include "actors/player_gun_line.hpp"
+#include "actors/practice_target.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
+#include "weapons/base_gun.hpp"
 
 namespace tools {
+
+using game::GameManager;
+
+namespace {
+
+engine::Vector2 Spot() { return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.7f}; }
+
+}  // namespace
 
 AutoPlayer* AutoPlayer::Install() {
   engine::GameObject* holder = engine::GameObject::Create("AutoPlayer");
@@ -16,25 +30,64 @@ AutoPlayer* AutoPlayer::Install() {
   return holder->AddComponent<AutoPlayer>();
 }
 
+bool AutoPlayer::AimsAtTarget(const game::Player& hero) {
+  const game::PlayerGunLine* line = hero.gunLine.Get();
+  if (line == nullptr || !line->Enable()) return false;
+  for (const engine::Ref<engine::Collider2D>& crossed : line->collTargets) {
+    const engine::Collider2D* shape = crossed.Get();
+    if (shape == nullptr) continue;
+    const engine::GameObject& go = shape->gameObject();
+    if (const auto* target = go.GetComponentInParent<game::PracticeTarget>(); target != nullptr && !target->isDown())
+      return true;
+    const auto* body = go.GetComponentInParent<game::Character>();
+    if (body != nullptr && body != &hero && body->isInit() && !body->isDie()) return true;
+  }
+  return false;
+}
+
+void AutoPlayer::Press() {
+  engine::Input::Current().QueuePointerDown(Spot());
+  pressed_ = true;
+  ++taps_;
+}
+
 void AutoPlayer::Update() {
   engine::Input& input = engine::Input::Current();
-  // The finger goes up the frame after it went down, like a quick tap.
-  const engine::Vector2 spot{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.7f};
-  if (pressed_) {
-    input.QueuePointerUp(spot);
+  sinceShot_ += engine::Time::deltaTime();
+  // A tap lifts the finger the frame after it went down; a hold keeps it down while it aims.
+  if (pressed_ && !holding_) {
+    input.QueuePointerUp(Spot());
     pressed_ = false;
     return;
   }
-  if (!game::GameManager::HasInstance()) return;
-  game::GameManager* level = game::GameManager::Instance();
+  if (!GameManager::HasInstance()) return;
+  GameManager* level = GameManager::Instance();
   const game::GameScene* scene = level->gameScene.Get();
-  if (!level->isInit() || level->State() != game::GameManager::GameState::Start || scene == nullptr ||
-      !scene->isReadyToPlay())
+  if (!level->isInit()) return;
+  if (level->State() == GameManager::GameState::Start) {
+    if (scene == nullptr || !scene->isReadyToPlay()) return;
+    Press();
+    spdlog::info("autoplay: tap to start");
     return;
-  input.QueuePointerDown(spot);
-  pressed_ = true;
-  ++taps_;
-  spdlog::info("autoplay: tap to start");
+  }
+  const game::Player* hero = level->player.Get();
+  const bool running = level->State() == GameManager::GameState::Running && hero != nullptr;
+  const bool onTarget = running && AimsAtTarget(*hero);
+  const game::BaseGun* gun = hero != nullptr ? hero->currenGun.Get() : nullptr;
+  const bool automatic = gun != nullptr && gun->Type() == game::EGunType::AUTOMATIC;
+  if (holding_) {
+    if (onTarget && automatic) return;
+    holding_ = false;
+    input.QueuePointerUp(Spot());
+    pressed_ = false;
+    return;
+  }
+  if (!onTarget || sinceShot_ < kShotSpacing || gun == nullptr || gun->Capacity() <= 0) return;
+  Press();
+  holding_ = automatic;
+  sinceShot_ = 0.0f;
+  ++shots_;
+  spdlog::info("autoplay: fire at a target on the aim line");
 }
 
 }  // namespace tools

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actors/character_trigger.hpp"
 #include "actors/player.hpp"
 #include "core/game_manager.hpp"
 #include "engine/physics/box_collider_2d.hpp"
@@ -37,6 +38,15 @@ LevelData StraightLevel(int id, int paths, int checkpoints) {
 }
 
 }  // namespace
+
+// A body that counts the path nodes' orders its hit shape hands on.
+class OrderCounter : public game::Character {
+ public:
+  int orders = 0;
+  void Contact(game::ContactParams& contactParams) override {
+    if (dynamic_cast<game::PlayerStateParams*>(&contactParams) != nullptr) ++orders;
+  }
+};
 
 // The level controller with a map manager holding a small catalogue, on the test profile.
 class LevelMap : public game::test::ProfileFixture {
@@ -160,8 +170,9 @@ TEST_F(LevelMap, TheRevivePointIsOnThePathNearTheSavedCheckpoint) {
 
 TEST_F(LevelMap, OrderedNodesFireOnlyInSuccession) {
   game::Map* map = Play(StraightLevel(1, 1, 0));
-  auto* hero = engine::GameObject::Create("Hero")->AddComponent<game::Player>();
+  auto* hero = engine::GameObject::Create("Hero")->AddComponent<OrderCounter>();
   auto* shape = hero->gameObject().AddComponent<engine::BoxCollider2D>();
+  hero->gameObject().AddComponent<game::CharacterTrigger>()->character = hero;
   auto node = [&](int id, bool reset) {
     auto* n = engine::GameObject::Create("node", &map->transform())->AddComponent<game::NodeMap>();
     n->followNodeId = true;
@@ -180,7 +191,7 @@ TEST_F(LevelMap, OrderedNodesFireOnlyInSuccession) {
   const Step steps[] = {{n3, 0}, {n1, 1}, {n3, 1}, {n2, 2}, {n3, 3}, {n2, 3}, {loose, 4}, {loose, 5}};
   for (const Step& s : steps) {
     s.node->OnTriggerEnter2D(*shape);
-    EXPECT_EQ(hero->orders(), s.ordersAfter);
+    EXPECT_EQ(hero->orders, s.ordersAfter);
   }
   EXPECT_EQ(game::NodeMap::oldNodeId, 3);
 }
@@ -221,6 +232,9 @@ TEST(LevelFile, TheLevelChecksCatchWhatWouldNeverWork) {
        "in running order"},
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "conTinNum": 1})", "0 hostages are placed"},
       {R"({"id": 5, "isBossMap": true, "paths": [[[0,0],[9,0]]]})", "a boss map needs a boss"},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "targets": [{"at": [3,0], "post": 0.6}, {"at": [5,0]}]})", ""},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "targets": [{"at": [3,0]}, {"at": [5,0], "post": 9}]})",
+       "targets[1].post: must be a height between 0.3 and 4"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;

@@ -1,0 +1,109 @@
+#include "actors/hero_builder.hpp"
+
+#include "actors/bone_ragdoll.hpp"
+#include "actors/character_trigger.hpp"
+#include "actors/player.hpp"
+#include "actors/player_gun_line.hpp"
+#include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
+#include "actors/str_tag.hpp"
+#include "config/config_data_manager.hpp"
+#include "config/gun_data_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/layer_mask.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
+#include "weapons/base_gun.hpp"
+#include "weapons/gun_factory.hpp"
+
+namespace game {
+
+using engine::GameObject;
+using engine::LayerMask;
+
+namespace {
+
+// How far the aim line reaches, world units: a little more than the view is tall.
+constexpr float kAimLength = 12.0f;
+// Drawn over the level and its bodies, under the HUD.
+constexpr int kHeroLayer = 2;
+
+int Layer(const char* name) { return std::max(0, LayerMask::NameToLayer(name)); }
+
+void AddGuns(Player& hero, GameObject& holder) {
+  const GunDataManager& weapons = ConfigDataManager::Instance()->WeaponDataManager();
+  for (const WeaponGroup& group : weapons.weaponGroups) {
+    // The enemies' and bosses' bows are not the hero's.
+    if (group.groupID == WeaponGroup::WeaponGroupID::EnemyBow || group.groupID == WeaponGroup::WeaponGroupID::BossBow)
+      continue;
+    for (const GunData& gun : group.weaponDataCollection)
+      if (BaseGun* made = GunFactory::AddGun(holder, gun.id)) hero.listGuns.emplace_back(made);
+  }
+}
+
+}  // namespace
+
+Player* HeroBuilder::Build(const HeroRig& rig, engine::Vector3 feet) {
+  GameObject* go = GameObject::Create("Hero");
+  go->SetTag(StrTag::Player);
+  go->transform().SetPosition(feet);
+  auto* skeleton = go->AddComponent<engine::SkeletonAnimation>(rig.skeletonData);
+  skeleton->SetSortingLayer(kHeroLayer);
+  auto* body = go->AddComponent<engine::Rigidbody2D>();
+  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+
+  auto* hero = go->AddComponent<Player>();
+  hero->skeletonAnimation = skeleton;
+  hero->renderer = skeleton;
+  hero->animAssets = rig.animAssets;
+  hero->listPlayerOutfit = rig.listPlayerOutfit;
+  hero->listSpineWeapon = rig.listSpineWeapon;
+  hero->strBoneGun1 = rig.strBoneGun1;
+  hero->strBoneGun2 = rig.strBoneGun2;
+  hero->strBoneOrigin = rig.strBoneOrigin;
+  hero->maskGround = LayerMask::GetMask("Default");
+
+  // The hit shape, from the feet to the top of the head; it takes bullets and the nodes' orders.
+  GameObject* shape = GameObject::Create("HitShape", &go->transform());
+  shape->SetTag(StrTag::Player);
+  shape->SetLayer(Layer(StrLayer::Player));
+  auto* box = shape->AddComponent<engine::BoxCollider2D>();
+  box->SetSize({0.5f, 1.7f});
+  box->SetOffset({0.0f, 0.85f});
+  auto* trigger = shape->AddComponent<CharacterTrigger>();
+  trigger->character = hero;
+  hero->characterTrigger = trigger;
+
+  GameObject* aim = GameObject::Create("GunLine");
+  auto* line = aim->AddComponent<engine::LineRenderer>();
+  line->SetSortingLayer(kHeroLayer + 1);
+  auto* gunLine = aim->AddComponent<PlayerGunLine>();
+  gunLine->line = line;
+  gunLine->maskLine = LayerMask::GetMask(StrLayer::Iris);
+  gunLine->maskTarget = LayerMask::GetMask(StrLayer::Enemy);
+  gunLine->lenght = kAimLength;
+  hero->gunLine = gunLine;
+
+  GameObject* guns = GameObject::Create("Guns", &go->transform());
+  AddGuns(*hero, *guns);
+
+  auto* ragdoll = go->AddComponent<BoneRagdoll>();
+  ragdoll->rootBoneName = rig.ragdoll.rootBoneName;
+  ragdoll->ragdollBones = rig.ragdoll.ragdollBones;
+  ragdoll->notUseLimitBones = rig.ragdoll.notUseLimitBones;
+  ragdoll->stopBoneNames = rig.ragdoll.stopBoneNames;
+  ragdoll->rotationLimit = rig.ragdoll.rotationLimit;
+  ragdoll->gravityScale = rig.ragdoll.gravityScale;
+  ragdoll->thickness = rig.ragdoll.thickness;
+  ragdoll->colliderLayer = Layer(StrLayer::Ragdoll);
+  auto* raggedy = go->AddComponent<RaggedySpine>();
+  raggedy->boneHeadName = rig.strBoneHead;
+  raggedy->boneBodyName = rig.strBoneBody;
+  raggedy->ragdoll = ragdoll;
+  hero->raggedySpine = raggedy;
+  return hero;
+}
+
+}  // namespace game
