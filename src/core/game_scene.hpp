@@ -3,6 +3,7 @@
 #include "core/base_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/ui/image.hpp"
 #include "ui/capacity_ui.hpp"
 
 namespace game {
@@ -20,6 +21,12 @@ class GameScene : public BaseScene {
   engine::Ref<CapacityUI> capacityUI;
   // The tutorial overlay; shown by the levels that teach something, may be absent.
   engine::Ref<engine::GameObject> objTutorial;
+  // The tutorial overlay is showing (the game is frozen until the hero's next shot).
+  bool isShowTutorial = false;
+  // The boss health bar: the front fill and the slower trailing fill behind it; their parent is
+  // hidden until the boss fight starts. May be absent.
+  engine::Ref<engine::Image> imgBossHealth;
+  engine::Ref<engine::Image> imgBossHealth2;
   // Times the HUD checkpoint bar was refreshed / lit completely.
   int levelProgressUpdates = 0;
   int allProgressShows = 0;
@@ -41,10 +48,18 @@ class GameScene : public BaseScene {
   void ReloadCapacity(int capacity);
   // One shot was spent; `capacity` are left.
   void CapacityDown(int capacity);
-  // Hides the tutorial overlay if it shows.
+  // Shows the tutorial overlay and freezes the game (time scale 0), unless it already shows.
+  void OnShowTutorial();
+  // Hides the tutorial overlay and lets the game run again (time scale 1), if it shows.
   void OnEndTutorial();
-  // True while the tutorial overlay shows.
-  bool IsTutorialShowing() const;
+  // Announces the boss fight and shows the boss health bar.
+  void ShowBossFight();
+  // The boss has `currentHealth` of `Health` left: the front bar drops fast, the trailing one slowly.
+  void OnBossHpProgress(float currentHealth, float Health);
+  // The front bar's fill, 0 to 1 (1 without a bar).
+  float HPBoss() const;
+  // Times the boss-fight announcement was played.
+  int bossFightShows = 0;
 
   void Awake() override { sceneName = SceneName::SampleScene; }
   void Start() override;

@@ -63,6 +63,32 @@ void HudBuilder::Build(GameScene& scene, int level) {
   Text(chip->transform(), "Caption", "ARROWS", {200, 50}, {0, -62}, 34);
   chip->gameObject().SetActive(false);
   scene.capacityUI = counter;
+
+  // The boss health bar across the top: a dark track, the slow trailing fill, the fast front fill.
+  engine::RectTransform* bar = Rect("BossHealth", hud->transform(), {0.5f, 1.0f}, {820, 46}, {0, -170});
+  auto* track = bar->gameObject().AddComponent<engine::Image>();
+  track->SetColor(Color::FromHex(0x1D2340, 0.9f));
+  track->SetCornerRadius(23);
+  auto fill = [&](const char* name, Color colour) {
+    engine::RectTransform* r = Rect(name, bar->transform(), {0.5f, 0.5f}, {800, 30}, {0, 0});
+    auto* image = r->gameObject().AddComponent<engine::Image>();
+    image->SetColor(colour);
+    image->SetCornerRadius(15);
+    image->SetFilled(engine::Image::FillMethod::Horizontal, 0, 1.0f);
+    return image;
+  };
+  scene.imgBossHealth2 = fill("Trail", Color::FromHex(0xF5C542));
+  scene.imgBossHealth = fill("Front", Color::FromHex(0xD8433B));
+  bar->gameObject().SetActive(false);
+
+  // The tutorial overlay: a dim band across the middle with the instruction.
+  engine::RectTransform* tutorial = Rect("Tutorial", hud->transform(), {0.5f, 0.5f}, {1080, 260}, {0, 260});
+  auto* dim = tutorial->gameObject().AddComponent<engine::Image>();
+  dim->SetColor(Color::FromHex(0x0B0E1E, 0.55f));
+  Text(tutorial->transform(), "Hint", "TAP TO SHOOT!", {900, 120}, {0, 30}, 84);
+  Text(tutorial->transform(), "Sub", "when the line crosses the target", {900, 60}, {0, -55}, 40);
+  tutorial->gameObject().SetActive(false);
+  scene.objTutorial = &tutorial->gameObject();
 }
 
 }  // namespace game

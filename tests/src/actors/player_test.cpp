@@ -288,6 +288,7 @@ TEST_F(Hero, ATapFiresTheBowOnlyWhileAimingAndWithArrowsLeft) {
   Order(aim);
   auto* tutorial = GameObject::Create("Tutorial");
   scene->objTutorial = tutorial;
+  scene->OnShowTutorial();
   const int full = Gun().Capacity();
   const std::size_t sounds = game::AudioManager::Instance()->playedSounds().size();
   Hold(true);
@@ -297,8 +298,9 @@ TEST_F(Hero, ATapFiresTheBowOnlyWhileAimingAndWithArrowsLeft) {
   EXPECT_EQ(Playing(2), "attack");
   EXPECT_EQ(SoundsSince(sounds), std::vector<std::string>{"Player_Ban_Cung"});
   EXPECT_FALSE(tutorial->activeSelf()) << "a shot ends the tutorial overlay";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "and lets the game run again";
 
-  tutorial->SetActive(true);
+  scene->OnShowTutorial();
   Gun().SetCapacity(0);
   const auto& fx = game::FxManager::Instance()->requests();
   const std::size_t before = fx.size();
@@ -308,6 +310,7 @@ TEST_F(Hero, ATapFiresTheBowOnlyWhileAimingAndWithArrowsLeft) {
   ASSERT_EQ(fx.size(), before + 1);
   EXPECT_EQ(fx.back().name, "no-ammo");
   EXPECT_TRUE(tutorial->activeSelf()) << "an empty tap leaves the overlay up";
+  EXPECT_TRUE(scene->isShowTutorial);
   EXPECT_EQ(Gun().Capacity(), 0);
 
   Order(Node(S::Run));  // the line hidden: taps do nothing
