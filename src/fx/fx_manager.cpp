@@ -40,6 +40,18 @@ FxParticle* FxManager::CreateFxNo(engine::Vector3 pos, bool, Done done) {
   return nullptr;
 }
 
+FxParticle* FxManager::CreateFxEnemyReborn(engine::Vector3 pos, bool, Done done) {
+  Note("enemy-reborn", pos, done);
+  return nullptr;
+}
+
+FxParticle* FxManager::CreateFxThungNo(engine::Vector3 pos, bool, Done done) {
+  Note("barrel-explosion", pos, done);
+  return nullptr;
+}
+
+void FxManager::CreateFxHeadShot(engine::Vector3 pos, bool, Done done) { Note("headshot", pos, done); }
+
 void FxManager::CreateFxNoAmmo(engine::Vector3 pos, bool, Done done) { Note("no-ammo", pos, done); }
 
 }  // namespace game

@@ -34,6 +34,12 @@ class FxManager : public SingleMonobeha<FxManager> {
   FxParticle* CreateFxPlayerReborn(engine::Vector3 pos, bool skipAutoDestroy, Done done = {});
   // An explosion (an arrow hitting a trap).
   FxParticle* CreateFxNo(engine::Vector3 pos, bool skipAutoDestroy, Done done = {});
+  // The sparkle where an enemy comes back.
+  FxParticle* CreateFxEnemyReborn(engine::Vector3 pos, bool skipAutoDestroy, Done done = {});
+  // A barrel's explosion.
+  FxParticle* CreateFxThungNo(engine::Vector3 pos, bool skipAutoDestroy, Done done = {});
+  // The floating "HEADSHOT!" text.
+  void CreateFxHeadShot(engine::Vector3 pos, bool skipDestroy, Done done = {});
   // The floating "No Ammo!" text.
   void CreateFxNoAmmo(engine::Vector3 pos, bool skipDestroy, Done done = {});
 

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "actors/boss_builder.hpp"
+#include "actors/enemy_builder.hpp"
 #include "actors/practice_target.hpp"
+#include "actors/prop_builder.hpp"
 #include "actors/str_layer.hpp"
 #include "actors/str_tag.hpp"
 #include "engine/core/game_object.hpp"
@@ -180,6 +183,9 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
   }
   BuildGround(level, root->transform());
   BuildDecorations(level, root->transform());
+  EnemyBuilder::Place(level, root->transform());
+  BossBuilder::Place(level, root->transform());
+  PropBuilder::Place(level, root->transform());
   for (const LevelData::Placement& t : level.targets)
     PracticeTarget::Create(root->transform(), t.at, t.settings.value("post", PracticeTarget::kPostHeight));
   return map;

@@ -1,0 +1,7 @@
+#include "actors/boss_builder.hpp"
+
+namespace game {
+
+void BossBuilder::Place(const LevelData&, engine::Transform&) {}
+
+}  // namespace game
