@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/hero_rig.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+
+namespace game {
+
+// The rig table of an animated body other than the hero (an enemy, a boss, a hostage):
+// content/skeletons/<name>_rig.json names its skeleton, the animation behind each entry of
+// the actor's own state table, the bones its code reads, its ragdoll and its hit boxes.
+// Checked against the skeleton when read, so a broken body is refused before the level starts.
+class ActorRig {
+ public:
+  // Same settings as the hero's ragdoll (bone names of this skeleton, degrees, world units).
+  using Ragdoll = HeroRig::Ragdoll;
+
+  // One hit box on a bone: centred at `offset` in the bone's space, `size` wide and high.
+  struct HitShape {
+    std::string bone;
+    engine::Vector2 size;
+    engine::Vector2 offset;
+    bool head = false;  // hits in this box count as head shots
+  };
+
+  // Reads `file` (relative to the content folder) with its skeleton; absent with every fault,
+  // one "file: field: what" per line, in `error`.
+  static std::optional<ActorRig> Load(const std::string& file, std::string& error);
+  // The same for a content folder `contentDir`; faults are appended to `faults` with the file
+  // named as `contentDir / file`. Absent when any fault was found.
+  static std::optional<ActorRig> Read(const std::filesystem::path& contentDir, const std::string& file,
+                                      std::vector<std::string>& faults);
+
+  // The animation at table index `index`; empty when the table has none there.
+  const std::string& Animation(std::size_t index) const;
+  // The bone the rig names for `role` ("aim", "head"...); empty when it names none.
+  const std::string& Bone(const std::string& role) const;
+
+  std::shared_ptr<const engine::SkeletonData> skeletonData;  // shared by every body made from it
+  std::vector<std::string> animAssets;                        // by table index; "" for none
+  std::map<std::string, std::string> bones;                   // role -> bone name
+  Ragdoll ragdoll;
+  std::vector<HitShape> hitShapes;
+};
+
+}  // namespace game
