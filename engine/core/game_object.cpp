@@ -1,5 +1,8 @@
 #include "engine/core/game_object.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/component.hpp"
 
 namespace engine {
@@ -45,7 +48,19 @@ void GameObject::RefreshActiveInHierarchy() {
     }
     if (activeInHierarchy_ != now) return;  // a callback flipped the object back: it handled the rest
   }
-  const std::vector<Transform*> children = transform_.children();
+  // The children as they were, since a callback may re-parent them; a few fit on the stack (a
+  // pooled bullet with its ray origins switches on and off all the time).
+  const std::vector<Transform*>& live = transform_.children();
+  constexpr std::size_t kOnStack = 16;
+  if (live.size() <= kOnStack) {
+    std::array<Transform*, kOnStack> children{};
+    const std::size_t count = live.size();
+    std::copy(live.begin(), live.end(), children.begin());
+    for (std::size_t i = 0; i < count; ++i)
+      if (children[i]->parent() == &transform_) children[i]->gameObject().RefreshActiveInHierarchy();
+    return;
+  }
+  const std::vector<Transform*> children = live;
   for (Transform* child : children)
     if (child->parent() == &transform_) child->gameObject().RefreshActiveInHierarchy();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -135,6 +136,11 @@ struct RoutineAwaiter {
 
 struct RoutinePromise {
   RoutineState* state = nullptr;
+
+  // Frames come from the block pool: routines start and end every frame (bursts, timers,
+  // list changes), and recycled frames keep that free of heap allocations.
+  static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+  static void operator delete(void* frame, std::size_t bytes) noexcept { BlockPool::Free(frame, bytes); }
 
   Routine get_return_object() { return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

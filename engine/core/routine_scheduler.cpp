@@ -15,7 +15,7 @@ constexpr double kTimeTolerance = 1e-5;
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 Coroutine RoutineScheduler::Start(ObjectId host, Routine routine) {
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>());
   state->handle = routine.Release();
   state->host = host;
   state->scheduler = this;

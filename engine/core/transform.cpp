@@ -16,10 +16,18 @@ Affine2 Transform::LocalMatrix() const {
   return Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
 }
 
-Affine2 Transform::LocalToWorld() const {
-  Affine2 m = LocalMatrix();
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+const Affine2& Transform::LocalToWorld() const {
+  if (worldDirty_) {
+    world_ = parent_ != nullptr ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+void Transform::MarkDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Transform* child : children_) child->MarkDirty();
 }
 
 namespace {
@@ -44,11 +52,12 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
   if (parent_ == nullptr) {
-    localPosition_ = p;
+    SetLocalPosition(p);
     return;
   }
   const Vector2 local = InverseApply(parent_->LocalToWorld(), p.xy());
   localPosition_ = {local.x, local.y, p.z - parent_->WorldZ()};
+  MarkDirty();
 }
 
 // Rotations add up the hierarchy; a mirrored parent flips the drawing through its scale,
@@ -60,7 +69,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float degrees) {
-  localRotation_ = degrees - (parent_ != nullptr ? parent_->rotation() : 0.0f);
+  SetLocalRotation(degrees - (parent_ != nullptr ? parent_->rotation() : 0.0f));
 }
 
 Vector3 Transform::lossyScale() const {
@@ -96,6 +105,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  MarkDirty();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -108,13 +118,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent != nullptr) newParent->children_.push_back(this);
+  MarkDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 parentScale = newParent != nullptr ? newParent->lossyScale() : Vector3{1, 1, 1};
     auto divide = [](float v, float by) { return std::fabs(by) > 1e-6f ? v / by : v; };
-    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                   divide(worldScale.z, parentScale.z)};
+    SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)});
   }
   gameObject_->OnParentChanged(wasActive);
 }

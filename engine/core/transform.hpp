@@ -23,14 +23,23 @@ class Transform {
   GameObject& gameObject() const { return *gameObject_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   // Rotation about z in degrees, relative to the parent.
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    MarkDirty();
+  }
   Vector3 localEulerAngles() const { return {0.0f, 0.0f, localRotation_}; }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = e.z; }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(e.z); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+  }
 
   // Position in world units.
   Vector3 position() const;
@@ -76,8 +85,8 @@ class Transform {
   // The top of this transform's hierarchy.
   Transform& root();
 
-  // Local-to-world matrix (parent chain applied).
-  Affine2 LocalToWorld() const;
+  // Local-to-world matrix (parent chain applied); kept until this or a parent changes.
+  const Affine2& LocalToWorld() const;
   // Local-to-parent matrix.
   Affine2 LocalMatrix() const;
 
@@ -86,6 +95,9 @@ class Transform {
   friend class World;
   void DetachFromParent();
   float WorldZ() const;
+  // This transform and everything below it must work out their world matrix again. A dirty
+  // transform's children are always dirty too, so marking stops at the first dirty one.
+  void MarkDirty();
 
   GameObject* gameObject_;
   Vector3 localPosition_;
@@ -93,6 +105,8 @@ class Transform {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Affine2 world_;
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

@@ -141,13 +141,27 @@ float VertexPath::TimeAt(Place place) const {
   return std::clamp((static_cast<float>(place.index) + place.fraction) * spacing_ / length_, 0.0f, 1.0f);
 }
 
+void VertexPath::SetCompletionCallback(std::function<void()> callback) {
+  if (calling_ > 0) {
+    replacing_ = std::move(callback);
+  } else {
+    completion_ = std::move(callback);
+  }
+}
+
 Vector3 VertexPath::GetPointAtDistance(float distance, EndOfPathInstruction end) const {
   // On a path of no length every step forward is past the end.
   const float time = length_ > 0.0f ? distance / length_ : (distance > 0.0f ? 1.0f : 0.0f);
   if (end == EndOfPathInstruction::Stop && time >= 1.0f && completion_) {
-    // Called through a copy: the callback may well assign a new one while it runs.
-    const std::function<void()> callback = completion_;
-    callback();
+    // Called in place (a copy would allocate on every frame spent at the end); a callback
+    // assigned meanwhile takes over once this one has returned.
+    ++calling_;
+    completion_();
+    --calling_;
+    if (calling_ == 0 && replacing_) {
+      completion_ = std::move(*replacing_);
+      replacing_.reset();
+    }
   }
   return GetPointAtTime(time, end);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/math/vector2.hpp"
@@ -52,8 +53,8 @@ class VertexPath {
 
   // Sets the one action called by completing point-at-distance queries (see
   // GetPointAtDistance); replaces any earlier one, and an empty function removes it.
-  void SetCompletionCallback(std::function<void()> callback) { completion_ = std::move(callback); }
-  bool hasCompletionCallback() const { return static_cast<bool>(completion_); }
+  void SetCompletionCallback(std::function<void()> callback);
+  bool hasCompletionCallback() const { return static_cast<bool>(replacing_ ? *replacing_ : completion_); }
 
  private:
   // A place on the path: the vertex before it and the fraction of the way to the next one.
@@ -71,7 +72,11 @@ class VertexPath {
   std::vector<Vector2> tangents_;
   float length_ = 0.0f;
   float spacing_ = 0.0f;
-  std::function<void()> completion_;
+  mutable std::function<void()> completion_;
+  // While the callback runs it must not be replaced under its own feet: a new one set from
+  // inside it waits here until it returns.
+  mutable int calling_ = 0;
+  mutable std::optional<std::function<void()>> replacing_;
 };
 
 }  // namespace engine

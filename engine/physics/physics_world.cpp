@@ -143,13 +143,19 @@ class FixtureBuilder final : public Collider2D::ShapeSink {
   }
 
   void Polygon(std::span<const Vector2> points) override {
+    // A small polygon (boxes of bullets rebuilt on every reuse) is placed on the stack.
+    if (points.size() <= static_cast<std::size_t>(b2_maxPolygonVertices)) {
+      std::array<Vector2, b2_maxPolygonVertices> small{};
+      for (std::size_t i = 0; i < points.size(); ++i) small[i] = toBody_.Apply(points[i]);
+      const std::span<const Vector2> corners(small.data(), points.size());
+      if (IsConvex(corners)) {
+        AddConvex(corners);
+        return;
+      }
+    }
     std::vector<Vector2> placed;
     placed.reserve(points.size());
     for (Vector2 p : points) placed.push_back(toBody_.Apply(p));
-    if (placed.size() <= static_cast<std::size_t>(b2_maxPolygonVertices) && IsConvex(placed)) {
-      AddConvex(placed);
-      return;
-    }
     // Box2D takes only small convex polygons: split the rest into the triangles the renderer
     // would fill it with.
     std::vector<Vertex> triangles;
@@ -283,9 +289,12 @@ void PhysicsWorld::Add(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Remove(Rigidbody2D& rb) {
-  const std::vector<Collider2D*> colliders = rb.colliders_;
-  for (Collider2D* c : colliders) {
+  // Releasing a collider takes it off the body's list, so take them from the back until none
+  // is left (no copy of the list: bodies come and go with every pooled bullet).
+  while (!rb.colliders_.empty()) {
+    Collider2D* c = rb.colliders_.back();
     ReleaseFixtures(*c);
+    if (!rb.colliders_.empty() && rb.colliders_.back() == c) rb.colliders_.pop_back();
     MarkDirty(*c);
   }
   // Joints on the body go with it; SayGoodbye clears the hinges' pointers.
@@ -357,8 +366,8 @@ void PhysicsWorld::SayGoodbye(b2Fixture* /*fixture*/) {}
 
 Rigidbody2D* PhysicsWorld::FindBody(const Collider2D& collider) const {
   for (const Transform* t = &collider.transform(); t != nullptr; t = t->parent())
-    for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
-      if (rb->body_ != nullptr) return rb;
+    for (const auto& c : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb != nullptr && rb->body_ != nullptr) return rb;
   return nullptr;
 }
 
@@ -578,8 +587,11 @@ void PhysicsWorld::WriteBack() {
                            : body.GetLinearVelocity().LengthSquared() > 0.0f || body.GetAngularVelocity() != 0.0f;
     if (write) writeOrder_.push_back({depth, rb});
   }
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  // By depth, ties in the bodies' own order (a total order, so no stable sort and its buffer).
+  for (std::size_t i = 0; i < writeOrder_.size(); ++i)
+    writeOrder_[i].first = writeOrder_[i].first * 65536 + static_cast<int>(i);
+  std::sort(writeOrder_.begin(), writeOrder_.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
   for (const auto& [depth, rb] : writeOrder_) {
     Transform& t = rb->transform();
     const b2Vec2& p = rb->body_->GetPosition();
@@ -667,9 +679,11 @@ void PhysicsWorld::FindContacts() {
 // ---- delivery -----------------------------------------------------------------------------
 
 void PhysicsWorld::Deliver() {
-  std::vector<Event> batch;
-  batch.swap(events_);
-  for (const Event& e : batch) {
+  // The two lists trade places, each keeping its storage: what callbacks queue now waits in
+  // events_ for the next step.
+  deliverBatch_.clear();
+  deliverBatch_.swap(events_);
+  for (const Event& e : deliverBatch_) {
     const bool trigger = e.kind == EventKind::TriggerEnter || e.kind == EventKind::TriggerExit;
     if (e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit) {
       TellSides(e.kind, e.key, e.told, e.point, e.normal);

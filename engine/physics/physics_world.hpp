@@ -150,6 +150,7 @@ class PhysicsWorld : private b2ContactFilter, private b2DestructionListener {
   PairTracker triggers_;
   PairTracker contacts_;
   std::vector<Event> events_;
+  std::vector<Event> deliverBatch_;  // the events being delivered
   bool shapesDirty_ = false;
   std::uint64_t layersGeneration_;
 

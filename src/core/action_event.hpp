@@ -18,12 +18,23 @@ class ActionEvent {
   // Calls every listener in the order added. Listeners added or removed during the call take
   // effect from the next Invoke.
   void Invoke() {
-    const std::vector<std::function<void()>> current = listeners_;
-    for (const auto& listener : current) listener();
+    // The snapshot reuses its storage (an event raised every frame, as a path's end is, then
+    // costs no allocation); a nested Invoke takes a copy of its own.
+    if (invoking_) {
+      const std::vector<std::function<void()>> current = listeners_;
+      for (const auto& listener : current) listener();
+      return;
+    }
+    invoking_ = true;
+    snapshot_ = listeners_;
+    for (const auto& listener : snapshot_) listener();
+    invoking_ = false;
   }
 
  private:
   std::vector<std::function<void()>> listeners_;
+  std::vector<std::function<void()>> snapshot_;
+  bool invoking_ = false;
 };
 
 }  // namespace game
