@@ -1,7 +1,163 @@
 #include "actors/boss_builder.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "actors/actor_rig.hpp"
+#include "actors/bone_ragdoll.hpp"
+#include "actors/boss.hpp"
+#include "actors/character_trigger.hpp"
+#include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
+#include "actors/str_tag.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/layer_mask.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
+#include "engine/skeleton/bone_follower.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
+#include "profile/item_id.hpp"
+#include "weapons/base_gun.hpp"
+#include "weapons/gun_factory.hpp"
+
 namespace game {
 
-void BossBuilder::Place(const LevelData&, engine::Transform&) {}
+using engine::GameObject;
+using engine::Vector2;
+using nlohmann::json;
+
+namespace {
+
+// Drawn with the bodies of the level, under the hero's aim line.
+constexpr int kBossLayer = 2;
+
+int Layer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
+
+// The rig a kind of boss is drawn with when the level names none.
+std::string DefaultRig(const std::string& kind) {
+  return kind == "ThangDung" ? "skeletons/boss_storm_rig.json" : "skeletons/boss_brute_rig.json";
+}
+
+// The weapon the level gives: "weapon", or one of "weapons" drawn when the level is built.
+std::optional<ItemID> PickWeapon(const json& settings) {
+  std::vector<std::string> names;
+  if (auto one = settings.find("weapon"); one != settings.end() && one->is_string()) names.push_back(*one);
+  if (auto many = settings.find("weapons"); many != settings.end() && many->is_array())
+    for (const json& name : *many)
+      if (name.is_string()) names.push_back(name);
+  if (names.empty()) return std::nullopt;
+  const std::string& chosen = names[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
+  std::optional<ItemID> id = ItemIDFromName(chosen);
+  if (!id) spdlog::debug("boss: weapon \"{}\" is not an item", chosen);
+  return id;
+}
+
+// Lowest point of the head box in the setup pose, skeleton space: the head line.
+float HeadLine(const ActorRig& rig) {
+  engine::Skeleton pose(rig.skeletonData);
+  pose.UpdateWorldTransform();
+  float line = 1e9f;
+  for (const ActorRig::HitShape& shape : rig.hitShapes) {
+    const engine::Bone* bone = shape.head ? pose.FindBone(shape.bone) : nullptr;
+    if (bone == nullptr) continue;
+    const Vector2 half = shape.size * 0.5f;
+    for (const Vector2 corner : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{-half.x, half.y}, half})
+      line = std::min(line, bone->LocalToSkeleton(shape.offset + corner).y);
+  }
+  return line;
+}
+
+void AddHitShapes(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& skeleton) {
+  for (const ActorRig::HitShape& shape : rig.hitShapes) {
+    GameObject* go = GameObject::Create(shape.head ? "HeadShape" : "HitShape", &boss.transform());
+    go->SetTag(StrTag::Enemy);
+    go->SetLayer(Layer(StrLayer::Enemy));
+    auto* follow = go->AddComponent<engine::BoneFollower>(&skeleton, shape.bone);
+    follow->SetFollowFlip(true);
+    follow->Follow();
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize(shape.size);
+    box->SetOffset(shape.offset);
+    auto* trigger = go->AddComponent<CharacterTrigger>();
+    trigger->character = &boss;
+    trigger->raycastTrigger = true;
+  }
+}
+
+void AddRagdoll(Boss& boss, const ActorRig& rig) {
+  GameObject& go = boss.gameObject();
+  auto* ragdoll = go.AddComponent<BoneRagdoll>();
+  ragdoll->rootBoneName = rig.ragdoll.rootBoneName;
+  ragdoll->ragdollBones = rig.ragdoll.ragdollBones;
+  ragdoll->notUseLimitBones = rig.ragdoll.notUseLimitBones;
+  ragdoll->stopBoneNames = rig.ragdoll.stopBoneNames;
+  ragdoll->rotationLimit = rig.ragdoll.rotationLimit;
+  ragdoll->gravityScale = rig.ragdoll.gravityScale;
+  ragdoll->thickness = rig.ragdoll.thickness;
+  ragdoll->colliderLayer = Layer(StrLayer::Ragdoll);
+  auto* raggedy = go.AddComponent<RaggedySpine>();
+  raggedy->boneHeadName = rig.Bone("head");
+  raggedy->boneBodyName = rig.Bone("body");
+  raggedy->ragdoll = ragdoll;
+  boss.raggedySpine = raggedy;
+}
+
+Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engine::Transform* parent) {
+  GameObject* go = GameObject::Create("Boss", parent);
+  go->SetTag(StrTag::Enemy);
+  go->transform().SetPosition({at.x, at.y, 0.0f});
+  auto* skeleton = go->AddComponent<engine::SkeletonAnimation>(rig.skeletonData);
+  skeleton->SetSortingLayer(kBossLayer);
+  go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+
+  auto* boss = go->AddComponent<Boss>();
+  boss->skeletonAnimation = skeleton;
+  boss->renderer = skeleton;
+  boss->animAssets = rig.animAssets;
+  boss->strBoneAim = rig.Bone("aim");
+  boss->strBoneBullet = rig.Bone("bullet");
+  boss->strBoneHead = rig.Bone("head");
+  boss->bossBulletType = settings.value("kind", std::string("Normal")) == "ThangDung" ? Boss::BossBulletType::ThangDung
+                                                                                      : Boss::BossBulletType::Normal;
+  boss->flip = settings.value("flip", false);
+  boss->Health = settings.value("health", boss->Health);
+  boss->delayFire = settings.value("delayFire", boss->delayFire);
+  boss->smoothTime = settings.value("smoothTime", boss->smoothTime);
+  boss->playerSafeRadius = settings.value("playerSafeRadius", boss->playerSafeRadius);
+
+  GameObject* head = GameObject::Create("HeadLine", &go->transform());
+  head->transform().SetLocalPosition({0.0f, HeadLine(rig), 0.0f});
+  boss->tfHead = head;
+  AddHitShapes(*boss, rig, *skeleton);
+  AddRagdoll(*boss, rig);
+  if (std::optional<ItemID> weapon = PickWeapon(settings)) {
+    GameObject* holder = GameObject::Create("Gun", &go->transform());
+    boss->gun = GunFactory::AddGun(*holder, *weapon);
+  } else {
+    spdlog::debug("boss: no weapon given, it will not shoot");
+  }
+  return boss;
+}
+
+}  // namespace
+
+void BossBuilder::Place(const LevelData& level, engine::Transform& root) {
+  if (!level.boss) return;
+  const LevelData::Placement& place = *level.boss;
+  const std::string file = place.settings.value("rig", DefaultRig(place.kind));
+  std::string error;
+  const std::optional<ActorRig> rig = ActorRig::Load(file, error);
+  if (!rig) {
+    spdlog::debug("boss of level {}: {}", level.id, error);
+    return;
+  }
+  Build(*rig, place.settings, place.at, &root);
+}
 
 }  // namespace game

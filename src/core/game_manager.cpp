@@ -5,10 +5,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/boss.hpp"
 #include "core/audio_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/device_store.hpp"
+#include "engine/tween/tweens.hpp"
 #include "profile/current_user.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "ui/popup_manager.hpp"
@@ -142,8 +144,37 @@ void GameManager::RunningStateBegin() {
 }
 
 engine::Routine GameManager::WinStateBegin() {
-  // The rest of the win sequence (boss finish, records, shops, the win popup) comes with the
-  // level-end work.
+  // The rest of the win sequence (records, shops, the win popup) comes with the level-end work.
+  const Map* map = mapManager ? mapManager->currentMap() : nullptr;
+  if (map != nullptr && map->isBossMap) {
+    // Slow motion and a closer camera gliding onto the fallen boss's head for three seconds.
+    if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(0.2f);
+    CameraManager* rig = cameraManager.Get();
+    engine::Camera* camera = rig != nullptr ? rig->cam.Get() : nullptr;
+    if (rig != nullptr)
+      if (engine::CameraController2D* follow = rig->controller.Get()) follow->SetEnabled(false);
+    if (camera != nullptr) engine::Tweens::OrthographicSize(*camera, 4.0f, 1.0f);
+    float moveTime = 3.0f;
+    engine::Vector2 velocity;
+    const engine::Ref<Boss> boss = engine::GameObject::FindObjectOfType<Boss>();
+    const engine::Bone* root = boss ? boss->boneHead : nullptr;
+    if (root == nullptr) spdlog::debug("boss finish: no boss head to look at");
+    while (moveTime > 0.0f) {
+      co_await engine::NextFrame{};
+      // Counted down by the physics step, not the (slowed) frame time, so it lasts a fixed
+      // number of frames.
+      moveTime -= engine::Time::fixedDeltaTime();
+      const engine::SkeletonAnimation* body = boss ? boss->skeletonAnimation.Get() : nullptr;
+      if (camera == nullptr || root == nullptr || body == nullptr) continue;
+      engine::Transform& lens = camera->transform();
+      const engine::Vector2 head = body->BoneWorldPosition(*root);
+      engine::Vector3 at = lens.position();
+      at.x = InputManager::SmoothDamp(at.x, head.x, velocity.x, 0.3f, engine::Time::deltaTime());
+      at.y = InputManager::SmoothDamp(at.y, head.y, velocity.y, 0.3f, engine::Time::deltaTime());
+      lens.SetPosition(at);
+    }
+    if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(1.0f);
+  }
   if (Player* hero = player.Get()) {
     hero->OnIdle();
     hero->Over();
