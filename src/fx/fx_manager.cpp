@@ -1,57 +1,229 @@
 #include "fx/fx_manager.hpp"
 
+#include <cmath>
+#include <memory>
+#include <numbers>
+
 #include <spdlog/spdlog.h>
+
+#include "core/audio_manager.hpp"
+#include "core/pool_manager.hpp"
+#include "engine/render/camera.hpp"
+#include "fx/fx_templates.hpp"
+#include "profile/current_user.hpp"
 
 namespace game {
 
 namespace {
+
 constexpr std::size_t kKeptRequests = 64;
+constexpr int kMostIcons = 10;
+constexpr float kFirstIconDelay = 0.5f;
+constexpr float kIconDelayStep = 0.1f;
+// Without a counter to fly to, icons head for the top of the view, a little inside it.
+constexpr float kTopShare = 0.85f;
+
+template <class T, class Effect>
+void Fill(Prefab<T>& prefab, const Effect* effect) {
+  if (prefab.build || effect == nullptr) return;
+  prefab.id = effect->id;
+  prefab.build = [copy = *effect](engine::Transform& parent) { return FxTemplates::Build(copy, parent); };
 }
 
-void FxManager::Note(const char* name, engine::Vector3 pos, const Done& done) {
+void Fill(FxManager::ItemBuilder& builder, const FxTemplates::ItemEffect* effect) {
+  if (builder || effect == nullptr) return;
+  builder = [copy = *effect](engine::Transform& parent) { return FxTemplates::Build(copy, parent); };
+}
+
+// The rotation that turns an object's up axis onto `direction`, in degrees.
+float UpOnto(engine::Vector2 direction) {
+  return std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+}
+
+}  // namespace
+
+void FxManager::Note(const char* name, engine::Vector3 pos) {
   spdlog::debug("fx {} at ({:.2f}, {:.2f})", name, pos.x, pos.y);
   if (requests_.size() == kKeptRequests) requests_.erase(requests_.begin());
   requests_.push_back({name, pos});
-  if (done) done();
 }
 
-FxParticle* FxManager::CreateBlood(engine::Vector3 pos, engine::Vector2, bool, Done done) {
-  Note("blood", pos, done);
-  return nullptr;
+void FxManager::LoadTemplates() {
+  if (loaded_) return;
+  loaded_ = true;
+  // Only templates nobody set are taken from the content, so a scene or a test may place its own.
+  const FxTemplates& set = FxTemplates::Current();
+  Fill(fxBlood, set.FindParticle("blood"));
+  Fill(fxThungNo, set.FindParticle("thungNo"));
+  Fill(fxGround, set.FindParticle("ground"));
+  Fill(fxNo, set.FindParticle("no"));
+  Fill(fxHeadShot, set.FindText("headShot"));
+  Fill(fxSmoke, set.FindParticle("smoke"));
+  Fill(fxNoAmmo, set.FindText("noAmmo"));
+  Fill(fxCheckPoint, set.FindText("checkPoint"));
+  Fill(fxPlayerReborn, set.FindParticle("playerReborn"));
+  Fill(fxEnemyReborn, set.FindParticle("enemyReborn"));
+  Fill(fxClampCoin, set.FindItem("clampCoin"));
+  Fill(fxClampGem, set.FindItem("clampGem"));
 }
 
-FxParticle* FxManager::CreateFxGround(engine::Vector3 pos, engine::Vector2, bool, Done done) {
-  Note("ground", pos, done);
-  return nullptr;
+FxParticle* FxManager::RunPooled(const char* name, Prefab<FxParticle>& prefab, engine::Vector3 pos,
+                                 const engine::Vector2* direc, Done done) {
+  Note(name, pos);
+  LoadTemplates();
+  if (!prefab.build) {
+    spdlog::debug("fx {}: no template", name);
+    if (done) done();
+    return nullptr;
+  }
+  FxParticle* fx = PoolManager::Instance()->New(prefab);
+  if (direc != nullptr && direc->SqrMagnitude() > 0.0f) fx->transform().SetRotation(UpOnto(*direc));
+  fx->Run(pos, true, [fx, done = std::move(done)] {
+    PoolManager::Instance()->Store(fx);
+    if (done) done();
+  });
+  return fx;
+}
+
+FxParticle* FxManager::RunFresh(const char* name, Prefab<FxParticle>& prefab, engine::Vector3 pos, bool skipAutoDestroy,
+                                Done done) {
+  Note(name, pos);
+  LoadTemplates();
+  if (!prefab.build) {
+    spdlog::debug("fx {}: no template", name);
+    if (done) done();
+    return nullptr;
+  }
+  FxParticle* fx = prefab.Instantiate(transform());
+  fx->Run(pos, skipAutoDestroy, std::move(done));
+  return fx;
+}
+
+FxText* FxManager::ShowText(const char* name, Prefab<FxText>& prefab, bool pooled, engine::Vector3 pos,
+                            bool skipDestroy, Done done) {
+  Note(name, pos);
+  LoadTemplates();
+  if (!prefab.build) {
+    spdlog::debug("fx {}: no template", name);
+    if (done) done();
+    return nullptr;
+  }
+  if (!pooled) {
+    FxText* fx = prefab.Instantiate(transform());
+    fx->Show(pos, skipDestroy, std::move(done));
+    return fx;
+  }
+  FxText* fx = PoolManager::Instance()->New(prefab);
+  fx->Show(pos, true, [fx, done = std::move(done)] {
+    PoolManager::Instance()->Store(fx);
+    if (done) done();
+  });
+  return fx;
+}
+
+FxParticle* FxManager::CreateBlood(engine::Vector3 pos, engine::Vector2 direc, bool, Done done) {
+  return RunPooled("blood", fxBlood, pos, &direc, std::move(done));
+}
+
+FxParticle* FxManager::CreateFxGround(engine::Vector3 pos, engine::Vector2 direc, bool, Done done) {
+  return RunPooled("ground", fxGround, pos, &direc, std::move(done));
 }
 
 FxParticle* FxManager::CreateFxSmoke(engine::Vector3 pos, bool, Done done) {
-  Note("smoke", pos, done);
-  return nullptr;
+  return RunPooled("smoke", fxSmoke, pos, nullptr, std::move(done));
 }
 
 FxParticle* FxManager::CreateFxPlayerReborn(engine::Vector3 pos, bool, Done done) {
-  Note("player-reborn", pos, done);
-  return nullptr;
-}
-
-FxParticle* FxManager::CreateFxNo(engine::Vector3 pos, bool, Done done) {
-  Note("explosion", pos, done);
-  return nullptr;
+  return RunPooled("player-reborn", fxPlayerReborn, pos, nullptr, std::move(done));
 }
 
 FxParticle* FxManager::CreateFxEnemyReborn(engine::Vector3 pos, bool, Done done) {
-  Note("enemy-reborn", pos, done);
-  return nullptr;
+  return RunPooled("enemy-reborn", fxEnemyReborn, pos, nullptr, std::move(done));
 }
 
-FxParticle* FxManager::CreateFxThungNo(engine::Vector3 pos, bool, Done done) {
-  Note("barrel-explosion", pos, done);
-  return nullptr;
+FxParticle* FxManager::CreateFxNo(engine::Vector3 pos, bool skipAutoDestroy, Done done) {
+  return RunFresh("explosion", fxNo, pos, skipAutoDestroy, std::move(done));
 }
 
-void FxManager::CreateFxHeadShot(engine::Vector3 pos, bool, Done done) { Note("headshot", pos, done); }
+FxParticle* FxManager::CreateFxThungNo(engine::Vector3 pos, bool skipAutoDestroy, Done done) {
+  return RunFresh("barrel-explosion", fxThungNo, pos, skipAutoDestroy, std::move(done));
+}
 
-void FxManager::CreateFxNoAmmo(engine::Vector3 pos, bool, Done done) { Note("no-ammo", pos, done); }
+FxText* FxManager::CreateFxHeadShot(engine::Vector3 pos, bool skipDestroy, Done done) {
+  return ShowText("headshot", fxHeadShot, true, pos, skipDestroy, std::move(done));
+}
+
+FxText* FxManager::CreateFxNoAmmo(engine::Vector3 pos, bool skipDestroy, Done done) {
+  return ShowText("no-ammo", fxNoAmmo, false, pos, skipDestroy, std::move(done));
+}
+
+FxText* FxManager::CreateFxCheckPoint(engine::Vector3 pos, bool skipDestroy, Done done) {
+  return ShowText("checkpoint", fxCheckPoint, false, pos, skipDestroy, std::move(done));
+}
+
+engine::Vector3 FxManager::TargetOf(const engine::Ref<engine::GameObject>& anchor) const {
+  if (const engine::GameObject* counter = anchor.Get()) return counter->transform().position();
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return {};
+  engine::Vector3 top = camera->transform().position();
+  top.y += kTopShare * camera->orthographicSize();
+  top.z = 0.0f;
+  return top;
+}
+
+void FxManager::OnCollectItem(int value, ItemID itemID, engine::Transform* tfFrom, float duration, Done OnCompleted) {
+  if (value <= 0) {
+    if (OnCompleted) OnCompleted();
+    return;
+  }
+  engine::Vector3 from;
+  if (tfFrom != nullptr) {
+    from = tfFrom->position();
+  } else if (const engine::Camera* camera = engine::Camera::main()) {
+    from = camera->transform().position();
+  }
+  from.z = 0.0f;
+
+  // Ten icons for 10 or more (the last carries the remainder), else one per unit: together
+  // they are worth exactly `value`.
+  const int icons = value >= kMostIcons ? kMostIcons : value;
+  const int each = value >= kMostIcons ? value / kMostIcons : 1;
+  const int last = value >= kMostIcons ? value / kMostIcons + value % kMostIcons : 1;
+  auto arrived = std::make_shared<int>(0);
+  auto completed = std::make_shared<Done>(std::move(OnCompleted));
+  for (int i = 0; i < icons; ++i) {
+    auto land = [arrived, completed, icons, each, last, itemID] {
+      if (itemID == ItemID::COIN) AudioManager::Instance()->PlaySound("Get_Coin");
+      ++*arrived;
+      const bool final = *arrived == icons;
+      if (CurrentUser* user = CurrentUser::main()) {
+        (*user)[itemID] += final ? last : each;
+      } else {
+        spdlog::debug("fx reward: no live profile to credit {} {}", final ? last : each, ItemIDName(itemID));
+      }
+      if (final && *completed) (*completed)();
+    };
+    FxCollectItem(from, duration, kFirstIconDelay + kIconDelayStep * static_cast<float>(i), land, 1, itemID);
+  }
+}
+
+Fx_ClampItem* FxManager::FxCollectItem(engine::Vector3 from, float duration, float delay, Done done, int value,
+                                       ItemID id) {
+  LoadTemplates();
+  const bool gem = id == ItemID::GEM;
+  if (!gem && id != ItemID::COIN) {
+    if (done) done();
+    return nullptr;
+  }
+  ItemBuilder& builder = gem ? fxClampGem : fxClampCoin;
+  if (!builder) {
+    spdlog::debug("fx reward: no icon template for {}", ItemIDName(id));
+    if (done) done();
+    return nullptr;
+  }
+  Fx_ClampItem* icon = builder(transform());
+  icon->OnRun(from, TargetOf(gem ? tfGem : tfCoin), duration, delay, std::move(done), value);
+  return icon;
+}
 
 }  // namespace game

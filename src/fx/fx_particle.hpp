@@ -1,22 +1,41 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/render/particle_system.hpp"
 
 namespace game {
 
-// A particle effect that plays once and goes. For now it only carries its pool key and the
-// tint its creator asks for; the particle system comes with the effects' own work.
+// A particle effect that plays once and goes: blood, dust, sparks, explosions, sparkles. Its
+// object (or the objects below it) carry the particle systems; Run plays them all and waits
+// until every one has finished.
 class FxParticle : public engine::Component {
  public:
   // Pool key: two particle effects with the same id are interchangeable.
   int id = 0;
-  // Sets the colour particles start with.
-  void SetColor(engine::Color color) { startColor_ = color; }
-  engine::Color startColor() const { return startColor_; }
+  // The main particle system; when unset at the first run (or SetColor), the first one on the
+  // object or below it is taken.
+  engine::Ref<engine::ParticleSystem> particle;
+
+  // Sets the colour the main system's particles start with (those already flying take it too).
+  void SetColor(engine::Color color);
+  // The main system's start colour; white when there is no system.
+  engine::Color startColor();
+  // Moves to `pos` (world), activates, plays every system and, once none plays any more, calls
+  // `done` (may be empty) and then deactivates the object (`skipAutoDestroy`) or destroys it.
+  void Run(engine::Vector3 pos, bool skipAutoDestroy, std::function<void()> done);
+  // True while a run is under way.
+  bool isRunning() const { return running_.IsRunning(); }
 
  private:
-  engine::Color startColor_ = engine::Color::White();
+  engine::ParticleSystem* Main();
+  engine::Routine Play(bool skipAutoDestroy, std::function<void()> done);
+
+  engine::Coroutine running_;
 };
 
 }  // namespace game

@@ -1,0 +1,106 @@
+#include "fx/fx_templates.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config/content_reader.hpp"
+#include "engine/platform/content_directory.hpp"
+
+namespace game {
+namespace {
+
+// The shipped file with one edit applied, read back: the fault lines it gives.
+std::vector<std::string> FaultsAfter(const std::function<void(nlohmann::json&)>& edit) {
+  std::string error;
+  std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(
+      (std::filesystem::path(SLOWSHOT_TEST_CONTENT_DIR) / FxTemplates::kFile).string(), error);
+  EXPECT_TRUE(json) << error;
+  if (!json) return {error};
+  edit(*json);
+  std::vector<std::string> faults;
+  ContentReader reader("effects.json", faults);
+  FxTemplates::FromJson(*json, reader);
+  return faults;
+}
+
+nlohmann::json& FirstSystem(nlohmann::json& j) { return j["particles"][0]["systems"][0]; }
+
+TEST(FxTemplatesTest, TheShippedFileHasEveryEffectAndNoFault) {
+  std::vector<std::string> faults;
+  FxTemplates::Check(SLOWSHOT_TEST_CONTENT_DIR, faults);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST(FxTemplatesTest, BrokenFilesNameTheFieldAtFault) {
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> edit;
+    std::string expected;  // a part of one fault line
+  };
+  const Case cases[] = {
+      {"missing effect", [](nlohmann::json& j) { j["texts"].erase(0); }, "texts: no effect named \"headShot\""},
+      {"duplicate name", [](nlohmann::json& j) { j["particles"][1]["name"] = "blood"; },
+       "particles[1].name: \"blood\" is used by an earlier effect"},
+      {"duplicate pool id", [](nlohmann::json& j) { j["particles"][1]["id"] = 1; }, "particles[1].id: 1 is the id"},
+      {"unknown shape", [](nlohmann::json& j) { FirstSystem(j)["shape"] = "star"; },
+       "particles[0].systems[0].shape: \"star\" is not a particle shape"},
+      {"budget below the bursts", [](nlohmann::json& j) { FirstSystem(j)["maxParticles"] = 3; },
+       "particles[0].systems[0].maxParticles: 3 is below"},
+      {"range upside down",
+       [](nlohmann::json& j) {
+         FirstSystem(j)["lifetime"] = {0.6, 0.3};
+       },
+       "particles[0].systems[0].lifetime: must be [min, max]"},
+      {"keys out of order",
+       [](nlohmann::json& j) {
+         FirstSystem(j)["sizeOverLife"] = {{1.0, 1.0}, {0.0, 0.5}};
+       },
+       "particles[0].systems[0].sizeOverLife: keys must be in increasing time"},
+      {"bad colour", [](nlohmann::json& j) { FirstSystem(j)["startColor"] = "red"; },
+       "particles[0].systems[0].startColor"},
+      {"burst after the timeline",
+       [](nlohmann::json& j) {
+         FirstSystem(j)["duration"] = 0.1;
+         FirstSystem(j)["bursts"][0]["time"] = 0.5;
+       },
+       "particles[0].systems[0].bursts: a burst after the timeline's end"},
+      {"misspelt field", [](nlohmann::json& j) { FirstSystem(j)["gravty"] = 3; }, "particles[0].systems[0]"},
+      {"unknown item", [](nlohmann::json& j) { j["items"][0]["item"] = "DIAMOND"; }, "items[0].item"},
+      {"text without text", [](nlohmann::json& j) { j["texts"][1].erase("text"); }, "texts[1].text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> faults = FaultsAfter(c.edit);
+    ASSERT_FALSE(faults.empty());
+    bool found = false;
+    for (const std::string& fault : faults) found = found || fault.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << "first fault: " << faults.front();
+    for (const std::string& fault : faults) EXPECT_EQ(fault.rfind("effects.json: ", 0), 0u) << fault;
+  }
+}
+
+TEST(FxTemplatesTest, AFaultyEffectIsLeftOutAndTheRestKept) {
+  std::string error;
+  std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(
+      (std::filesystem::path(SLOWSHOT_TEST_CONTENT_DIR) / FxTemplates::kFile).string(), error);
+  ASSERT_TRUE(json) << error;
+  FirstSystem(*json)["shape"] = "star";
+  std::vector<std::string> faults;
+  ContentReader reader("effects.json", faults);
+  const FxTemplates set = FxTemplates::FromJson(*json, reader);
+  EXPECT_EQ(set.FindParticle("blood"), nullptr);
+  ASSERT_NE(set.FindParticle("ground"), nullptr);
+  EXPECT_EQ(set.FindParticle("ground")->systems.size(), 2u);
+  ASSERT_NE(set.FindText("headShot"), nullptr);
+  EXPECT_EQ(set.FindText("headShot")->text, "HEADSHOT!");
+}
+
+}  // namespace
+}  // namespace game
