@@ -4,7 +4,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/bone_ragdoll.hpp"
+#include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
 #include "config/content_reader.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/skeleton/skeleton_json.hpp"
 
@@ -200,6 +205,24 @@ const std::string& ActorRig::Bone(const std::string& role) const {
   static const std::string none;
   const auto it = bones.find(role);
   return it == bones.end() ? none : it->second;
+}
+
+RaggedySpine* ActorRig::AddRagdoll(engine::GameObject& body) const {
+  if (ragdoll.ragdollBones.empty()) return nullptr;
+  auto* limbs = body.AddComponent<BoneRagdoll>();
+  limbs->rootBoneName = ragdoll.rootBoneName;
+  limbs->ragdollBones = ragdoll.ragdollBones;
+  limbs->notUseLimitBones = ragdoll.notUseLimitBones;
+  limbs->stopBoneNames = ragdoll.stopBoneNames;
+  limbs->rotationLimit = ragdoll.rotationLimit;
+  limbs->gravityScale = ragdoll.gravityScale;
+  limbs->thickness = ragdoll.thickness;
+  limbs->colliderLayer = std::max(0, engine::LayerMask::NameToLayer(StrLayer::Ragdoll));
+  auto* raggedy = body.AddComponent<RaggedySpine>();
+  raggedy->boneHeadName = Bone("head");
+  raggedy->boneBodyName = Bone("body");
+  raggedy->ragdoll = limbs;
+  return raggedy;
 }
 
 }  // namespace game

@@ -12,7 +12,13 @@
 #include "engine/math/vector2.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
+
+class RaggedySpine;
 
 // The rig table of an animated body other than the hero (an enemy, a boss, a hostage):
 // content/skeletons/<name>_rig.json names its skeleton, the animation behind each entry of
@@ -43,6 +49,10 @@ class ActorRig {
   const std::string& Animation(std::size_t index) const;
   // The bone the rig names for `role` ("aim", "head"...); empty when it names none.
   const std::string& Bone(const std::string& role) const;
+  // Adds to `body` (which carries the skeleton) the ragdoll of this table, thrown from the
+  // "head" and "body" bones, on the Ragdoll layer; null when the table has no ragdoll. The
+  // components belong to `body`.
+  RaggedySpine* AddRagdoll(engine::GameObject& body) const;
 
   std::shared_ptr<const engine::SkeletonData> skeletonData;  // shared by every body made from it
   std::vector<std::string> animAssets;                        // by table index; "" for none

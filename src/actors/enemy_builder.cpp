@@ -1,7 +1,201 @@
 #include "actors/enemy_builder.hpp"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "actors/actor_rig.hpp"
+#include "actors/character_trigger.hpp"
+#include "actors/enemy.hpp"
+#include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
+#include "actors/str_tag.hpp"
+#include "config/config_data_manager.hpp"
+#include "config/gun_data_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/layer_mask.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
+#include "engine/render/shape_renderer.hpp"
+#include "engine/render/shapes.hpp"
+#include "engine/skeleton/bone_follower.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
+#include "weapons/gun_factory.hpp"
+
 namespace game {
 
-void EnemyBuilder::Place(const LevelData&, engine::Transform&) {}
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using nlohmann::json;
+
+namespace {
+
+// Drawn over the level, under the hero.
+constexpr int kEnemyLayer = 1;
+constexpr Color kCharcoal = Color::FromHex(0x2A2A2E);
+constexpr Color kAccent = Color::FromHex(0xD8433B);
+
+struct Kind {
+  const char* name;
+  Enemy::EnemyID id;
+  const char* rigFile;
+};
+constexpr Kind kKinds[] = {
+    {"Dung", Enemy::EnemyID::Dung, "skeletons/enemy_dung_rig.json"},
+    {"Bay", Enemy::EnemyID::Bay, "skeletons/enemy_bay_rig.json"},
+    {"DuDay", Enemy::EnemyID::DuDay, "skeletons/enemy_duday_rig.json"},
+};
+
+int Layer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
+
+// Each kind's rig is read once per run; a broken one stays absent and its enemies are skipped.
+const ActorRig* RigOf(const Kind& kind) {
+  static std::map<std::string, std::optional<ActorRig>> rigs;
+  auto found = rigs.find(kind.rigFile);
+  if (found == rigs.end()) {
+    std::string error;
+    found = rigs.emplace(kind.rigFile, ActorRig::Load(kind.rigFile, error)).first;
+    if (!found->second) spdlog::error("enemy rig {}: {}", kind.rigFile, error);
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
+template <class T>
+T Setting(const json& settings, const char* key, T fallback) {
+  const auto it = settings.find(key);
+  if (it == settings.end()) return fallback;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (it->is_boolean()) return it->get<bool>();
+  } else {
+    if (it->is_number()) return it->get<T>();
+  }
+  spdlog::debug("enemy setting \"{}\" has the wrong type; {} used", key, fallback);
+  return fallback;
+}
+
+bool IsEnemyWeapon(ItemID id) {
+  for (const WeaponGroup& group : ConfigDataManager::Instance()->WeaponDataManager().weaponGroups)
+    if (group.groupID == WeaponGroup::WeaponGroupID::EnemyBow)
+      for (const GunData& gun : group.weaponDataCollection)
+        if (gun.id == id) return true;
+  return false;
+}
+
+ItemID WeaponOf(const json& settings, Enemy::EFireType fireType) {
+  const ItemID fallback =
+      fireType == Enemy::EFireType::Lightning ? ItemID::WEAPON_ENEMY_LIGHTNING : ItemID::WEAPON_ENEMY;
+  const auto it = settings.find("weapon");
+  if (it == settings.end()) return fallback;
+  const std::optional<ItemID> id = it->is_string() ? ItemIDFromName(it->get<std::string>()) : std::nullopt;
+  if (!id || !IsEnemyWeapon(*id)) {
+    spdlog::debug("enemy weapon {} is not an enemy bow; {} used", it->dump(), ItemIDName(fallback));
+    return fallback;
+  }
+  return *id;
+}
+
+// The held bow: an arc with its string, drawn around the hand it hangs from.
+GameObject* MakeBow(GameObject& parent, engine::SkeletonAnimation& skeleton, const std::string& hand) {
+  GameObject* bow = GameObject::Create("Cung", &parent.transform());
+  auto* drawn = bow->AddComponent<engine::ShapeRenderer>();
+  drawn->SetSortingLayer(kEnemyLayer);
+  drawn->SetSortingOrder(1);
+  std::vector<engine::Vertex>& mesh = drawn->mesh();
+  engine::Shapes::Arc(mesh, {-0.42f, 0.0f}, 0.42f, 0.47f, -62.0f, 62.0f, kCharcoal);
+  engine::Shapes::Line(mesh, {-0.2f, -0.41f}, {-0.2f, 0.41f}, engine::StrokeStyle::Solid(0.02f, kAccent));
+  auto* follower = bow->AddComponent<engine::BoneFollower>(&skeleton, hand);
+  follower->SetFollowRotation(true);
+  follower->SetFollowFlip(true);
+  return bow;
+}
+
+// One hit box on its bone; the head's also carries the head line at its lower edge.
+CharacterTrigger* MakeHitShape(GameObject& parent, engine::SkeletonAnimation& skeleton, Enemy& enemy,
+                               const ActorRig::HitShape& shape) {
+  GameObject* go = GameObject::Create(shape.head ? "HitHead" : "Hit", &parent.transform());
+  go->SetTag(StrTag::Enemy);
+  go->SetLayer(Layer(StrLayer::Enemy));
+  auto* box = go->AddComponent<engine::BoxCollider2D>();
+  box->SetSize(shape.size);
+  box->SetOffset(shape.offset);
+  // The head box is placed by the enemy each frame; the others ride their bones.
+  if (!shape.head) go->AddComponent<engine::BoneFollower>(&skeleton, shape.bone)->SetFollowRotation(false);
+  auto* trigger = go->AddComponent<CharacterTrigger>();
+  trigger->character = &enemy;
+  trigger->raycastTrigger = true;
+  if (shape.head) {
+    GameObject* line = GameObject::Create("HeadLine", &go->transform());
+    line->transform().SetLocalPosition({0.0f, shape.offset.y - shape.size.y * 0.5f, 0.0f});
+    enemy.tfHead = line;
+  }
+  return trigger;
+}
+
+Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::Placement& placement, engine::Transform& root) {
+  const json& s = placement.settings;
+  GameObject* go = GameObject::Create(std::string("Enemy_") + kind.name, &root);
+  go->SetTag(StrTag::Enemy);
+  go->transform().SetLocalPosition({placement.at.x, placement.at.y, 0.0f});
+  auto* skeleton = go->AddComponent<engine::SkeletonAnimation>(rig.skeletonData);
+  skeleton->SetSortingLayer(kEnemyLayer);
+  auto* body = go->AddComponent<engine::Rigidbody2D>();
+  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+
+  auto* enemy = go->AddComponent<Enemy>();
+  enemy->skeletonAnimation = skeleton;
+  enemy->renderer = skeleton;
+  enemy->animAssets = rig.animAssets;
+  enemy->enemyID = kind.id;
+  enemy->strBoneAim = rig.Bone("aim");
+  enemy->strBoneBullet = rig.Bone("bullet");
+  enemy->strBoneHead = rig.Bone("head");
+  enemy->strBoneArm = rig.Bone("arm");
+  enemy->flip = Setting(s, "flip", false);
+  enemy->delayFire = Setting(s, "delayFire", 1);
+  enemy->smoothTime = Setting(s, "smoothTime", enemy->smoothTime);
+  enemy->skipAutoFlip = Setting(s, "skipAutoFlip", false);
+  if (const auto fire = s.find("fireType"); fire != s.end()) {
+    if (*fire == "Lightning") enemy->fireType = Enemy::EFireType::Lightning;
+    else if (*fire != "Normal") spdlog::debug("enemy fireType {} is neither Normal nor Lightning", fire->dump());
+  }
+
+  // The head box first: the enemy moves it onto the head bone.
+  std::vector<const ActorRig::HitShape*> shapes;
+  for (const ActorRig::HitShape& shape : rig.hitShapes) shapes.push_back(&shape);
+  std::stable_partition(shapes.begin(), shapes.end(), [](const ActorRig::HitShape* h) { return h->head; });
+  for (const ActorRig::HitShape* shape : shapes)
+    enemy->characterTriggers.emplace_back(MakeHitShape(*go, *skeleton, *enemy, *shape));
+
+  GameObject* guns = GameObject::Create("Gun", &go->transform());
+  enemy->gun = GunFactory::AddGun(*guns, WeaponOf(s, enemy->fireType));
+  enemy->raggedySpine = rig.AddRagdoll(*go);
+  if (const std::string& hand = rig.Bone("weapon"); !hand.empty()) {
+    GameObject* bow = MakeBow(*go, *skeleton, hand);
+    enemy->objCung = bow;
+    enemy->cungBoneFollower = bow->GetComponent<engine::BoneFollower>();
+  }
+  return enemy;
+}
+
+}  // namespace
+
+void EnemyBuilder::Place(const LevelData& level, engine::Transform& root) {
+  for (const LevelData::Placement& placement : level.enemies) {
+    const Kind* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                    [&](const Kind& k) { return placement.kind == k.name; });
+    if (kind == std::end(kKinds)) {
+      spdlog::debug("{}: enemy kind \"{}\" unknown, skipped", level.file, placement.kind);
+      continue;
+    }
+    if (const ActorRig* rig = RigOf(*kind)) {
+      Build(*kind, *rig, placement, root);
+      spdlog::debug("{}: enemy {} at ({}, {})", level.file, kind->name, placement.at.x, placement.at.y);
+    }
+  }
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/actor_rig.hpp"
 #include "actors/hero_rig.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/content_reader.hpp"
@@ -242,6 +243,10 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
   // The hero's rig must dress him in every outfit and arm him with every weapon read above.
   HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults);
+  // The rig tables of the other animated bodies.
+  for (const char* rig : {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",
+                          "skeletons/enemy_duday_rig.json"})
+    ActorRig::Read(contentDir, rig, faults);
 
   for (const Extra& check : extra)
     if (check) check(contentDir, faults);
