@@ -69,6 +69,8 @@ void Enemy::Start() {
   Init();
   if (GameManager* level = Level()) ++level->EnemyCount;
   restorePostion = transform().position();
+  // The bow is remembered where it sits in the hand, not where it was made.
+  if (engine::BoneFollower* follower = cungBoneFollower.Get()) follower->Follow();
   if (engine::GameObject* bow = objCung.Get()) {
     cungRestoreLocalPosition = bow->transform().localPosition();
     cungRestoreLocalRotation = bow->transform().localRotation();

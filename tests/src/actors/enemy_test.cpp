@@ -301,6 +301,9 @@ TEST_F(EnemyScene, ReviveStandsAKilledEnemyUpWithItsWeaponAndTakesTheKillBack) {
   EXPECT_NEAR(e.transform().position().y, home.y, 1e-3f);
   EXPECT_EQ(e.objCung->GetComponent<engine::Rigidbody2D>(), nullptr);
   EXPECT_TRUE(e.cungBoneFollower->enabled());
+  const Vector2 hand = e.skeletonAnimation->BoneWorldPosition(*e.cungBoneFollower->bone());
+  EXPECT_NEAR(e.objCung->transform().position().x, hand.x, 1e-3f);
+  EXPECT_NEAR(e.objCung->transform().position().y, hand.y, 1e-3f);
   EXPECT_EQ(manager->killedEnemyCount(), 0);
   EXPECT_EQ(Mission(Quest::Kill_Enemies), 0);
   EXPECT_EQ(Mission(Quest::Kill_Fly_Enemies), 0);
