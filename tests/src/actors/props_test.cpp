@@ -38,6 +38,8 @@
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
+#include "weapons/base_bullet.hpp"
+#include "weapons/base_gun.hpp"
 #include "tests/src/config/config_fixture.hpp"
 
 namespace {
@@ -441,6 +443,50 @@ TEST_F(Props, TheBarrelTutorialShowsOnceOnItsLevel) {
     Step();
   }
 }
+
+// ---- the hero's arrows
+
+enum class Prop { Hostage, Barrel, Trap };
+struct ArrowCase {
+  const char* what;
+  Prop prop;
+  float arrowY;  // the arrow leaves x -1 heading right at this height
+};
+const ArrowCase kArrowCases[] = {
+    {"HostageBody", Prop::Hostage, -2.0f},
+    {"HostageHead", Prop::Hostage, -1.45f},
+    {"Barrel", Prop::Barrel, -2.6f},
+    {"TrapBlock", Prop::Trap, -0.8f},
+};
+
+// A real arrow of the hero's bow, through the physics: each case on a fresh level.
+class PropsArrow : public Props, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(PropsArrow, TheHerosArrowSetsOffWhatItFliesInto) {
+  const ArrowCase& c = GetParam();
+  game::ConTin* hostage = c.prop == Prop::Hostage ? MakeHostage({2.0f, -3.0f}) : nullptr;
+  game::Thung* barrel = c.prop == Prop::Barrel ? game::Thung::Create(root->transform(), {2.0f, -3.0f}) : nullptr;
+  game::BayChong* trap = c.prop == Prop::Trap ? game::BayChong::Create(root->transform(), {2.0f, 1.0f}) : nullptr;
+  Step();
+  ASSERT_NE(hero->currenGun.Get(), nullptr);
+  // An arrow points along its up axis: turned -90 degrees it heads right.
+  ASSERT_NE(hero->currenGun->CreateBullet({-1.0f, c.arrowY, 0.0f}, {0.0f, 0.0f, -90.0f}), nullptr);
+  Steps(20);
+  if (hostage != nullptr) {
+    EXPECT_TRUE(hostage->isDie());
+    EXPECT_EQ(level->State(), State::Lose);
+    EXPECT_FALSE(hero->isDie());
+  }
+  if (barrel != nullptr) {
+    EXPECT_FALSE(barrel->gameObject().activeSelf());
+  }
+  if (trap != nullptr) {
+    EXPECT_TRUE(trap->isDone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, PropsArrow, ::testing::ValuesIn(kArrowCases),
+                         [](const ::testing::TestParamInfo<ArrowCase>& p) { return p.param.what; });
 
 // ---- placement from the level file
 
