@@ -13,10 +13,13 @@ namespace engine {
 
 namespace {
 
-// Particles are a few pixels wide: a hexagon reads as round and keeps a full burst cheap.
-constexpr int kDiscSegments = 6;
+// Most particles are a few pixels wide: a hexagon reads as round and keeps a burst cheap. Big
+// ones (explosion fire, smoke) would show their corners, so they take more rim points.
+constexpr int kSmallDiscSegments = 6;
+constexpr int kLargeDiscSegments = 12;
+constexpr float kLargeDiscRadius = 0.08f;
 // Circles are drawn as a fan over their rim points: n - 2 triangles.
-constexpr int kDiscVertices = (kDiscSegments - 2) * 3;
+constexpr int kMostDiscVertices = (kLargeDiscSegments - 2) * 3;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -61,8 +64,8 @@ void ParticleSystem::Reserve() {
   const auto budget = static_cast<std::size_t>(settings_.maxParticles);
   particles_.reserve(budget);
   fired_.assign(settings_.bursts.size(), false);
-  // Streaks and squares take six vertices; discs take the most.
-  vertices_.reserve(budget * static_cast<std::size_t>(std::max(kDiscVertices, 6)));
+  // Streaks and squares take six vertices; large discs the most.
+  vertices_.reserve(budget * static_cast<std::size_t>(kMostDiscVertices));
 }
 
 void ParticleSystem::Play() {
@@ -156,7 +159,8 @@ void ParticleSystem::Submit(DrawList& list) {
     if (!(size > 0.0f) || !(color.a > 0.0f)) continue;
     switch (settings_.shape) {
       case Shape::Disc:
-        Shapes::Circle(vertices_, p.position, 0.5f * size, color, Affine2::Identity(), kDiscSegments);
+        Shapes::Circle(vertices_, p.position, 0.5f * size, color, Affine2::Identity(),
+                       0.5f * size < kLargeDiscRadius ? kSmallDiscSegments : kLargeDiscSegments);
         break;
       case Shape::Square: {
         const Vector2 a = Rotated({0.5f * size, 0.0f}, p.angle);

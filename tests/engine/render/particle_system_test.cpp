@@ -212,15 +212,21 @@ TEST_F(ParticleSystemTest, SetStartColorTintsNewAndFlyingParticles) {
 
 TEST_F(ParticleSystemTest, EachShapeDrawsItsTrianglesThroughTheDrawList) {
   struct Case {
+    const char* name;
     ParticleSystem::Shape shape;
+    float size;
     std::size_t verticesPerParticle;
   };
-  const Case cases[] = {
-      {ParticleSystem::Shape::Disc, 12}, {ParticleSystem::Shape::Square, 6}, {ParticleSystem::Shape::Streak, 6}};
+  // Small discs are hexagons (four triangles), big ones get twelve rim points (ten triangles).
+  const Case cases[] = {{"small disc", ParticleSystem::Shape::Disc, 0.1f, 12},
+                        {"big disc", ParticleSystem::Shape::Disc, 0.4f, 30},
+                        {"square", ParticleSystem::Shape::Square, 0.2f, 6},
+                        {"streak", ParticleSystem::Shape::Streak, 0.05f, 6}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.shape));
+    SCOPED_TRACE(c.name);
     Settings s = Fixed(5, 1.0f);
     s.shape = c.shape;
+    s.sizeMin = s.sizeMax = c.size;
     s.speedMin = s.speedMax = 2.0f;  // a streak needs a velocity to have a length
     system->SetSettings(s);
     system->SetSortingLayer(3);
