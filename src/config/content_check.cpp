@@ -13,6 +13,7 @@
 #include "config/daily_quest_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "fx/fx_templates.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/user.hpp"
 #include "weapons/bullet_templates.hpp"
@@ -243,6 +244,8 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
   // The hero's rig must dress him in every outfit and arm him with every weapon read above.
   HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults);
+  // The level's effects: every one the effects manager asks for, each system within its budget.
+  FxTemplates::Check(contentDir, faults);
   // The rig tables of the other animated bodies.
   for (const char* rig : {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",
                           "skeletons/enemy_duday_rig.json"})
