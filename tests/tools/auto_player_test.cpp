@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/character_trigger.hpp"
+#include "actors/con_tin.hpp"
+#include "actors/player.hpp"
+#include "actors/player_gun_line.hpp"
+#include "actors/practice_target.hpp"
+#include "engine/physics/box_collider_2d.hpp"
 #include "src/core/level_fixture.hpp"
 
 using State = game::GameManager::GameState;
@@ -32,4 +38,70 @@ TEST_F(ToolsAutoPlayer, WaitsWhileAPopupIsOpen) {
   Steps(10);
   EXPECT_EQ(bot->taps(), 0);
   EXPECT_EQ(level->State(), State::Start);
+}
+
+// What the bot counts as worth a shot on the hero's aim line: a table of what the line crosses.
+class ToolsAutoPlayerAim : public testing_support::EngineFixture {
+ protected:
+  ToolsAutoPlayerAim() {
+    hero = engine::GameObject::Create("Hero")->AddComponent<game::Player>();
+    auto* line = engine::GameObject::Create("GunLine")->AddComponent<game::PlayerGunLine>();
+    hero->gunLine = line;
+    line->Init();
+  }
+  // A hit shape on its own object, handing its notices to `body` (may be null).
+  engine::Collider2D* Shape(game::Character* body) {
+    engine::GameObject* go = engine::GameObject::Create("Shape");
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    if (body != nullptr) go->AddComponent<game::CharacterTrigger>()->character = body;
+    return box;
+  }
+  template <class T>
+  T* Body() {
+    T* body = engine::GameObject::Create("Body")->AddComponent<T>();
+    body->Init();
+    return body;
+  }
+  bool Aims(const std::vector<engine::Collider2D*>& crossed) {
+    hero->gunLine->collTargets.clear();
+    for (engine::Collider2D* c : crossed) hero->gunLine->collTargets.emplace_back(c);
+    return tools::AutoPlayer::AimsAtTarget(*hero);
+  }
+
+  game::Player* hero = nullptr;
+};
+
+TEST_F(ToolsAutoPlayerAim, FiresAtEnemiesAndTargetsButNeverWithAHostageOnTheLine) {
+  game::Character* enemy = Body<game::Character>();
+  game::Character* dead = Body<game::Character>();
+  dead->SetDie();
+  game::ConTin* hostage = Body<game::ConTin>();
+  game::PracticeTarget* board = game::PracticeTarget::Create(engine::GameObject::Create("Map")->transform(), {0, 0});
+  engine::Collider2D* boardShape = board->gameObject().GetComponent<engine::Collider2D>();
+  engine::Collider2D* enemyShape = Shape(enemy);
+  engine::Collider2D* deadShape = Shape(dead);
+  engine::Collider2D* hostageShape = Shape(hostage);
+  engine::Collider2D* plain = Shape(nullptr);
+
+  hero->gunLine->SetEnable(false);
+  EXPECT_FALSE(Aims({enemyShape})) << "the aim line is hidden";
+  hero->gunLine->SetEnable(true);
+  struct Case {
+    std::vector<engine::Collider2D*> crossed;
+    bool fires;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{enemyShape}, true, "a live enemy"},
+      {{deadShape}, false, "a dead body"},
+      {{plain}, false, "a shape of nobody"},
+      {{boardShape}, true, "a standing practice target"},
+      {{hostageShape}, false, "a hostage"},
+      {{enemyShape, hostageShape}, false, "a hostage behind the enemy"},
+      {{hostageShape, enemyShape}, false, "a hostage before the enemy"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Aims(c.crossed), c.fires) << c.what;
+  game::AttackParams hit;
+  board->OnContact(hit);
+  EXPECT_FALSE(Aims({boardShape})) << "a fallen target";
 }

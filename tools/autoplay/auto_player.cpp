@@ -3,9 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/character.hpp"
+#include "actors/character_trigger.hpp"
+#include "actors/con_tin.hpp"
 #include "actors/player.hpp"
 #include "actors/player_gun_line.hpp"
 #include "actors/practice_target.hpp"
+#include "actors/thung.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -30,19 +33,44 @@ AutoPlayer* AutoPlayer::Install() {
   return holder->AddComponent<AutoPlayer>();
 }
 
+namespace {
+
+// The body a crossed shape belongs to: the one its hit-shape adapter names, else one above it.
+const game::Character* BodyOf(const engine::GameObject& go) {
+  if (const auto* trigger = go.GetComponent<game::CharacterTrigger>(); trigger != nullptr && trigger->character)
+    return trigger->character.Get();
+  return go.GetComponentInParent<game::Character>();
+}
+
+bool IsLiveHostage(const game::Character* body) {
+  return body != nullptr && dynamic_cast<const game::ConTin*>(body) != nullptr && !body->isDie();
+}
+
+}  // namespace
+
 bool AutoPlayer::AimsAtTarget(const game::Player& hero) {
   const game::PlayerGunLine* line = hero.gunLine.Get();
   if (line == nullptr || !line->Enable()) return false;
+  // An arrow flies through everything on the line, so one hostage anywhere on it forbids the
+  // shot, and so does a barrel whose blast would take a hostage with it.
+  bool target = false;
   for (const engine::Ref<engine::Collider2D>& crossed : line->collTargets) {
     const engine::Collider2D* shape = crossed.Get();
     if (shape == nullptr) continue;
     const engine::GameObject& go = shape->gameObject();
-    if (const auto* target = go.GetComponentInParent<game::PracticeTarget>(); target != nullptr && !target->isDown())
-      return true;
-    const auto* body = go.GetComponentInParent<game::Character>();
-    if (body != nullptr && body != &hero && body->isInit() && !body->isDie()) return true;
+    const game::Character* body = BodyOf(go);
+    if (IsLiveHostage(body)) return false;
+    if (const auto* barrel = go.GetComponentInParent<game::Thung>(); barrel != nullptr) {
+      for (const engine::Ref<game::Character>& victim : barrel->characters)
+        if (IsLiveHostage(victim.Get())) return false;
+      target = target || barrel->gameObject().activeInHierarchy();
+      continue;
+    }
+    if (const auto* board = go.GetComponentInParent<game::PracticeTarget>(); board != nullptr && !board->isDown())
+      target = true;
+    if (body != nullptr && body != &hero && body->isInit() && !body->isDie()) target = true;
   }
-  return false;
+  return target;
 }
 
 void AutoPlayer::Press() {
@@ -82,7 +110,9 @@ void AutoPlayer::Update() {
     pressed_ = false;
     return;
   }
-  if (!onTarget || sinceShot_ < kShotSpacing || gun == nullptr || gun->Capacity() <= 0) return;
+  // The tutorial overlay freezes game time until the hero shoots, so it waits for no spacing.
+  const bool frozen = scene != nullptr && scene->isShowTutorial;
+  if (!onTarget || (sinceShot_ < kShotSpacing && !frozen) || gun == nullptr || gun->Capacity() <= 0) return;
   Press();
   holding_ = automatic;
   sinceShot_ = 0.0f;

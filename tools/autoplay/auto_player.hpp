@@ -10,7 +10,7 @@ namespace tools {
 
 // A player for headless runs. It taps the screen whenever the level waits in its Start state
 // for a tap, as a person would; and while the hero aims, it taps (or, with an automatic weapon,
-// holds) as soon as the aim line crosses something worth shooting. It lives across scene
+// holds) as soon as the aim line crosses something worth shooting and no hostage. It lives across scene
 // loads, so it plays attempt after attempt.
 class AutoPlayer : public engine::Component {
  public:
@@ -26,7 +26,8 @@ class AutoPlayer : public engine::Component {
   int shots() const { return shots_; }
   void Update() override;
 
-  // True when the hero's aim line crosses a standing target or a live body of the enemy side.
+  // True when the hero's aim line crosses a standing target, a barrel or a live enemy body, and
+  // no live hostage (nor a barrel that would take one with it).
   static bool AimsAtTarget(const game::Player& hero);
 
  private:
