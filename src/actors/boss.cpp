@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -260,7 +261,10 @@ void Boss::DropWeapon() {
   engine::GameObject* weapon = objCung.Get();
   if (follower == nullptr || weapon == nullptr) return;
   follower->SetEnabled(false);
-  if (weapon->GetComponent<engine::PolygonCollider2D>() == nullptr) weapon->AddComponent<engine::PolygonCollider2D>();
+  // A rough outline of a held weapon, enough for it to tumble and land.
+  if (weapon->GetComponent<engine::PolygonCollider2D>() == nullptr)
+    weapon->AddComponent<engine::PolygonCollider2D>(
+        std::vector<Vector2>{{-0.5f, -0.12f}, {0.5f, -0.12f}, {0.5f, 0.12f}, {-0.5f, 0.12f}});
   auto* body = weapon->GetComponent<engine::Rigidbody2D>();
   if (body == nullptr) body = weapon->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Dynamic);

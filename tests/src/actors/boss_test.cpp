@@ -384,4 +384,30 @@ TEST_F(BossFight, AReviveLeavesTheBossAsItWas) {
   EXPECT_FALSE(boss->isDie());
 }
 
+TEST_F(BossFight, ItsFallEndsInSlowMotionWithTheCameraFollowingItsHead) {
+  Build(Placement("Normal", "WEAPON_BOSS_1_1"));
+  Run();
+  engine::Transform& lens = rig->cam->transform();
+  const Vector3 start = lens.position();
+  Hit(200, false);
+  Steps(3);
+  EXPECT_EQ(level->State(), State::Win);
+  EXPECT_FLOAT_EQ(input->targetTimeScale(), 0.2f);
+  EXPECT_FALSE(rig->controller->enabled());
+  EXPECT_FALSE(hero->isOver) << "the hero stops only after the finish";
+  // Three seconds counted in physics steps: 150 frames. The body is thrown to the right and
+  // falls (there is no ground here); the camera goes after the head, then stays.
+  Steps(150);
+  const Vector3 end = lens.position();
+  const Vector2 head = boss->skeletonAnimation->BoneWorldPosition(*boss->boneHead);
+  EXPECT_GT(end.x, start.x + 3.0f);
+  EXPECT_LT(std::abs(end.x - head.x), std::abs(start.x - head.x));
+  EXPECT_FLOAT_EQ(input->targetTimeScale(), 1.0f);
+  EXPECT_TRUE(hero->isOver);
+  Steps(60);
+  EXPECT_EQ(lens.position().x, end.x);
+  EXPECT_EQ(lens.position().y, end.y);
+  EXPECT_NEAR(rig->cam->orthographicSize(), 4.0f, 1e-4f);
+}
+
 }  // namespace
