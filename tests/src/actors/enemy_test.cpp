@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorial,
                          ::testing::Values(TutorialCase{1, true}, TutorialCase{17, true}, TutorialCase{2, false}));
 
 TEST_F(EnemyScene, WakesWhenTheHeroAimsThenTracksHim) {
-  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9, "smoothTime": 0.05}])");
+  Open(R"([{"kind": "Dung", "at": [2, 3], "delayFire": 9, "smoothTime": 0.05}])");  // above him: aims down
   Enemy& e = At(0);
   manager->mapManager->Pause(true);  // the hero aims from where he stands
   game::PlayerStateParams aim;
@@ -356,6 +356,13 @@ TEST_F(EnemyScene, WakesWhenTheHeroAimsThenTracksHim) {
   const Vector2 aimAt = e.skeletonAnimation->BoneWorldPosition(*e.boneAim);
   EXPECT_NEAR(aimAt.x, hero->origin().x, 0.1f);
   EXPECT_NEAR(aimAt.y, hero->origin().y, 0.1f);
+  // The arm of the mirrored figure points the muzzle at the aim point.
+  const Vector2 shoulder = e.skeletonAnimation->BoneWorldPosition(*e.boneArm);
+  const Vector2 muzzle = e.skeletonAnimation->BoneWorldPosition(*e.boneBullet);
+  const Vector2 along = Vector2{muzzle.x - shoulder.x, muzzle.y - shoulder.y}.Normalized();
+  const Vector2 wanted = Vector2{aimAt.x - shoulder.x, aimAt.y - shoulder.y}.Normalized();
+  EXPECT_NEAR(along.x, wanted.x, 0.02f);
+  EXPECT_NEAR(along.y, wanted.y, 0.02f);
 }
 
 // Broken rig tables, each next to a small valid skeleton.
