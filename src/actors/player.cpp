@@ -34,6 +34,7 @@ using S = PlayerEState;
 namespace {
 
 constexpr float kSlowTimeScale = 0.2f;
+constexpr float kSmokeRayLift = 0.1f;
 
 // Take-offs: the flight that follows each is queued at once.
 constexpr std::pair<S, S> kTakeOffs[] = {
@@ -326,8 +327,10 @@ void Player::FollowUp(S state, int track) {
 
 void Player::CreateSmoke() {
   if (!isInit() || isDie()) return;
-  const Vector2 at{transform().position().x, transform().position().y};
-  auto hit = engine::Physics2D::Raycast(at, {0.0f, -1.0f}, 1.0f, maskGround);
+  // The feet stand exactly on the ground line, and a ray that starts on an edge does not see it:
+  // start a little above them.
+  const Vector2 at{transform().position().x, transform().position().y + kSmokeRayLift};
+  auto hit = engine::Physics2D::Raycast(at, {0.0f, -1.0f}, 1.0f + kSmokeRayLift, maskGround);
   if (!hit) hit = engine::Physics2D::Raycast(at, {1.0f, 0.0f}, 1.0f, maskGround);
   const Vector3 where = hit ? Vector3(hit->point) : transform().position() - Vector3{0.0f, 0.8f, 0.0f};
   FxManager::Instance()->CreateFxSmoke(where, true);

@@ -8,6 +8,11 @@
 #include "actors/player_gun_line.hpp"
 #include "actors/practice_target.hpp"
 #include "engine/physics/box_collider_2d.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/shape_renderer.hpp"
+#include "engine/render/shapes.hpp"
+#include "level/camera_manager.hpp"
 #include "src/core/level_fixture.hpp"
 
 using State = game::GameManager::GameState;
@@ -44,6 +49,16 @@ TEST_F(ToolsAutoPlayer, WaitsWhileAPopupIsOpen) {
 class ToolsAutoPlayerAim : public testing_support::EngineFixture {
  protected:
   ToolsAutoPlayerAim() {
+    engine::Screen::SetSize(1080, 1920);
+    auto* level = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    engine::GameObject* camera = engine::GameObject::Create("Camera");
+    camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto* lens = camera->AddComponent<engine::Camera>();
+    lens->SetOrthographicSize(5.0f);
+    auto* rig = camera->AddComponent<game::CameraManager>();
+    rig->cam = lens;
+    level->cameraManager = rig;
+    rig->OnUpdate();
     hero = engine::GameObject::Create("Hero")->AddComponent<game::Player>();
     auto* line = engine::GameObject::Create("GunLine")->AddComponent<game::PlayerGunLine>();
     hero->gunLine = line;
@@ -56,9 +71,15 @@ class ToolsAutoPlayerAim : public testing_support::EngineFixture {
     if (body != nullptr) go->AddComponent<game::CharacterTrigger>()->character = body;
     return box;
   }
+  // A body drawn as a small disc at x (the view reaches 2.8 units either side of 0).
   template <class T>
-  T* Body() {
-    T* body = engine::GameObject::Create("Body")->AddComponent<T>();
+  T* Body(float x = 0.0f) {
+    engine::GameObject* go = engine::GameObject::Create("Body");
+    go->transform().SetPosition({x, 0.0f, 0.0f});
+    auto* drawn = go->AddComponent<engine::ShapeRenderer>();
+    engine::Shapes::Circle(drawn->mesh(), {0.0f, 0.0f}, 0.3f, engine::Color::White());
+    T* body = go->AddComponent<T>();
+    body->renderer = drawn;
     body->Init();
     return body;
   }
@@ -73,12 +94,14 @@ class ToolsAutoPlayerAim : public testing_support::EngineFixture {
 
 TEST_F(ToolsAutoPlayerAim, FiresAtEnemiesAndTargetsButNeverWithAHostageOnTheLine) {
   game::Character* enemy = Body<game::Character>();
+  game::Character* away = Body<game::Character>(6.0f);
   game::Character* dead = Body<game::Character>();
   dead->SetDie();
   game::ConTin* hostage = Body<game::ConTin>();
   game::PracticeTarget* board = game::PracticeTarget::Create(engine::GameObject::Create("Map")->transform(), {0, 0});
   engine::Collider2D* boardShape = board->gameObject().GetComponent<engine::Collider2D>();
   engine::Collider2D* enemyShape = Shape(enemy);
+  engine::Collider2D* awayShape = Shape(away);
   engine::Collider2D* deadShape = Shape(dead);
   engine::Collider2D* hostageShape = Shape(hostage);
   engine::Collider2D* plain = Shape(nullptr);
@@ -93,6 +116,7 @@ TEST_F(ToolsAutoPlayerAim, FiresAtEnemiesAndTargetsButNeverWithAHostageOnTheLine
   };
   const Case cases[] = {
       {{enemyShape}, true, "a live enemy"},
+      {{awayShape}, false, "an enemy off screen (it takes no hits yet)"},
       {{deadShape}, false, "a dead body"},
       {{plain}, false, "a shape of nobody"},
       {{boardShape}, true, "a standing practice target"},

@@ -63,12 +63,13 @@ bool AutoPlayer::AimsAtTarget(const game::Player& hero) {
     if (const auto* barrel = go.GetComponentInParent<game::Thung>(); barrel != nullptr) {
       for (const engine::Ref<game::Character>& victim : barrel->characters)
         if (IsLiveHostage(victim.Get())) return false;
-      target = target || barrel->gameObject().activeInHierarchy();
+      target = target || (barrel->gameObject().activeInHierarchy() && barrel->IsVisible());
       continue;
     }
     if (const auto* board = go.GetComponentInParent<game::PracticeTarget>(); board != nullptr && !board->isDown())
       target = true;
-    if (body != nullptr && body != &hero && body->isInit() && !body->isDie()) target = true;
+    // Bodies off screen take no hits: wait until they come into view.
+    if (body != nullptr && body != &hero && body->isInit() && !body->isDie() && body->IsVisible()) target = true;
   }
   return target;
 }
