@@ -248,7 +248,8 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   FxTemplates::Check(contentDir, faults);
   // The rig tables of the other animated bodies.
   for (const char* rig : {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",
-                          "skeletons/enemy_duday_rig.json"})
+                          "skeletons/enemy_duday_rig.json", "skeletons/boss_brute_rig.json",
+                          "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"})
     ActorRig::Read(contentDir, rig, faults);
 
   for (const Extra& check : extra)

@@ -111,9 +111,12 @@ void AutoPlayer::Update() {
     pressed_ = false;
     return;
   }
-  // The tutorial overlay freezes game time until the hero shoots, so it waits for no spacing.
-  const bool frozen = scene != nullptr && scene->isShowTutorial;
-  if (!onTarget || (sinceShot_ < kShotSpacing && !frozen) || gun == nullptr || gun->Capacity() <= 0) return;
+  // The tutorial overlay freezes the game until the hero shoots (by then the sweep may have left
+  // the enemy that opened it): it shoots, as the overlay asks, without waiting.
+  const bool frozen = scene != nullptr && scene->isShowTutorial && running && hero->gunLine &&
+                      hero->gunLine->Enable();
+  if ((!onTarget && !frozen) || (sinceShot_ < kShotSpacing && !frozen) || gun == nullptr || gun->Capacity() <= 0)
+    return;
   Press();
   holding_ = automatic;
   sinceShot_ = 0.0f;
