@@ -22,6 +22,7 @@
 #include "core/game_manager.hpp"
 #include "core/scene_builders.hpp"
 #include "core/shipped_content.hpp"
+#include "core/splash_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -63,6 +64,8 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
     return;
   }
   engine::DeviceStore::Install(nullptr);
+  // The hero keeps running whatever the enemies shoot: the frame measured is the level in play.
+  game::SplashScene::NeverDie = true;
   game::CurrentUser::SetMain(std::make_unique<game::CurrentUser>());
   for (int n = 1; n < 5; ++n) {  // levels 1 to 4 done: the level scene builds level 5
     game::LevelStatistic done;
@@ -162,6 +165,7 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
   state.SetLabel("level 5 boss, " + std::to_string(kEnemies) + " enemies, " + std::to_string(kBullets) + " arrows, " +
                  std::to_string(kEffects) + " effects");
   game::CurrentUser::SetMain(nullptr);
+  game::SplashScene::NeverDie = false;
 }
 BENCHMARK(BM_BossFrameWithEnemiesBulletsAndEffects)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

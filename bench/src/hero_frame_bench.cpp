@@ -21,6 +21,7 @@
 #include "core/game_manager.hpp"
 #include "core/scene_builders.hpp"
 #include "core/shipped_content.hpp"
+#include "core/splash_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -58,6 +59,8 @@ void BM_LevelFrameWithHeroBulletsAndRagdolls(benchmark::State& state) {
     return;
   }
   engine::DeviceStore::Install(nullptr);
+  // The hero keeps running whatever the enemies shoot: the frame measured is the level in play.
+  game::SplashScene::NeverDie = true;
   game::CurrentUser::SetMain(std::make_unique<game::CurrentUser>());
 
   engine::EngineSettings settings;
@@ -141,6 +144,7 @@ void BM_LevelFrameWithHeroBulletsAndRagdolls(benchmark::State& state) {
   state.SetLabel("level 1, hero aiming, " + std::to_string(kBullets) + " arrows, " + std::to_string(kRagdolls) +
                  " ragdolls");
   game::CurrentUser::SetMain(nullptr);
+  game::SplashScene::NeverDie = false;
 }
 BENCHMARK(BM_LevelFrameWithHeroBulletsAndRagdolls)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
