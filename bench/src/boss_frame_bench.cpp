@@ -112,12 +112,13 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
     }
   };
 
-  // Arrows fanned forward and up from the hero, each new one a little turned, topped up to 100.
+  // Arrows fanned up and back from the hero, away from the crowd (which must stay alive and
+  // tracking), each new one a little turned, topped up to 100.
   int fired = 0;
   auto topUp = [&] {
     for (int n = BulletsInFlight(*level); n < kBullets; ++n, ++fired) {
       const engine::Vector3 from = hero->transform().position() + engine::Vector3{0.3f, 1.1f, 0.0f};
-      gun->CreateBullet(from, {0.0f, 0.0f, -90.0f + static_cast<float>(fired % 40)});
+      gun->CreateBullet(from, {0.0f, 0.0f, 5.0f + static_cast<float>(fired % 40)});
     }
   };
   for (int i = 0; i < 300; ++i) {  // warm: pools filled, enemies awake and tracking

@@ -36,10 +36,13 @@ void FxParticle::Run(engine::Vector3 pos, bool skipAutoDestroy, std::function<vo
 engine::Routine FxParticle::Play(bool skipAutoDestroy, std::function<void()> done) {
   // Every system of the effect plays (an explosion's fire and its smoke), and the effect lasts
   // as long as the longest of them.
-  const std::vector<engine::ParticleSystem*> systems = gameObject().GetComponentsInChildren<engine::ParticleSystem>();
-  for (engine::ParticleSystem* system : systems) system->Play();
-  auto anyPlaying = [&systems] {
-    for (const engine::ParticleSystem* system : systems)
+  if (!systemsFound_) {
+    systems_ = gameObject().GetComponentsInChildren<engine::ParticleSystem>();
+    systemsFound_ = true;
+  }
+  for (engine::ParticleSystem* system : systems_) system->Play();
+  auto anyPlaying = [this] {
+    for (const engine::ParticleSystem* system : systems_)
       if (system->isPlaying()) return true;
     return false;
   };

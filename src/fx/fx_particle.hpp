@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
@@ -32,6 +33,10 @@ class FxParticle : public engine::Component {
   bool isRunning() const { return running_.IsRunning(); }
 
  private:
+  // Every particle system of the effect, found at the first run (a pooled effect plays again and
+  // again; looking them up each time would allocate a list each time).
+  std::vector<engine::ParticleSystem*> systems_;
+  bool systemsFound_ = false;
   engine::ParticleSystem* Main();
   engine::Routine Play(bool skipAutoDestroy, std::function<void()> done);
 
