@@ -78,9 +78,16 @@ FxParticle* FxManager::RunPooled(const char* name, Prefab<FxParticle>& prefab, e
   }
   FxParticle* fx = PoolManager::Instance()->New(prefab);
   if (direc != nullptr && direc->SqrMagnitude() > 0.0f) fx->transform().SetRotation(UpOnto(*direc));
+  // Back into the pool before the caller hears of the end. Without a caller's callback the
+  // wrapper holds only the effect and fits inside the function object (no allocation for the
+  // arrows' ground sparks and the blood of every hit).
+  if (!done) {
+    fx->Run(pos, true, [fx] { PoolManager::Instance()->Store(fx); });
+    return fx;
+  }
   fx->Run(pos, true, [fx, done = std::move(done)] {
     PoolManager::Instance()->Store(fx);
-    if (done) done();
+    done();
   });
   return fx;
 }
