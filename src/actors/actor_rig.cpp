@@ -209,20 +209,7 @@ const std::string& ActorRig::Bone(const std::string& role) const {
 
 RaggedySpine* ActorRig::AddRagdoll(engine::GameObject& body) const {
   if (ragdoll.ragdollBones.empty()) return nullptr;
-  auto* limbs = body.AddComponent<BoneRagdoll>();
-  limbs->rootBoneName = ragdoll.rootBoneName;
-  limbs->ragdollBones = ragdoll.ragdollBones;
-  limbs->notUseLimitBones = ragdoll.notUseLimitBones;
-  limbs->stopBoneNames = ragdoll.stopBoneNames;
-  limbs->rotationLimit = ragdoll.rotationLimit;
-  limbs->gravityScale = ragdoll.gravityScale;
-  limbs->thickness = ragdoll.thickness;
-  limbs->colliderLayer = std::max(0, engine::LayerMask::NameToLayer(StrLayer::Ragdoll));
-  auto* raggedy = body.AddComponent<RaggedySpine>();
-  raggedy->boneHeadName = Bone("head");
-  raggedy->boneBodyName = Bone("body");
-  raggedy->ragdoll = limbs;
-  return raggedy;
+  return HeroRig::AddRagdoll(body, ragdoll, Bone("head"), Bone("body"));
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/actor_rig.hpp"
-#include "actors/bone_ragdoll.hpp"
 #include "actors/boss.hpp"
 #include "actors/character_trigger.hpp"
 #include "actors/raggedy_spine.hpp"
@@ -90,23 +89,6 @@ void AddHitShapes(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& sk
   }
 }
 
-void AddRagdoll(Boss& boss, const ActorRig& rig) {
-  GameObject& go = boss.gameObject();
-  auto* ragdoll = go.AddComponent<BoneRagdoll>();
-  ragdoll->rootBoneName = rig.ragdoll.rootBoneName;
-  ragdoll->ragdollBones = rig.ragdoll.ragdollBones;
-  ragdoll->notUseLimitBones = rig.ragdoll.notUseLimitBones;
-  ragdoll->stopBoneNames = rig.ragdoll.stopBoneNames;
-  ragdoll->rotationLimit = rig.ragdoll.rotationLimit;
-  ragdoll->gravityScale = rig.ragdoll.gravityScale;
-  ragdoll->thickness = rig.ragdoll.thickness;
-  ragdoll->colliderLayer = Layer(StrLayer::Ragdoll);
-  auto* raggedy = go.AddComponent<RaggedySpine>();
-  raggedy->boneHeadName = rig.Bone("head");
-  raggedy->boneBodyName = rig.Bone("body");
-  raggedy->ragdoll = ragdoll;
-  boss.raggedySpine = raggedy;
-}
 
 Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engine::Transform* parent) {
   GameObject* go = GameObject::Create("Boss", parent);
@@ -135,7 +117,7 @@ Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engin
   head->transform().SetLocalPosition({0.0f, HeadLine(rig), 0.0f});
   boss->tfHead = head;
   AddHitShapes(*boss, rig, *skeleton);
-  AddRagdoll(*boss, rig);
+  boss->raggedySpine = rig.AddRagdoll(*go);
   if (std::optional<ItemID> weapon = PickWeapon(settings)) {
     GameObject* holder = GameObject::Create("Gun", &go->transform());
     boss->gun = GunFactory::AddGun(*holder, *weapon);

@@ -7,7 +7,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "actors/bone_ragdoll.hpp"
 #include "actors/character_trigger.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "actors/str_layer.hpp"
@@ -67,21 +66,7 @@ ConTin* ConTin::Create(const ActorRig& rig, engine::Transform& parent, engine::V
   }
 
   // A rig without a ragdoll makes a hostage that just stops where it is hit.
-  if (rig.ragdoll.ragdollBones.empty()) return hostage;
-  auto* ragdoll = go->AddComponent<BoneRagdoll>();
-  ragdoll->rootBoneName = rig.ragdoll.rootBoneName;
-  ragdoll->ragdollBones = rig.ragdoll.ragdollBones;
-  ragdoll->notUseLimitBones = rig.ragdoll.notUseLimitBones;
-  ragdoll->stopBoneNames = rig.ragdoll.stopBoneNames;
-  ragdoll->rotationLimit = rig.ragdoll.rotationLimit;
-  ragdoll->gravityScale = rig.ragdoll.gravityScale;
-  ragdoll->thickness = rig.ragdoll.thickness;
-  ragdoll->colliderLayer = Layer(StrLayer::Ragdoll);
-  auto* raggedy = go->AddComponent<RaggedySpine>();
-  raggedy->boneHeadName = rig.Bone("head");
-  raggedy->boneBodyName = rig.Bone("body");
-  raggedy->ragdoll = ragdoll;
-  hostage->raggedySpine = raggedy;
+  hostage->raggedySpine = rig.AddRagdoll(*go);
   return hostage;
 }
 

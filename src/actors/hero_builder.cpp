@@ -1,6 +1,5 @@
 #include "actors/hero_builder.hpp"
 
-#include "actors/bone_ragdoll.hpp"
 #include "actors/character_trigger.hpp"
 #include "actors/player.hpp"
 #include "actors/player_gun_line.hpp"
@@ -89,20 +88,7 @@ Player* HeroBuilder::Build(const HeroRig& rig, engine::Vector3 feet) {
   GameObject* guns = GameObject::Create("Guns", &go->transform());
   AddGuns(*hero, *guns);
 
-  auto* ragdoll = go->AddComponent<BoneRagdoll>();
-  ragdoll->rootBoneName = rig.ragdoll.rootBoneName;
-  ragdoll->ragdollBones = rig.ragdoll.ragdollBones;
-  ragdoll->notUseLimitBones = rig.ragdoll.notUseLimitBones;
-  ragdoll->stopBoneNames = rig.ragdoll.stopBoneNames;
-  ragdoll->rotationLimit = rig.ragdoll.rotationLimit;
-  ragdoll->gravityScale = rig.ragdoll.gravityScale;
-  ragdoll->thickness = rig.ragdoll.thickness;
-  ragdoll->colliderLayer = Layer(StrLayer::Ragdoll);
-  auto* raggedy = go->AddComponent<RaggedySpine>();
-  raggedy->boneHeadName = rig.strBoneHead;
-  raggedy->boneBodyName = rig.strBoneBody;
-  raggedy->ragdoll = ragdoll;
-  hero->raggedySpine = raggedy;
+  hero->raggedySpine = HeroRig::AddRagdoll(*go, rig.ragdoll, rig.strBoneHead, rig.strBoneBody);
   return hero;
 }
 

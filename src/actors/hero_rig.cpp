@@ -5,10 +5,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/bone_ragdoll.hpp"
+#include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/content_reader.hpp"
 #include "config/gun_data_manager.hpp"
 #include "config/outfit_data_manager.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/skeleton/skeleton_json.hpp"
 
@@ -319,6 +323,24 @@ const SpineWeapon* HeroRig::FindWeapon(ItemID id) const {
   const auto it = std::find_if(listSpineWeapon.begin(), listSpineWeapon.end(),
                                [id](const SpineWeapon& w) { return w.weaponId == id; });
   return it == listSpineWeapon.end() ? nullptr : &*it;
+}
+
+RaggedySpine* HeroRig::AddRagdoll(engine::GameObject& body, const Ragdoll& settings, const std::string& headBone,
+                                 const std::string& bodyBone) {
+  auto* limbs = body.AddComponent<BoneRagdoll>();
+  limbs->rootBoneName = settings.rootBoneName;
+  limbs->ragdollBones = settings.ragdollBones;
+  limbs->notUseLimitBones = settings.notUseLimitBones;
+  limbs->stopBoneNames = settings.stopBoneNames;
+  limbs->rotationLimit = settings.rotationLimit;
+  limbs->gravityScale = settings.gravityScale;
+  limbs->thickness = settings.thickness;
+  limbs->colliderLayer = std::max(0, engine::LayerMask::NameToLayer(StrLayer::Ragdoll));
+  auto* raggedy = body.AddComponent<RaggedySpine>();
+  raggedy->boneHeadName = headBone;
+  raggedy->boneBodyName = bodyBone;
+  raggedy->ragdoll = limbs;
+  return raggedy;
 }
 
 }  // namespace game

@@ -10,12 +10,14 @@
 #include "actors/player_e_state.hpp"
 #include "actors/player_outfit.hpp"
 #include "actors/spine_weapon.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
 class GunDataManager;
+class RaggedySpine;
 class OutfitDataManager;
 
 // The hero's rig table (content/skeletons/hero_rig.json): his skeleton, the animation behind
@@ -49,6 +51,10 @@ class HeroRig {
                                      const GunDataManager& weapons, const OutfitDataManager& outfits,
                                      std::vector<std::string>& faults);
 
+  // Adds to `body` a BoneRagdoll built from `settings` on the Ragdoll layer and the RaggedySpine
+  // that throws it from `headBone` or `bodyBone`; both belong to `body`. Every rig's bodies use it.
+  static RaggedySpine* AddRagdoll(engine::GameObject& body, const Ragdoll& settings, const std::string& headBone,
+                                  const std::string& bodyBone);
   // The animation name behind `state`; empty when the table has none for it.
   const std::string& Animation(PlayerEState state) const;
   // The outfit entry for item `id`, or nullptr.

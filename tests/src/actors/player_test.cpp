@@ -192,7 +192,9 @@ TEST_F(Hero, NodeOrdersPlayTheirStateAndItsFollowUp) {
     const engine::TrackEntry* current = Anim().GetCurrent(c.track);
     const engine::TrackEntry* next = current != nullptr ? current->next() : nullptr;
     EXPECT_EQ(next != nullptr ? next->animationName() : "", c.queued) << name;
-    if (std::string(c.queued) == "run") EXPECT_TRUE(next->loop()) << name;
+    if (std::string(c.queued) == "run") {
+      EXPECT_TRUE(next->loop()) << name;
+    }
     EXPECT_EQ(SoundsSince(soundsBefore), c.sounds) << name;
     EXPECT_EQ(Smokes() - smokesBefore, c.dust ? 1 : 0) << name;
     EXPECT_EQ(Gun().Capacity(), c.reloads ? Gun().MaxCapacity() : 0) << name;
