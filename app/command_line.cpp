@@ -13,14 +13,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time");
   cli.add_option("--frames", out.frames, "Run this many frames, then quit")->check(CLI::Range(1, 1000000000));
   cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
-  cli.add_option("--data-dir", out.dataDir, "Keep the player's data in DIR (also SLOWSHOT_DATA_DIR)")
-      ->type_name("DIR");
+  cli.add_option("--data-dir", out.dataDir, "Keep the player's data in DIR (also SLOWSHOT_DATA_DIR)")->type_name("DIR");
   cli.add_option("--content-dir", out.contentDir, "Read the game's content from DIR (also SLOWSHOT_CONTENT_DIR)")
       ->type_name("DIR");
   cli.add_option("--font-dir", out.fontDir, "Find DejaVu Sans in DIR (also SLOWSHOT_FONT_DIR)")->type_name("DIR");
   cli.add_option("--seed", out.seed, "Seed of the random source (headless runs default to 1)");
-  cli.add_option("--frame-time", out.frameTime, "Seconds per frame in headless runs")
-      ->check(CLI::Range(0.001, 1.0));
+  cli.add_option("--frame-time", out.frameTime, "Seconds per frame in headless runs")->check(CLI::Range(0.001, 1.0));
   cli.add_option("--log-level", out.logLevel,
                  "trace, debug, info, warn, error or off (the log file keeps info and above, the terminal "
                  "warnings, unless this is given)")
@@ -32,7 +30,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--level", out.level, "Developer: unlock every level below N and start on level N")
       ->check(CLI::Range(1, 100000));
 
-  cli.add_flag("--autoplay", out.autoplay, "A bot plays: it taps to start each level attempt");
+  cli.add_flag("--autoplay", out.autoplay,
+               "A bot plays: it taps to start, fires at what the aim line crosses and presses the popups' buttons");
+  cli.add_flag("--autoplay-lose", out.autoplayLose,
+               "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
+               "the revive and lose screens are played");
 
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);

@@ -9,20 +9,21 @@ namespace app {
 // Everything the command line can ask for.
 struct Options {
   bool headless = false;
-  std::optional<int> frames;           // frames to run, then quit
+  std::optional<int> frames;              // frames to run, then quit
   std::optional<std::string> screenshot;  // PNG written after the last frame
   std::optional<std::string> dataDir;
   std::optional<std::string> contentDir;
   std::optional<std::string> fontDir;
   std::optional<std::uint64_t> seed;
-  double frameTime = 1.0 / 60.0;       // headless fixed frame time, seconds
+  double frameTime = 1.0 / 60.0;  // headless fixed frame time, seconds
   std::optional<std::string> logLevel;
   // Developer launch settings of the start-up scene.
   bool editor = false;
   bool clearData = false;
   bool neverDie = false;
-  std::optional<int> level;  // start with every level below this one unlocked
-  bool autoplay = false;     // a bot taps (and later aims and fires) for the player  // absent: info to the file, warnings to the terminal
+  std::optional<int> level;   // start with every level below this one unlocked
+  bool autoplay = false;      // a bot plays for the player
+  bool autoplayLose = false;  // the bot plays to lose  // absent: info to the file, warnings to the terminal
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
   enum class Command { Play, StoreList, StoreGet, CheckContent };
   Command command = Command::Play;

@@ -60,9 +60,15 @@ int RunStoreCommand(const app::Options& options, const engine::KeyValueStore& st
   if (!type) return Fail("no key \"" + options.storeKey + "\" in " + store.Path().string());
   // Scripts want the bare value: strings as they are stored, numbers as text.
   switch (*type) {
-    case engine::KeyValueStore::ValueType::Int: std::printf("%d\n", store.GetInt(options.storeKey)); break;
-    case engine::KeyValueStore::ValueType::Float: std::printf("%.9g\n", static_cast<double>(store.GetFloat(options.storeKey))); break;
-    case engine::KeyValueStore::ValueType::String: std::printf("%s\n", store.GetString(options.storeKey).c_str()); break;
+    case engine::KeyValueStore::ValueType::Int:
+      std::printf("%d\n", store.GetInt(options.storeKey));
+      break;
+    case engine::KeyValueStore::ValueType::Float:
+      std::printf("%.9g\n", static_cast<double>(store.GetFloat(options.storeKey)));
+      break;
+    case engine::KeyValueStore::ValueType::String:
+      std::printf("%s\n", store.GetString(options.storeKey).c_str());
+      break;
   }
   return 0;
 }
@@ -199,7 +205,7 @@ int main(int argc, char** argv) {
     engine.SetRenderBackend(sdl ? static_cast<engine::RenderBackend*>(sdl.get()) : none.get());
     game::RegisterScenes();
     if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
-    if (options.autoplay) tools::AutoPlayer::Install();
+    if (options.autoplay || options.autoplayLose) tools::AutoPlayer::Install(options.autoplayLose);
     engine.Frame(options.headless ? options.frameTime : 0.0);
     spdlog::info("first frame drawn {:.1f} ms after start",
                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
@@ -83,6 +84,10 @@ void Canvas::Submit(DrawList& list) {
 void Canvas::Visit(const Transform& node, const UiRect& parentRect, const Affine2& parentToCanvas, Color tint) {
   const GameObject& object = node.gameObject();
   if (!object.activeInHierarchy() || object.GetComponent<Canvas>() != nullptr) return;
+  if (const auto* group = object.GetComponent<CanvasGroup>()) {
+    tint.a *= group->alpha();
+    if (tint.a <= 0.0f) return;  // a faded-out piece draws nothing
+  }
   const RectTransform::Placement place = RectTransform::Place(object, parentRect, true);
   const Affine2 toCanvas = parentToCanvas * place.toParent;
   Color below = tint;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
@@ -15,6 +16,8 @@ UiGraphic* HitInSubtree(const Transform& node, const UiRect& parentRect, const A
                         Vector2 canvasPoint) {
   const GameObject& object = node.gameObject();
   if (!object.activeInHierarchy() || object.GetComponent<Canvas>() != nullptr) return nullptr;
+  if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && !group->blocksRaycasts())
+    return nullptr;
   const RectTransform::Placement place = RectTransform::Place(object, parentRect, false);
   const Affine2 toCanvas = parentToCanvas * place.toParent;
   const auto& children = node.children();

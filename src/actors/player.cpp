@@ -56,7 +56,7 @@ constexpr S kTouchDowns[] = {S::JumpLv10_1_5, S::JumpLv11_1_2, S::JumpLv16_2_6, 
                              S::JumpLv19_2,   S::JumpLv19_4,   S::JumpLv19_5};
 constexpr S kSlides[] = {S::JumpLv12_2, S::JumpLv18_1_1, S::JumpLv19_1_2, S::JumpLv21_4, S::JumpLv24_2_2};
 // States that raise no dust: standing, running, shooting, reloading.
-constexpr S kNoDust[] = {S::Idle, S::Attack, S::AttackLv4_1, S::AttackLv6_1, S::Run,
+constexpr S kNoDust[] = {S::Idle,   S::Attack,      S::AttackLv4_1, S::AttackLv6_1, S::Run,
                          S::Reload, S::AttackLv6_2, S::AttackLv9_2, S::Idle2};
 // Animations that must not stay on their last frame: their track is cleared when they end.
 constexpr std::string_view kClearedWhenDone[] = {"thay-ten", "lv4-1", "lv6_1", "lv6_2", "lv9_2"};
@@ -105,9 +105,8 @@ void Player::Init() {
 
 void Player::RefreshOutfit() {
   const CurrentUser* user = CurrentUser::main();
-  const auto outfit = std::find_if(listPlayerOutfit.begin(), listPlayerOutfit.end(), [&](const PlayerOutfit& o) {
-    return user != nullptr && o.id == user->outfit;
-  });
+  const auto outfit = std::find_if(listPlayerOutfit.begin(), listPlayerOutfit.end(),
+                                   [&](const PlayerOutfit& o) { return user != nullptr && o.id == user->outfit; });
   if (outfit == listPlayerOutfit.end()) {
     spdlog::error("RefreshOutfit");
     return;
@@ -122,9 +121,8 @@ void Player::RefreshOutfit() {
 
 void Player::RefreshWeapon() {
   const CurrentUser* user = CurrentUser::main();
-  const auto weapon = std::find_if(listSpineWeapon.begin(), listSpineWeapon.end(), [&](const SpineWeapon& w) {
-    return user != nullptr && w.weaponId == user->weapon;
-  });
+  const auto weapon = std::find_if(listSpineWeapon.begin(), listSpineWeapon.end(),
+                                   [&](const SpineWeapon& w) { return user != nullptr && w.weaponId == user->weapon; });
   if (weapon == listSpineWeapon.end()) {
     spdlog::error("RefreshWeapon");
     return;
@@ -199,7 +197,7 @@ void Player::OnUpdate() {
 void Player::Fire(Vector3 pos, Vector2 direct) {
   PlayAnim(Index(S::Attack), 2, false);
   // The bullet flies along its up axis: turn up onto `direct`.
-  const float z = std::atan2(direct.y, direct.x) * (180.0f / std::numbers::pi_v<float>) - 90.0f;
+  const float z = std::atan2(direct.y, direct.x) * (180.0f / std::numbers::pi_v<float>)-90.0f;
   if (BaseGun* gun = currenGun.Get()) {
     gun->Fire(pos, {0.0f, 0.0f, z});
     spdlog::info("hero fires {} at {:.0f} degrees, {} left", gun->Name(), z + 90.0f, gun->Capacity());
@@ -250,7 +248,7 @@ void Player::Reborn(Vector3 rebornPos) {
       FxManager::Instance()->CreateFxPlayerReborn(rebornPos, true);
       if (GameManager* level = Level()) level->ChangeState(GameManager::GameState::Start);
       if (GameScene* hud = Hud()) {
-        if (engine::GameObject* label = hud->txtLevel.Get()) label->SetActive(true);
+        if (engine::Label* label = hud->txtLevel.Get()) label->gameObject().SetActive(true);
       }
       for (engine::Component* c : engine::World::Current().components())
         if (auto* zone = dynamic_cast<CameraOffsetCustom*>(c)) zone->OnReset();

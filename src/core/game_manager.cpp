@@ -6,25 +6,37 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/boss.hpp"
+#include "config/config_data_manager.hpp"
+#include "config/feature_unlock_config.hpp"
+#include "config/game_config.hpp"
+#include "config/outfit_data_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/tween/tweens.hpp"
 #include "profile/current_user.hpp"
+#include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "services/firebase_remote.hpp"
 #include "ui/popup_manager.hpp"
 
 namespace game {
 
 const char* GameStateName(GameManager::GameState state) {
   switch (state) {
-    case GameManager::GameState::Menu: return "Menu";
-    case GameManager::GameState::Start: return "Start";
-    case GameManager::GameState::Running: return "Running";
-    case GameManager::GameState::Pause: return "Pause";
-    case GameManager::GameState::Win: return "Win";
-    case GameManager::GameState::Lose: return "Lose";
+    case GameManager::GameState::Menu:
+      return "Menu";
+    case GameManager::GameState::Start:
+      return "Start";
+    case GameManager::GameState::Running:
+      return "Running";
+    case GameManager::GameState::Pause:
+      return "Pause";
+    case GameManager::GameState::Win:
+      return "Win";
+    case GameManager::GameState::Lose:
+      return "Lose";
   }
   return "Unknown";
 }
@@ -49,10 +61,8 @@ void GameManager::Init() {
     Map* map = mapManager ? mapManager->currentMap() : nullptr;
     hero->OnStart(map != nullptr ? map->startPos() : engine::Vector3{});
   }
+  if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(1.0f);
   ChangeState(GameState::Start);
-  if (IsShowEndGameShop()) {
-    // The end-of-level stall comes with the shops.
-  }
   OnCheckDailyGift();
   isInit_ = true;
 }
@@ -88,15 +98,24 @@ void GameManager::OnState() {
 
 void GameManager::StateBegin() {
   switch (state_) {
-    case GameState::Start: StartStateBegin(); break;
-    case GameState::Running: RunningStateBegin(); break;
+    case GameState::Start:
+      StartStateBegin();
+      break;
+    case GameState::Running:
+      RunningStateBegin();
+      break;
     case GameState::Pause:
       lastTimeScale = engine::Time::timeScale();
       engine::Time::SetTimeScale(0.0f);
       break;
-    case GameState::Win: StartCoroutine(WinStateBegin()); break;
-    case GameState::Lose: LoseStateBegin(); break;
-    case GameState::Menu: break;
+    case GameState::Win:
+      StartCoroutine(WinStateBegin());
+      break;
+    case GameState::Lose:
+      LoseStateBegin();
+      break;
+    case GameState::Menu:
+      break;
   }
 }
 
@@ -143,58 +162,177 @@ void GameManager::RunningStateBegin() {
   if (scene != nullptr) scene->OnUpdateLevelProgress();
 }
 
-engine::Routine GameManager::WinStateBegin() {
-  // The rest of the win sequence (records, shops, the win popup) comes with the level-end work.
-  const Map* map = mapManager ? mapManager->currentMap() : nullptr;
-  if (map != nullptr && map->isBossMap) {
-    // Slow motion and a closer camera gliding onto the fallen boss's head for three seconds.
-    if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(0.2f);
-    CameraManager* rig = cameraManager.Get();
-    engine::Camera* camera = rig != nullptr ? rig->cam.Get() : nullptr;
-    if (rig != nullptr)
-      if (engine::CameraController2D* follow = rig->controller.Get()) follow->SetEnabled(false);
-    if (camera != nullptr) engine::Tweens::OrthographicSize(*camera, 4.0f, 1.0f);
-    float moveTime = 3.0f;
-    engine::Vector2 velocity;
-    const engine::Ref<Boss> boss = engine::GameObject::FindObjectOfType<Boss>();
-    const engine::Bone* root = boss ? boss->boneHead : nullptr;
-    if (root == nullptr) spdlog::debug("boss finish: no boss head to look at");
-    while (moveTime > 0.0f) {
-      co_await engine::NextFrame{};
-      // Counted down by the physics step, not the (slowed) frame time, so it lasts a fixed
-      // number of frames.
-      moveTime -= engine::Time::fixedDeltaTime();
-      const engine::SkeletonAnimation* body = boss ? boss->skeletonAnimation.Get() : nullptr;
-      if (camera == nullptr || root == nullptr || body == nullptr) continue;
-      engine::Transform& lens = camera->transform();
-      const engine::Vector2 head = body->BoneWorldPosition(*root);
-      engine::Vector3 at = lens.position();
-      at.x = InputManager::SmoothDamp(at.x, head.x, velocity.x, 0.3f, engine::Time::deltaTime());
-      at.y = InputManager::SmoothDamp(at.y, head.y, velocity.y, 0.3f, engine::Time::deltaTime());
-      lens.SetPosition(at);
-    }
-    if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(1.0f);
+engine::Routine GameManager::BossFinish() {
+  // Slow motion and a closer camera gliding onto the fallen boss's head for three seconds.
+  if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(0.2f);
+  CameraManager* rig = cameraManager.Get();
+  engine::Camera* camera = rig != nullptr ? rig->cam.Get() : nullptr;
+  if (rig != nullptr)
+    if (engine::CameraController2D* follow = rig->controller.Get()) follow->SetEnabled(false);
+  if (camera != nullptr) engine::Tweens::OrthographicSize(*camera, 4.0f, 1.0f);
+  float moveTime = 3.0f;
+  engine::Vector2 velocity;
+  const engine::Ref<Boss> boss = engine::GameObject::FindObjectOfType<Boss>();
+  const engine::Bone* root = boss ? boss->boneHead : nullptr;
+  if (root == nullptr) spdlog::debug("boss finish: no boss head to look at");
+  while (moveTime > 0.0f) {
+    co_await engine::NextFrame{};
+    // Counted down by the physics step, not the (slowed) frame time, so it lasts a fixed
+    // number of frames.
+    moveTime -= engine::Time::fixedDeltaTime();
+    const engine::SkeletonAnimation* body = boss ? boss->skeletonAnimation.Get() : nullptr;
+    if (camera == nullptr || root == nullptr || body == nullptr) continue;
+    engine::Transform& lens = camera->transform();
+    const engine::Vector2 head = body->BoneWorldPosition(*root);
+    engine::Vector3 at = lens.position();
+    at.x = InputManager::SmoothDamp(at.x, head.x, velocity.x, 0.3f, engine::Time::deltaTime());
+    at.y = InputManager::SmoothDamp(at.y, head.y, velocity.y, 0.3f, engine::Time::deltaTime());
+    lens.SetPosition(at);
   }
+  if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(1.0f);
+}
+
+engine::Routine GameManager::WinStateBegin() {
+  PopupManager* popups = PopupManager::Instance();
+  if (popups->hasPopup()) popups->CloseCurrentPopup();
+  GameScene* scene = gameScene.Get();
+  if (scene != nullptr) scene->OnShowAllProgress();
+  MapManager* maps = mapManager.Get();
+  const Map* map = maps != nullptr ? maps->currentMap() : nullptr;
+  const bool boss = map != nullptr && map->isBossMap;
+  if (boss) co_await BossFinish();
   if (Player* hero = player.Get()) {
     hero->OnIdle();
     hero->Over();
   }
   spdlog::debug("---------------> Win");
   HideLevelLabel();
-  co_return;
+
+  CurrentUser* user = CurrentUser::main();
+  int failed = 0;
+  if (user != nullptr) {
+    const auto record = user->sessions.find(user->level());
+    if (record != user->sessions.end()) failed = record->second.failedCount;
+  }
+  FirebaseAnalyticsManager* analytics = FirebaseAnalyticsManager::Instance();
+  analytics->level_up();
+  analytics->winrate(maps != nullptr ? maps->current_checkpoint : 0, "Completed", failed, 1.0f);
+
+  lastProgressOutfit = OutfitDataManager::AddLevelProgress(boss, ConfigDataManager::Instance()->GameConfig());
+
+  if (IsShowEndGameShop()) {
+    // No shop stall in this game: the win goes straight on to its popup.
+    spdlog::info("end-of-level shop (randShop {}) skipped: no shop in this game", randShop());
+    OpenWinPopup(false);
+  } else {
+    OpenWinPopup(true);
+  }
+  if (scene != nullptr) scene->TopShow();
+  co_await engine::NextFrame{};
+}
+
+void GameManager::OpenWinPopup(bool hideTopOnClose) {
+  PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupGameWin, [hideTopOnClose](Popup* win) {
+    if (win == nullptr || !hideTopOnClose) return;
+    win->onClose.AddListener([] {
+      if (GameScene* scene = GameScene::instance()) scene->TopHide();
+    });
+  });
 }
 
 void GameManager::LoseStateBegin() {
-  // The records, the revive offer and the lose popup come with the level-end work.
+  GameScene* scene = gameScene.Get();
+  if (scene != nullptr) scene->OnDisableLevelProgress();
   HideLevelLabel();
   spdlog::debug("---------------> Lose");
+  MapManager* maps = mapManager.Get();
+  if (maps != nullptr) maps->UpdateLevelStatistic();
+  int failed = 0;
+  if (const CurrentUser* user = CurrentUser::main()) {
+    const auto record = user->sessions.find(user->level());
+    if (record != user->sessions.end()) failed = record->second.failedCount;
+  }
+  const int current = maps != nullptr ? maps->current_checkpoint : 0;
+  const int total = maps != nullptr ? maps->total_checkpoint : 1;
+  FirebaseAnalyticsManager::Instance()->winrate(
+      current, "Failed", failed, total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f);
   if (Player* hero = player.Get()) hero->Over();
-  StartCoroutine(IEAddUpdateList(mapManager.Get(), true));  // the path stops
+  StartCoroutine(IEAddUpdateList(maps, true));  // the path stops
+  if (IsCanRevive()) {
+    spdlog::debug("revive offered at checkpoint {} of {}", current, total);
+    ++rebornCount;
+    PopupManager::Instance()->OpenPopup(PopupID::PopupReborn);
+    return;
+  }
+  spdlog::debug("no revive at checkpoint {} of {} (saved {}, revives used {})", current, total,
+                CurrentUser::main() != nullptr ? CurrentUser::main()->GetCheckPoint() : 0, rebornCount);
+  PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupGameLose, [](Popup* lose) {
+    if (lose == nullptr) return;
+    lose->onClose.AddListener([] {
+      if (GameScene* s = GameScene::instance()) s->TopHide();
+    });
+    lose->onOpen.AddListener([] {
+      if (GameScene* s = GameScene::instance()) s->TopShow();
+    });
+  });
+}
+
+bool GameManager::IsCanRevive() const {
+  const FirebaseRemote* remote = FirebaseAnalyticsManager::Instance()->remote.get();
+  const float normal = remote != nullptr ? remote->GetFloatValue("progress_revive_level_normal", 0.5f) : 0.5f;
+  const float boss = remote != nullptr ? remote->GetFloatValue("progress_revive_level_boss", 0.7f) : 0.7f;
+  const MapManager* maps = mapManager.Get();
+  const Map* map = maps != nullptr ? maps->currentMap() : nullptr;
+  const CurrentUser* user = CurrentUser::main();
+  bool qualifies = false;
+  if (user != nullptr && maps != nullptr && user->GetCheckPoint() >= 1 && maps->total_checkpoint > 0 &&
+      static_cast<float>(maps->current_checkpoint) / static_cast<float>(maps->total_checkpoint) >= normal)
+    qualifies = true;
+  const GameScene* scene = gameScene.Get();
+  if (map != nullptr && map->isBossMap && scene != nullptr && scene->HPBoss() < boss) qualifies = true;
+  return qualifies && rebornCount < ConfigDataManager::Instance()->GameConfig().RebornCountPerLevel;
+}
+
+void GameManager::OnRevise() {
+  updateList.clear();
+  if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(1.0f);
+  MapManager* maps = mapManager.Get();
+  Map* map = maps != nullptr ? maps->currentMap() : nullptr;
+  engine::Vector3 revivePos;
+  if (map != nullptr && map->isBossMap) {
+    Boss* boss = engine::GameObject::FindObjectOfType<Boss>();
+    if (boss != nullptr) {
+      if (CameraManager* rig = cameraManager.Get())
+        if (engine::CameraController2D* follow = rig->controller.Get()) follow->RemoveCameraTarget(boss->transform());
+    }
+    map->ResetMap();
+    revivePos = map->startPos();
+    if (boss != nullptr) updateList.emplace_back(boss);
+  } else if (map != nullptr) {
+    revivePos = map->GetCheckPointPos(true);
+  }
+  spdlog::debug("revive at ({:.2f}, {:.2f})", revivePos.x, revivePos.y);
+  // A body may register or leave while it is put back: walk the list as it was.
+  const std::vector<IRebornable*> bodies = listRebornable;
+  for (IRebornable* body : bodies) body->IReborn(revivePos);
+}
+
+void GameManager::OnCheckDailyGift() {
+  CurrentUser* user = CurrentUser::main();
+  if (user == nullptr) return;
+  if (!ConfigDataManager::Instance()->FeatureUnlockConfig().IsUnlocked(FeatureUnlockConfig::FeatureID::DailyGift))
+    return;
+  if (user->onlineRewardSchedule != nullptr && user->onlineRewardSchedule->IsCountDown()) return;
+  engine::DeviceStore::Get().SetInt("dailygift.collected", 0);
+  (*user)[ItemID::VIDEO_ADS] = 0;
+  (*user)[ItemID::DAY] += 1;
+  if (user->onlineRewardSchedule != nullptr) user->onlineRewardSchedule->OnResetTimer();
+  spdlog::info("daily gift: day {} of the calendar is open", user->GetItem(ItemID::DAY));
 }
 
 void GameManager::HideLevelLabel() {
   GameScene* scene = gameScene.Get();
-  if (engine::GameObject* label = scene != nullptr ? scene->txtLevel.Get() : nullptr) label->SetActive(false);
+  if (engine::Label* label = scene != nullptr ? scene->txtLevel.Get() : nullptr) label->gameObject().SetActive(false);
 }
 
 void GameManager::UpdateList(UpdateMonoBeha* update) {
@@ -211,9 +349,8 @@ void GameManager::RemoveAtUpdateList(UpdateMonoBeha* update) { StartCoroutine(IE
 engine::Routine GameManager::IEAddUpdateList(engine::Ref<UpdateMonoBeha> update, bool isRemove) {
   co_await engine::EndOfFrame{};
   if (isRemove) {
-    const auto it = std::find_if(updateList.begin(), updateList.end(), [&](const engine::Ref<UpdateMonoBeha>& r) {
-      return r.id() == update.id();
-    });
+    const auto it = std::find_if(updateList.begin(), updateList.end(),
+                                 [&](const engine::Ref<UpdateMonoBeha>& r) { return r.id() == update.id(); });
     if (it != updateList.end()) updateList.erase(it);
   } else {
     updateList.push_back(update);
@@ -245,10 +382,21 @@ void GameManager::SetRandShop(int value) {
 }
 
 bool GameManager::IsShowEndGameShop() const {
-  // The shop rule needs the level-end work (and the game configuration); no shop until then.
-  return false;
+  const CurrentUser* user = CurrentUser::main();
+  const MapManager* maps = mapManager.Get();
+  const Map* map = maps != nullptr ? maps->currentMap() : nullptr;
+  return ConfigDataManager::Instance()->GameConfig().IsShowEndGameShop(user != nullptr ? user->level() : 1,
+                                                                       map != nullptr && map->isBossMap);
 }
 
-void GameManager::Reload() { engine::World::Current().LoadScene("SampleScene"); }
+void GameManager::Reload() {
+  if (CameraManager* rig = cameraManager.Get())
+    if (engine::CameraController2D* follow = rig->controller.Get()) follow->RemoveAllCameraTargets();
+  if (GameScene* scene = gameScene.Get()) {
+    scene->OnNextScene(SceneName::SampleScene);
+  } else {
+    engine::World::Current().LoadScene("SampleScene");
+  }
+}
 
 }  // namespace game

@@ -70,10 +70,17 @@ class GameManager : public SingleMonobeha<GameManager> {
   // Which end-of-level shop the next shop win shows (device store "randShop", 0-3).
   int randShop() const;
   void SetRandShop(int value);
-  // Whether this level ends with a shop.
+  // Whether this level ends with a shop: never on a boss map nor below level 6, otherwise
+  // every ShowShopEndGameLevels levels.
   bool IsShowEndGameShop() const;
-  // Checks whether a new daily gift day has come.
-  void OnCheckDailyGift() {}
+  // Whether this death may be revived: far enough through the level (or the boss weak enough)
+  // and revives left in this attempt.
+  bool IsCanRevive() const;
+  // The player paid for a revive: every registered body at or beyond the revive point is put
+  // back and the hero flies there.
+  void OnRevise();
+  // A new day of the daily gift calendar, when its countdown has run out.
+  void OnCheckDailyGift();
   // Reloads the main scene for the next attempt.
   void Reload();
 
@@ -90,6 +97,10 @@ class GameManager : public SingleMonobeha<GameManager> {
   void RunningStateBegin();
   engine::Routine WinStateBegin();
   void LoseStateBegin();
+  // The boss finish of a boss map's win: slow motion, a closer camera gliding onto the head.
+  engine::Routine BossFinish();
+  // Opens the win popup; `hideTopOnClose` hides the top bar again when it closes.
+  void OpenWinPopup(bool hideTopOnClose);
   // Hides the HUD level label (it shows again when the level starts over).
   void HideLevelLabel();
 

@@ -1,71 +1,129 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/base_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/math/color.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_animation.hpp"
+#include "profile/item_id.hpp"
 #include "ui/capacity_ui.hpp"
 
 namespace game {
 
-// The main scene's controller: the menu, the tap-to-play prompt and the HUD. For now it shows
-// the prompt and counts the HUD refreshes the level asks for; the menu buttons and the HUD
-// itself come with the main scene's own work.
+// The main scene's interface: the menu over the idling hero (buttons gated by their feature's
+// unlock level, the tap-to-play prompt, the level label), the HUD while playing (checkpoint bar,
+// magazine counter, boss bar, tutorial overlay), the start-up popups, and the messages every
+// screen shows through it.
 class GameScene : public BaseScene {
  public:
+  // The level label: "Level " and the level number.
+  engine::Ref<engine::Label> txtLevel;
   // The tap-to-play prompt, shown in the Start state.
   engine::Ref<engine::GameObject> objTapToPlay;
-  // The level label at the top of the HUD; may be absent.
-  engine::Ref<engine::GameObject> txtLevel;
+  // Menu buttons; each may be absent.
+  engine::Ref<engine::Button> btnStory;
+  engine::Ref<engine::Button> btnMissions;
+  engine::Ref<engine::Button> btnOutfits;
+  engine::Ref<engine::Button> btnWeapons;
+  engine::Ref<engine::Button> btnSetting;
+  engine::Ref<engine::Button> btnPause;
+  engine::Ref<engine::Button> btnDailyGift;
+  // Plays "MenuHide", "MenuShow", "TopShow", "TopHide" and "BossFight"; taken at start.
+  engine::Ref<engine::UiAnimation> anim;
+  // The top and bottom bars, moved at start for notch screens and the banner.
+  engine::Ref<engine::RectTransform> tfTopUI;
+  engine::Ref<engine::RectTransform> tfBottomUI;
+  // UI pieces hidden when the developer's "showui" switch is on.
+  std::vector<engine::Ref<engine::GameObject>> tfHide;
   // The magazine counter; may be absent.
   engine::Ref<CapacityUI> capacityUI;
-  // The tutorial overlay; shown by the levels that teach something, may be absent.
-  engine::Ref<engine::GameObject> objTutorial;
-  // The tutorial overlay is showing (the game is frozen until the hero's next shot).
-  bool isShowTutorial = false;
   // The boss health bar: the front fill and the slower trailing fill behind it; their parent is
   // hidden until the boss fight starts. May be absent.
   engine::Ref<engine::Image> imgBossHealth;
   engine::Ref<engine::Image> imgBossHealth2;
-  // Times the HUD checkpoint bar was refreshed / lit completely.
-  int levelProgressUpdates = 0;
-  int allProgressShows = 0;
-  // True once the menu-hiding animation was asked for.
-  bool menuHidden = false;
+  // True once the start-up popups are done; play starts only then.
+  bool isInit = false;
+  // The tutorial overlay; may be absent.
+  engine::Ref<engine::GameObject> objTutorial;
+  // The tutorial overlay is showing (the game is frozen until the hero's next shot).
+  bool isShowTutorial = false;
+  // The checkpoint bar and its segments (one per checkpoint plus the end).
+  engine::Ref<engine::GameObject> objProgress;
+  engine::Color spr_progress_default = engine::Color::FromHex(0x3B4268);
+  engine::Color spr_progress_hilight = engine::Color::FromHex(0xF5C542);
+  std::vector<engine::Ref<engine::Image>> img_progress;
+  // Times the boss-fight announcement was played.
+  int bossFightShows = 0;
 
-  // The main scene: its start-up is done and no popup is open.
+  // The main scene's controller, found in the loaded scenes and cached; null when there is none.
+  static GameScene* instance();
+
+  // Start-up is done and no popup is open.
   bool isReadyToPlay() const;
-  // Plays the menu-hiding animation.
-  void MenuHide() { menuHidden = true; }
-  // Refreshes the HUD checkpoint bar.
-  void OnUpdateLevelProgress() { ++levelProgressUpdates; }
-  // Lights every checkpoint segment of the HUD bar.
-  void OnShowAllProgress() { ++allProgressShows; }
+  // The front boss bar's fill, 0 to 1 (1 without a bar).
+  float HPBoss() const;
 
-  // The magazine counter appears with `capacity` shots.
-  void ShowCapacity(int capacity);
-  // The magazine was refilled to `capacity`.
-  void ReloadCapacity(int capacity);
-  // One shot was spent; `capacity` are left.
-  void CapacityDown(int capacity);
+  // Opens the warning popup with `desc` and `title`; `OnClose` (may be empty) runs once it closed.
+  void OnShowWarning(const std::string& desc, const std::string& title, std::function<void()> OnClose);
+  // Offers a newly earned outfit (with the ad variant when `isHasAd`); `onClose` may be empty.
+  void OnNewOutfit(ItemID item, bool isHasAd, std::function<void()> onClose);
+  // Offers a newly earned weapon; `onClose` may be empty.
+  void OnNewWeapon(ItemID item, std::function<void()> onClose);
+
   // Shows the tutorial overlay and freezes the game (time scale 0), unless it already shows.
   void OnShowTutorial();
   // Hides the tutorial overlay and lets the game run again (time scale 1), if it shows.
   void OnEndTutorial();
+  // The named UI animations.
+  void TopShow();
+  void TopHide();
+  void MenuHide();
+  void MenuShow();
   // Announces the boss fight and shows the boss health bar.
   void ShowBossFight();
   // The boss has `currentHealth` of `Health` left: the front bar drops fast, the trailing one slowly.
   void OnBossHpProgress(float currentHealth, float Health);
-  // The front bar's fill, 0 to 1 (1 without a bar).
-  float HPBoss() const;
-  // Times the boss-fight announcement was played.
-  int bossFightShows = 0;
+  // The magazine counter appears with `capacity` shots / was refilled / lost one shot.
+  void ShowCapacity(int capacity);
+  void ReloadCapacity(int capacity);
+  void CapacityDown(int capacity);
+  // Shows the checkpoint bar with the reached segments lit (hidden without checkpoints or on a boss map).
+  void OnUpdateLevelProgress();
+  // Lights every segment of the checkpoint bar.
+  void OnShowAllProgress();
+  // Hides the checkpoint bar.
+  void OnDisableLevelProgress();
+
+  // Menu button actions.
+  void OnStory();
+  void OnMissions();
+  void OnOutfits();
+  void OnWeapons();
+  void OnDailyGift();
+  void OnSetting();
+  void OnPause();
 
   void Awake() override { sceneName = SceneName::SampleScene; }
   void Start() override;
+  void OnDisable() override;
 
  private:
-  bool started_ = false;
+  // Plays `clip` on `anim`, if there is one.
+  void PlayAnim(const char* clip);
+  // Lays the top and bottom bars out for a notch screen and a banner.
+  void LayOutBars();
+  // Shows segments 0 .. count-1, the first `lit` of them lit.
+  void ShowSegments(int count, int lit);
+
+  static inline engine::Ref<GameScene> _instance;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "core/input_manager.hpp"
 #include "core/launch_settings.hpp"
 #include "core/splash_scene.hpp"
+#include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -22,14 +23,13 @@
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
 #include "engine/render/text_renderer.hpp"
-#include "engine/camera2d/camera_controller_2d.hpp"
 #include "level/background_follower.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
+#include "ui/game_popups.hpp"
 #include "ui/hud_builder.hpp"
-#include "ui/message_popup.hpp"
 
 namespace game {
 
@@ -271,7 +271,8 @@ bool LoadSceneLook(std::string& error) {
   SceneLook l;
   const nlohmann::json* splash = r.Object(*doc, "splash", "splash");
   if (splash == nullptr) return false;
-  if (!r.Text(*splash, "title", "splash.title", l.title) || !r.Text(*splash, "subtitle", "splash.subtitle", l.subtitle) ||
+  if (!r.Text(*splash, "title", "splash.title", l.title) ||
+      !r.Text(*splash, "subtitle", "splash.subtitle", l.subtitle) ||
       !r.Colour(*splash, "background", "splash.background", l.splashBackground) ||
       !r.Colour(*splash, "titleColor", "splash.titleColor", l.titleColor) ||
       !r.Colour(*splash, "subtitleColor", "splash.subtitleColor", l.subtitleColor))
@@ -304,7 +305,7 @@ bool LoadSceneLook(std::string& error) {
 const SceneLook& sceneLook() { return look(); }
 
 void RegisterScenes() {
-  MessagePopup::RegisterAll();
+  RegisterGamePopups();
   engine::World& world = engine::World::Current();
   world.RegisterScene("SplashScreen", BuildSplash);
   world.RegisterScene("SampleScene", BuildSample);

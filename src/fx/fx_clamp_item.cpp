@@ -22,14 +22,15 @@ void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duratio
   if (useScaleIcon && picture != nullptr) {
     engine::Transform& pictureTransform = picture->transform();
     const engine::Vector3 start = pictureTransform.localScale();
+    pending_ = std::move(done);
     engine::Tweens::Scale(pictureTransform, start * kGrowScale, kGrowSeconds)
         .SetUpdate(true)
-        .OnComplete([this, &pictureTransform, start, to, duration, delay, done] {
+        .OnComplete([this, &pictureTransform, start, to, duration, delay] {
           engine::Tweens::Scale(pictureTransform, start, duration)
               .SetDelay(delay)
               .SetEase(engine::Ease::InBack)
               .SetUpdate(true);
-          Fly(to, duration, delay, done);
+          Fly(to, duration, delay, std::move(pending_));
         });
     return;
   }
@@ -37,15 +38,28 @@ void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duratio
 }
 
 void Fx_ClampItem::Fly(engine::Vector3 to, float duration, float delay, std::function<void()> done) {
+  pending_ = std::move(done);
   engine::Tweens::Move(transform(), to, duration)
       .SetDelay(delay)
       .SetEase(engine::Ease::InBack)
       .SetUpdate(true)
-      .OnComplete([this, done = std::move(done)] { Arrive(done); });
+      .OnComplete([this] { Arrive(); });
 }
 
-void Fx_ClampItem::Arrive(std::function<void()> done) {
+void Fx_ClampItem::OnDestroy() {
+  // The scene is going (the next level loads) while the icon is still on its way: what it
+  // carries is the player's all the same.
+  if (arrived_ || !pending_) return;
   arrived_ = true;
+  std::function<void()> done = std::move(pending_);
+  pending_ = nullptr;
+  done();
+}
+
+void Fx_ClampItem::Arrive() {
+  arrived_ = true;
+  std::function<void()> done = std::move(pending_);
+  pending_ = nullptr;
   if (done) done();
   if (engine::TextRenderer* label = txtValue.Get()) label->SetText("");
   if (engine::ShapeRenderer* picture = icon.Get()) picture->SetEnabled(false);

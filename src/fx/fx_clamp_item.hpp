@@ -37,12 +37,17 @@ class Fx_ClampItem : public engine::Component {
   // True from the arrival until the object is destroyed.
   bool arrived() const { return arrived_; }
 
+  // An icon destroyed before it arrived (the scene unloads) still delivers: `done` runs then.
+  void OnDestroy() override;
+
  private:
   void Fly(engine::Vector3 to, float duration, float delay, std::function<void()> done);
-  void Arrive(std::function<void()> done);
+  void Arrive();
   engine::Routine FinishBurst();
 
   bool arrived_ = false;
+  // What the arrival delivers, until it has run.
+  std::function<void()> pending_;
 };
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #include "services/firebase_analytics_manager.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include "profile/current_user.hpp"
 
 namespace game {
 
@@ -12,7 +17,9 @@ std::optional<std::filesystem::path>& FirebaseAnalyticsManager::eventFile() {
   return file;
 }
 
-void FirebaseAnalyticsManager::SetEventFile(std::optional<std::filesystem::path> file) { eventFile() = std::move(file); }
+void FirebaseAnalyticsManager::SetEventFile(std::optional<std::filesystem::path> file) {
+  eventFile() = std::move(file);
+}
 
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
@@ -37,6 +44,56 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& name, const Parameter
   out << line.dump() << '\n';
   // A lost analytics line is not worth interrupting play for; say so once per failure.
   if (!out) spdlog::warn("cannot append to the analytics file {}", eventFile()->string());
+}
+
+namespace {
+
+std::string LevelText() {
+  const CurrentUser* user = CurrentUser::main();
+  return std::to_string(user != nullptr ? user->level() : 1);
+}
+
+// The shortest decimal text that reads back as the same float (1, 0.5, 0.6666667).
+std::string ShortFloat(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+void FirebaseAnalyticsManager::level_up() { LogEvent("level_up", {{"level", LevelText()}}); }
+
+void FirebaseAnalyticsManager::winrate(int checkpoint, const std::string& status, int firstWinCount,
+                                       float percentComplete) {
+  const float percent = std::isnan(percentComplete) ? 0.0f : std::clamp(percentComplete, 0.0f, 1.0f);
+  LogEvent("winrate", {{"level", LevelText()},
+                       {"checkpoint", std::to_string(checkpoint)},
+                       {"status", status},
+                       {"firstWinCount", std::to_string(firstWinCount)},
+                       {"percent_complete", ShortFloat(percent)}});
+}
+
+void FirebaseAnalyticsManager::videoAds(const std::string& location) {
+  LogEvent("videoAds", {{"location", location}, {"level", LevelText()}});
+}
+
+void FirebaseAnalyticsManager::earn_virtual_currency(ItemID item, int value, const std::string& location) {
+  const std::string name(ItemIDName(item));
+  LogEvent("earn_virtual_currency", {{"item_name", name},
+                                     {"virtual_currency_name", name},
+                                     {"value", std::to_string(value)},
+                                     {"location", location},
+                                     {"level", LevelText()}});
+}
+
+void FirebaseAnalyticsManager::spend_virtual_currency(ItemID item, int value, const std::string& location) {
+  const std::string name(ItemIDName(item));
+  LogEvent("spend_virtual_currency", {{"item_name", name},
+                                      {"virtual_currency_name", name},
+                                      {"value", std::to_string(value)},
+                                      {"location", location},
+                                      {"level", LevelText()}});
 }
 
 }  // namespace game

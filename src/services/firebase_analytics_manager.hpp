@@ -12,6 +12,8 @@
 #include "core/singleton.hpp"
 #include "services/firebase_remote.hpp"
 
+#include "profile/item_id.hpp"
+
 namespace game {
 
 // The gateway to analytics and the owner of the remote tuning values. On desktop every event
@@ -42,6 +44,18 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
   void LogEvent(const std::string& name);
   // Sends `name` with string parameters in the given order (dropped while not initialised).
   void LogEvent(const std::string& name, const Parameters& parameters);
+  // The events of the level flow; "level" is the live profile's level at the call.
+  // A level is won (sent before its "winrate").
+  void level_up();
+  // A level ends: won ("Completed", percent 1) or lost ("Failed").
+  void winrate(int checkpoint, const std::string& status, int firstWinCount, float percentComplete);
+  // The player chose to watch a rewarded video at `location` ("PopupGameWin" ...).
+  void videoAds(const std::string& location);
+  // The player receives `value` of `item` at `location`.
+  void earn_virtual_currency(ItemID item, int value, const std::string& location);
+  // The player spends `value` of `item` at `location`.
+  void spend_virtual_currency(ItemID item, int value, const std::string& location);
+
   // The last events sent, oldest first.
   const std::deque<SentEvent>& sentEvents() const { return sent_; }
 

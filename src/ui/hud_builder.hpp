@@ -1,14 +1,18 @@
 #pragma once
 
-#include "core/game_scene.hpp"
-
 namespace game {
 
-// The level's thin HUD: the level label at the top and the magazine counter bottom right,
-// on a canvas of its own above the level and below the popups.
+class GameScene;
+
+// Builds the main scene's interface on its own canvas and hands its parts to `scene`: the HUD
+// (level label, checkpoint bar, pause button, magazine counter, boss bar, tutorial overlay) and
+// the menu (top bar with the coin and gem counters, bottom bar with the feature buttons), with
+// the named animations that slide them.
 class HudBuilder {
  public:
-  // Builds the HUD for level `level` and hands its parts to `scene`.
+  // Most checkpoint segments the bar can show.
+  static constexpr int kMostSegments = 12;
+
   static void Build(GameScene& scene, int level);
 };
 

@@ -10,7 +10,7 @@
 namespace game {
 
 // A card with a title, a message and one button that closes it: the popups that only tell
-// the player something (an update is out, more levels are coming, the developer panel's place).
+// the player something (an update is out, the developer panel's place).
 class MessagePopup : public Popup {
  public:
   engine::Ref<engine::Label> title;

@@ -13,12 +13,20 @@ std::map<PopupID, PopupManager::Builder>& PopupManager::builders() {
 
 void PopupManager::Awake() {
   canvas = gameObject().AddComponent<engine::Canvas>();
-  canvas->SetSortingOrder(20);
+  canvas->SetSortingOrder(kSortingOrder);
 }
 
 void PopupManager::RegisterPopup(PopupID id, Builder builder) { builders()[id] = std::move(builder); }
 
 void PopupManager::ClearRegistrations() { builders().clear(); }
+
+bool PopupManager::IsRegistered(PopupID id) { return builders().contains(id); }
+
+void PopupManager::OnSetupCamera() {
+  // Our canvases overlay the screen whatever the camera; what matters is that popups draw
+  // above the HUD and the menu.
+  if (engine::Canvas* c = canvas.Get()) c->SetSortingOrder(kSortingOrder);
+}
 
 Popup* PopupManager::GetPopup(PopupID id) {
   for (const auto& entry : popups) {

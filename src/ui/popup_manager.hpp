@@ -22,6 +22,9 @@ class PopupManager : public Singleton<PopupManager> {
   // Makes a popup's object (inactive) under `parent` and returns its Popup component.
   using Builder = std::function<Popup*(engine::Transform& parent)>;
 
+  // Draw order of the popup canvas: above the HUD (10) and the menu.
+  static constexpr int kSortingOrder = 20;
+
   // Every popup made so far, in the order made.
   std::vector<engine::Ref<Popup>> popups;
   // The canvas every popup draws on, above the game's own UI.
@@ -29,6 +32,8 @@ class PopupManager : public Singleton<PopupManager> {
 
   // Registers how the popup `id` is made (replaces an earlier builder for it).
   static void RegisterPopup(PopupID id, Builder builder);
+  // True when something makes the popup `id` in this game.
+  static bool IsRegistered(PopupID id);
   // Forgets every builder (tests).
   static void ClearRegistrations();
 
@@ -44,6 +49,7 @@ class PopupManager : public Singleton<PopupManager> {
       spdlog::debug("Da co popup nay roi");
       return;
     }
+    spdlog::info("popup {} opens", PopupIDName(id));
     if (onOpened) onOpened(dynamic_cast<T*>(popup));
     popup->OnShow();
     popup->transform().SetAsLastSibling();
@@ -52,8 +58,10 @@ class PopupManager : public Singleton<PopupManager> {
   bool hasPopup() const;
   // Closes the topmost open popup, unless it is the win popup or already closing.
   void CloseCurrentPopup();
-  // Binds the popup canvas to the main camera.
-  void OnSetupCamera() {}
+  // Puts the popup canvas above every other canvas of the game (the level's HUD and menu).
+  void OnSetupCamera();
+  // The canvas every popup draws on.
+  engine::Canvas* _canvas() const { return canvas.Get(); }
 
   void Awake() override;
   // The back key: pause while running, else close the top popup, else offer to quit.

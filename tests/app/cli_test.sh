@@ -37,8 +37,9 @@ fi
 [ -f "$work/data/slowshot.log" ] || fail "no log file in the data directory"
 
 # The bot plays level 1: it fires at the practice targets while the hero aims, and the last
-# frame shows the hero (his cream figure in the world, below the HUD's level label).
-"$bin" --headless --data-dir "$work/play" --level 1 --autoplay --frames 4000 --screenshot "$work/play.png" \
+# frame (mid-level, before the win) shows the hero (his cream figure in the world, below the
+# HUD's level label).
+"$bin" --headless --data-dir "$work/play" --level 1 --autoplay --frames 1300 --screenshot "$work/play.png" \
   --log-level info >"$work/out" 2>"$work/err" || { fail "autoplay run exited $?"; cat "$work/err"; }
 grep -q "hero fires" "$work/out" "$work/err" || fail "the autoplay run fired no arrow"
 grep -q "target hit" "$work/out" "$work/err" || fail "the autoplay run hit no target"
@@ -48,6 +49,35 @@ if [ -f "$work/play.png" ]; then
 else
   fail "the autoplay run wrote no screenshot"
 fi
+
+# The whole loop in one process from an empty data directory: the bot wins levels 1 to 5 in
+# order, pressing the win popup's Next; the profile then holds a complete record of each, its
+# level is past 5, and the coins grew by the rewards the win popups counted.
+"$bin" --headless --data-dir "$work/loop" --autoplay --frames 30000 --log-level info >"$work/out" 2>&1 ||
+  { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
+wins=$(grep -c "popup PopupGameWin opens" "$work/out")
+[ "$wins" -ge 5 ] || fail "the loop opened $wins win popups, not 5"
+[ "$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")" -ge 5 ] || fail "the bot did not press Next five times"
+profile=$("$bin" --data-dir "$work/loop" store get currentUser)
+for n in 1 2 3 4 5; do
+  echo "$profile" | grep -Eq "<session level=\"$n\" current_checkpoint=\"([0-9]+)\" total_checkpoint=\"\1\"" ||
+    fail "no complete record of level $n in the profile"
+done
+coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
+earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
+  grep -o '[0-9]*' | awk '{ s += $1 } END { print s + 0 }')
+[ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
+[ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
+
+# Told to lose, the bot lets the hero die where a revive is offered: the revive popup opens and
+# runs out (no gems to pay with), the lose popup restarts the level, and failures are counted.
+"$bin" --headless --data-dir "$work/lose" --level 3 --autoplay-lose --frames 6000 --log-level info >"$work/out" 2>&1 ||
+  { fail "losing run exited $?"; tail -5 "$work/out"; }
+grep -q "popup PopupReborn opens" "$work/out" || fail "the losing run never offered a revive"
+grep -q "press BtnRestartLevel on PopupGameLose" "$work/out" || fail "the losing run never restarted from the lose popup"
+failed=$("$bin" --data-dir "$work/lose" store get currentUser | grep -o '<session level="3"[^>]*failed="[0-9]*"' |
+  grep -o 'failed="[0-9]*"' | grep -o '[0-9]*')
+[ "${failed:-0}" -ge 2 ] || fail "level 3 counts ${failed:-no} failures after the losing run"
 
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"

@@ -15,6 +15,15 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "profile/current_user.hpp"
+#include "ui/popup_coming_soon.hpp"
+#include "ui/popup_game_lose.hpp"
+#include "ui/popup_game_win.hpp"
+#include "ui/popup_manager.hpp"
+#include "ui/popup_pause.hpp"
+#include "ui/popup_reborn.hpp"
+#include "ui/popup_warning.hpp"
 #include "weapons/base_gun.hpp"
 
 namespace tools {
@@ -27,10 +36,12 @@ engine::Vector2 Spot() { return {engine::Screen::width() * 0.5f, engine::Screen:
 
 }  // namespace
 
-AutoPlayer* AutoPlayer::Install() {
+AutoPlayer* AutoPlayer::Install(bool loseOnPurpose) {
   engine::GameObject* holder = engine::GameObject::Create("AutoPlayer");
   engine::GameObject::DontDestroyOnLoad(holder);
-  return holder->AddComponent<AutoPlayer>();
+  auto* bot = holder->AddComponent<AutoPlayer>();
+  bot->loseOnPurpose = loseOnPurpose;
+  return bot;
 }
 
 namespace {
@@ -75,9 +86,81 @@ bool AutoPlayer::AimsAtTarget(const game::Player& hero) {
 }
 
 void AutoPlayer::Press() {
-  engine::Input::Current().QueuePointerDown(Spot());
-  pressed_ = true;
+  PressAt(Spot());
   ++taps_;
+}
+
+void AutoPlayer::PressAt(engine::Vector2 pixel) {
+  engine::Input::Current().QueuePointerDown(pixel);
+  pressed_ = true;
+  spot_ = pixel;
+}
+
+namespace {
+
+// A button a finger could press now: on screen, shown at a size, usable.
+bool Pressable(const engine::Button* button) {
+  if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable()) return false;
+  const engine::Vector3 scale = button->transform().localScale();
+  return scale.x > 0.01f && scale.y > 0.01f;
+}
+
+// The middle of a button on screen, in pixels.
+engine::Vector2 Middle(const engine::Button& button) {
+  const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return Spot();
+  const auto corners = rect->GetScreenCorners();
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+// The popup drawn on top, or null.
+game::Popup* TopPopup() {
+  if (!game::PopupManager::HasInstance()) return nullptr;
+  const auto& children = game::PopupManager::Instance()->transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (!(*it)->gameObject().activeInHierarchy()) continue;
+    if (game::Popup* popup = (*it)->gameObject().GetComponent<game::Popup>()) return popup;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool AutoPlayer::HandlePopup() {
+  game::Popup* popup = TopPopup();
+  if (popup != seenPopup_) {
+    seenPopup_ = popup;
+    popupSeconds_ = 0.0f;
+  }
+  if (popup == nullptr) return false;
+  popupSeconds_ += engine::Time::unscaledDeltaTime();
+  if (popup->isClosing) return true;
+  engine::Button* choice = nullptr;
+  float patience = kPopupPatience;
+  if (auto* win = dynamic_cast<game::PopupGameWin*>(popup)) {
+    choice = Pressable(win->btnNextLevel.Get()) ? win->btnNextLevel.Get() : win->btnDone.Get();
+    patience = kWinPatience;
+  } else if (auto* lose = dynamic_cast<game::PopupGameLose*>(popup)) {
+    choice = lose->btnRestartLevel.Get();
+  } else if (auto* reborn = dynamic_cast<game::PopupReborn*>(popup)) {
+    // Pays in gems when it has them; otherwise lets the countdown run out.
+    const game::CurrentUser* user = game::CurrentUser::main();
+    const bool canPay =
+        user != nullptr && game::CurrentUser::main()->GetItem(game::ItemID::GEM) >= game::PopupReborn::kReviveGems;
+    if (canPay) choice = reborn->btnGem.Get();
+  } else if (auto* warning = dynamic_cast<game::PopupWarning*>(popup)) {
+    choice = warning->btnClose.Get();
+  } else if (auto* pause = dynamic_cast<game::PopupPause*>(popup)) {
+    choice = pause->btnResume.Get();
+  } else if (auto* soon = dynamic_cast<game::PopupComingSoon*>(popup)) {
+    choice = soon->btnClose.Get();
+  }
+  if (popupSeconds_ < patience || !Pressable(choice)) return true;
+  PressAt(Middle(*choice));
+  ++popupPresses_;
+  popupSeconds_ = 0.0f;  // the press lands a frame later: do not press twice
+  spdlog::info("autoplay: press {} on {}", choice->gameObject().name(), popup->gameObject().name());
+  return true;
 }
 
 void AutoPlayer::Update() {
@@ -85,10 +168,11 @@ void AutoPlayer::Update() {
   sinceShot_ += engine::Time::deltaTime();
   // A tap lifts the finger the frame after it went down; a hold keeps it down while it aims.
   if (pressed_ && !holding_) {
-    input.QueuePointerUp(Spot());
+    input.QueuePointerUp(spot_);
     pressed_ = false;
     return;
   }
+  if (HandlePopup()) return;
   if (!GameManager::HasInstance()) return;
   GameManager* level = GameManager::Instance();
   const game::GameScene* scene = level->gameScene.Get();
@@ -113,8 +197,9 @@ void AutoPlayer::Update() {
   }
   // The tutorial overlay freezes the game until the hero shoots (by then the sweep may have left
   // the enemy that opened it): it shoots, as the overlay asks, without waiting.
-  const bool frozen = scene != nullptr && scene->isShowTutorial && running && hero->gunLine &&
-                      hero->gunLine->Enable();
+  const bool frozen = scene != nullptr && scene->isShowTutorial && running && hero->gunLine && hero->gunLine->Enable();
+  // Told to lose, it plays on until a death would be offered a revive, then stops firing.
+  if (loseOnPurpose && !frozen && level->IsCanRevive()) return;
   if ((!onTarget && !frozen) || (sinceShot_ < kShotSpacing && !frozen) || gun == nullptr || gun->Capacity() <= 0)
     return;
   Press();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/math/vector2.hpp"
 
 namespace game {
 class Player;
@@ -9,17 +10,30 @@ class Player;
 namespace tools {
 
 // A player for headless runs. It taps the screen whenever the level waits in its Start state
-// for a tap, as a person would; and while the hero aims, it taps (or, with an automatic weapon,
-// holds) as soon as the aim line crosses something worth shooting and no hostage. It lives across scene
-// loads, so it plays attempt after attempt.
+// for a tap, as a person would; while the hero aims, it taps (or, with an automatic weapon,
+// holds) as soon as the aim line crosses something worth shooting and no hostage; and it presses
+// the buttons of the popups that end a level (next, restart, revive by gems when it has them),
+// each by a tap on the button's place on screen. It lives across scene loads, so it plays
+// attempt after attempt. Told to lose, it stops firing once a death would be offered a revive,
+// so the hero falls to the enemies.
 class AutoPlayer : public engine::Component {
  public:
   // Seconds of game time it waits after a shot before firing again at what the line crosses:
   // the arrow needs a moment to get there.
   static constexpr float kShotSpacing = 0.35f;
 
+  // Seconds of real time it lets a popup show before pressing its button (the win popup's
+  // coins count and fly meanwhile).
+  static constexpr float kPopupPatience = 0.8f;
+  static constexpr float kWinPatience = 2.6f;
+
   // Puts a player on a new persistent object; call once, after the first scene is loaded.
-  static AutoPlayer* Install();
+  static AutoPlayer* Install(bool loseOnPurpose = false);
+  // Stops firing once a revive would be offered: the hero dies, so the revive and lose screens
+  // get played.
+  bool loseOnPurpose = false;
+  // Popup buttons pressed so far.
+  int popupPresses() const { return popupPresses_; }
   // Taps given so far, to start and to fire.
   int taps() const { return taps_; }
   // Shots it asked for (taps and holds while aiming).
@@ -32,12 +46,21 @@ class AutoPlayer : public engine::Component {
 
  private:
   void Press();
+  void PressAt(engine::Vector2 pixel);
+  // Handles the topmost popup, if one is open; true when it did (or is waiting on one).
+  bool HandlePopup();
 
   int taps_ = 0;
   int shots_ = 0;
   bool pressed_ = false;
   bool holding_ = false;
   float sinceShot_ = kShotSpacing;
+  int popupPresses_ = 0;
+  // The popup on top and how long (real seconds) it has been there.
+  const void* seenPopup_ = nullptr;
+  // Where the finger went down.
+  engine::Vector2 spot_;
+  float popupSeconds_ = 0.0f;
 };
 
 }  // namespace tools

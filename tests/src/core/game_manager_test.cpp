@@ -187,13 +187,20 @@ TEST_F(CoreGameManager, KilledEnemiesLightTheWholeBarOnlyOnceAllAreDown) {
     bool lights;
   };
   const Case cases[] = {{0, 0, false}, {3, 0, false}, {3, 2, false}, {3, 3, true}, {3, 4, true}, {0, 1, true}};
+  // A bar of three segments (two checkpoints and the end).
+  scene->objProgress = engine::GameObject::Create("Progress");
+  for (int i = 0; i < 3; ++i)
+    scene->img_progress.emplace_back(engine::GameObject::Create("Segment")->AddComponent<engine::Image>());
   Steps(2);
+  level->mapManager->total_checkpoint = 3;
   for (const Case& c : cases) {
+    for (const auto& segment : scene->img_progress) segment->SetColor(scene->spr_progress_default);
     level->EnemyCount = c.enemies;
-    const int before = scene->allProgressShows;
     level->SetKilledEnemyCount(c.killed);
     EXPECT_EQ(level->killedEnemyCount(), c.killed);
-    EXPECT_EQ(scene->allProgressShows - before, c.lights ? 1 : 0) << c.enemies << " enemies, " << c.killed << " killed";
+    for (const auto& segment : scene->img_progress)
+      EXPECT_EQ(segment->color() == scene->spr_progress_hilight, c.lights)
+          << c.enemies << " enemies, " << c.killed << " killed";
   }
 }
 

@@ -55,10 +55,16 @@ class Mover : public game::UpdateMonoBeha {
 };
 
 // The main scene's level controller with everything it drives, built the way the scene
-// builder does, on a headless engine.
-class LevelFixture : public EngineFixture {
+// builder does, on a headless engine (or on a fixture derived from it).
+template <class Base>
+class LevelFixtureOn : public Base {
  protected:
-  LevelFixture() {
+  using Base::engine;
+  using Base::log;
+  using Base::Step;
+  using Base::Steps;
+
+  LevelFixtureOn() {
     game::PopupManager::ClearRegistrations();
     scene = engine::GameObject::Create("GameScene")->AddComponent<game::GameScene>();
     level = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
@@ -72,13 +78,13 @@ class LevelFixture : public EngineFixture {
     player = engine::GameObject::Create("Hero")->AddComponent<RecordingPlayer>(log);
     level->player = player;
   }
-  ~LevelFixture() override { game::PopupManager::ClearRegistrations(); }
+  ~LevelFixtureOn() override { game::PopupManager::ClearRegistrations(); }
 
   // A level of one straight path, 20 units long.
   static game::LevelData OneLevel() {
     std::vector<std::string> faults;
-    auto data = game::LevelData::Parse(nlohmann::json::parse(R"({"id": 1, "paths": [[[0, 0], [20, 0]]]})"),
-                                       "test.json", faults);
+    auto data = game::LevelData::Parse(nlohmann::json::parse(R"({"id": 1, "paths": [[[0, 0], [20, 0]]]})"), "test.json",
+                                       faults);
     return data.value_or(game::LevelData{});
   }
 
@@ -93,5 +99,7 @@ class LevelFixture : public EngineFixture {
   game::InputManager* input = nullptr;
   RecordingPlayer* player = nullptr;
 };
+
+using LevelFixture = LevelFixtureOn<EngineFixture>;
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/log_capture.hpp"
+#include "engine/ui/ui_animation.hpp"
 #include "src/core/level_fixture.hpp"
 
 using game::Popup;
@@ -16,8 +17,14 @@ class UiPopupManager : public testing_support::LevelFixture {
     for (PopupID id : {PopupID::PopupWarning, PopupID::PopupSetting, PopupID::PopupPause, PopupID::PopupQuitGame,
                        PopupID::PopupGameWin}) {
       PopupManager::RegisterPopup(id, [this, id](engine::Transform& parent) {
-        auto* popup = engine::GameObject::Create(game::PopupIDName(id), &parent)->AddComponent<Popup>();
-        popup->hasCloseAnimation = animated;
+        engine::GameObject* object = engine::GameObject::Create(game::PopupIDName(id), &parent);
+        if (animated) {
+          // A close that plays an animation first (0.2 s), as the game's popups do.
+          auto* anim = object->AddComponent<engine::UiAnimation>();
+          anim->AddClip("Open", [](engine::Sequence&) {});
+          anim->AddClip("Close", [](engine::Sequence& t) { t.AppendInterval(0.2f); });
+        }
+        auto* popup = object->AddComponent<Popup>();
         popup->isPopupGameWin = id == PopupID::PopupGameWin;
         return popup;
       });
@@ -82,7 +89,9 @@ TEST_F(UiPopupManager, BackWhileRunningPausesAndClosingThatPauseResumes) {
   EXPECT_EQ(level->State(), State::Running);
 }
 
-TEST_F(UiPopupManager, APauseOpenedByTheButtonStaysPausedWhenClosedByTheBackKey) {
+TEST_F(UiPopupManager, TheManagerAddsItsResumeListenerOnlyToThePauseTheBackKeyOpened) {
+  // A stand-in pause popup: the game's own pause screen resumes however it closes.
+
   level->ChangeState(State::Pause);
   manager()->OpenPopup(PopupID::PopupPause);
   Step();

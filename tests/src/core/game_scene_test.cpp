@@ -1,0 +1,114 @@
+#include "core/game_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/audio_manager.hpp"
+#include "tests/src/ui/level_end_fixture.hpp"
+#include "ui/hud_builder.hpp"
+
+namespace game::test {
+namespace {
+
+using State = GameManager::GameState;
+
+// The main scene's interface as the game builds it, over a level.
+class MainScene : public LevelEnd {
+ protected:
+  MainScene() { HudBuilder::Build(*scene, 1); }
+
+  int LitSegments() {
+    int lit = 0;
+    for (const auto& s : scene->img_progress)
+      lit += s->gameObject().activeSelf() && s->color() == scene->spr_progress_hilight ? 1 : 0;
+    return lit;
+  }
+  int ShownSegments() {
+    int shown = 0;
+    for (const auto& s : scene->img_progress) shown += s->gameObject().activeSelf() ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(MainScene, TheCheckpointBarShowsOneSegmentPerCheckpointAndTheEnd) {
+  Steps(2);
+  MapManager& maps = *level->mapManager;
+  maps.total_checkpoint = 4;  // three checkpoints and the end
+  maps.current_checkpoint = 2;
+  scene->OnUpdateLevelProgress();
+  EXPECT_TRUE(scene->objProgress->activeSelf());
+  EXPECT_EQ(ShownSegments(), 4);
+  EXPECT_EQ(LitSegments(), 2);
+  scene->OnShowAllProgress();
+  EXPECT_EQ(LitSegments(), 4);
+  scene->OnDisableLevelProgress();
+  EXPECT_FALSE(scene->objProgress->activeSelf());
+
+  struct Case {
+    int total;
+    bool boss;
+  };
+  for (const Case& c : {Case{1, false}, Case{4, true}}) {
+    maps.total_checkpoint = c.total;
+    maps.currentMap()->isBossMap = c.boss;
+    scene->objProgress->SetActive(true);
+    scene->OnUpdateLevelProgress();
+    EXPECT_FALSE(scene->objProgress->activeSelf()) << c.total << (c.boss ? " boss" : "");
+  }
+}
+
+TEST_F(MainScene, FeatureScreensCannotOpenWhileRunningNotEvenTheClick) {
+  Run();
+  const std::size_t sounds = AudioManager::Instance()->playedSounds().size();
+  scene->OnMissions();
+  scene->OnOutfits();
+  scene->OnWeapons();
+  scene->OnDailyGift();
+  EXPECT_EQ(AudioManager::Instance()->playedSounds().size(), sounds);
+  EXPECT_FALSE(popups()->hasPopup());
+}
+
+TEST_F(MainScene, ButtonsOfScreensThisGameLacksAreHiddenAndLockedOnesShowTheirLevel) {
+  Steps(2);
+  // The feature screens are not part of this game: their buttons do not show.
+  for (const auto& b : {scene->btnWeapons, scene->btnOutfits, scene->btnMissions, scene->btnDailyGift})
+    EXPECT_FALSE(b->gameObject().activeSelf()) << b->gameObject().name();
+  EXPECT_TRUE(scene->btnPause->gameObject().activeInHierarchy());
+  // Shown, a button of a locked feature is not usable.
+  scene->btnWeapons->gameObject().SetActive(true);
+  Step();
+  EXPECT_FALSE(scene->btnWeapons->interactable()) << "weapons open at level 3; the profile is at 1";
+}
+
+TEST_F(MainScene, TheBarsKeepTheirPlacesWithNeitherNotchNorBanner) {
+  const engine::Vector2 top = scene->tfTopUI->anchoredPosition();
+  const engine::Vector2 bottom = scene->tfBottomUI->anchoredPosition();
+  Steps(2);
+  EXPECT_EQ(scene->tfTopUI->anchoredPosition(), top);
+  EXPECT_EQ(scene->tfBottomUI->anchoredPosition(), bottom);
+}
+
+TEST_F(MainScene, TheMenuSlidesAwayWhenPlayStartsAndTheTopBarComesBackForTheWin) {
+  Steps(2);
+  const float rest = scene->tfTopUI->anchoredPosition().y;
+  Run();
+  Seconds(0.5f);
+  EXPECT_GT(scene->tfTopUI->anchoredPosition().y, rest + 100.0f) << "the top bar is still on screen";
+  scene->TopShow();
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(scene->tfTopUI->anchoredPosition().y, rest);
+}
+
+TEST_F(MainScene, TheBossBarsFrontDropsFastAndTheTrailFollowsSlowly) {
+  Steps(2);
+  scene->ShowBossFight();
+  EXPECT_TRUE(scene->imgBossHealth->transform().parent()->gameObject().activeSelf());
+  scene->OnBossHpProgress(15.0f, 30.0f);
+  Seconds(0.25f);
+  EXPECT_NEAR(scene->HPBoss(), 0.5f, 0.01f);
+  EXPECT_GT(scene->imgBossHealth2->fillAmount(), 0.6f);
+  Seconds(2.8f);
+  EXPECT_NEAR(scene->imgBossHealth2->fillAmount(), 0.5f, 0.01f);
+}
+
+}  // namespace
+}  // namespace game::test
