@@ -231,19 +231,8 @@ void BuildSample() {
   GameObject* hero = player != nullptr ? &player->gameObject() : GameObject::Create("Hero");
 
   // The level: its controller and what it drives.
-  GameObject* prompt = GameObject::Create("TapToPlay");
-  prompt->transform().SetParent(&camera->transform(), false);
-  prompt->transform().SetLocalPosition({0.0f, -4.2f, 10.0f});
-  auto* promptText = prompt->AddComponent<engine::TextRenderer>();
-  promptText->SetText("TAP TO PLAY");
-  promptText->SetSize(0.36f);
-  promptText->SetStyle(engine::FontStyle::Bold);
-  promptText->SetColor(l.rim);
-  prompt->AddComponent<SplashTitle>();
-  prompt->SetActive(false);
 
   auto* scene = GameObject::Create("GameScene")->AddComponent<GameScene>();
-  scene->objTapToPlay = prompt;
   auto* level = GameObject::Create("GameManager")->AddComponent<GameManager>();
   level->gameScene = scene;
   level->inputManager = level->gameObject().AddComponent<InputManager>();

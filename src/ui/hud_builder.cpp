@@ -1,5 +1,6 @@
 #include "ui/hud_builder.hpp"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "config/feature_unlock_config.hpp"
 #include "core/game_scene.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -100,6 +102,16 @@ class SegmentRow : public engine::Component {
       child->SetLocalPosition({x, 0.0f, 0.0f});
       x += kStep;
     }
+  }
+};
+
+// Breathes the tap-to-play prompt in and out, on real time.
+class Pulse : public engine::Component {
+ public:
+  void Update() override {
+    const float t = static_cast<float>(engine::Time::unscaledTime());
+    const float s = 1.0f + 0.06f * std::sin(t * 4.0f);
+    transform().SetLocalScale({s, s, 1.0f});
   }
 };
 
@@ -226,6 +238,13 @@ void HudBuilder::Build(GameScene& scene, int level) {
   Text(tutorial->transform(), "Sub", "when the line crosses the target", {900, 60}, {0, -55}, 40);
   tutorial->gameObject().SetActive(false);
   scene.objTutorial = &tutorial->gameObject();
+
+  // The tap-to-play prompt in the open sky above the hero, shown while the level waits in Start.
+  engine::RectTransform* prompt = Rect("TapToPlay", top, {0.5f, 0.5f}, {900, 140}, {0, 120});
+  Text(prompt->transform(), "Text", "TAP TO PLAY", {900, 140}, {0, 0}, 88)->SetColor(Color::FromHex(0xF6A45B));
+  prompt->gameObject().AddComponent<Pulse>();
+  prompt->gameObject().SetActive(false);
+  scene.objTapToPlay = &prompt->gameObject();
 
   // The menu's top bar: the counters (left) and the settings button (right).
   engine::RectTransform* topBar = Rect("TopUI", top, {0.5f, 1.0f}, {1080, 200}, {0, 0});

@@ -74,6 +74,21 @@ TEST_F(LevelEndFlow, AWinRecordsTheLevelCountsTheCoinsAndLeadsToTheNext) {
   EXPECT_EQ(reloads, 1) << "the close reloads the main scene";
 }
 
+TEST_F(LevelEndFlow, WinningTheLastLevelOfTheCatalogueLeadsToComingSoon) {
+  // The fixture's catalogue holds one level: winning it leaves the profile beyond the end.
+  PopupGameWin* win = Win();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(CurrentUser::main()->level(), 2);
+  win->Close();  // as Next would; the reload is not registered in this test
+  Seconds(1.0f);
+  level->ChangeState(State::Start);
+  Step();
+  Tap();
+  Step();
+  EXPECT_TRUE(IsOpen(PopupID::PopupComingSoon));
+  EXPECT_EQ(level->State(), State::Start);
+}
+
 TEST_F(LevelEndFlow, TheDoublingGrantsEachRowAgainOrWarnsWhenNoVideo) {
   struct Case {
     bool watched;

@@ -91,7 +91,6 @@ TEST_F(UiPopupManager, BackWhileRunningPausesAndClosingThatPauseResumes) {
 
 TEST_F(UiPopupManager, TheManagerAddsItsResumeListenerOnlyToThePauseTheBackKeyOpened) {
   // A stand-in pause popup: the game's own pause screen resumes however it closes.
-
   level->ChangeState(State::Pause);
   manager()->OpenPopup(PopupID::PopupPause);
   Step();
