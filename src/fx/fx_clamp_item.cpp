@@ -13,7 +13,7 @@ constexpr float kGrowSeconds = 1.0f;
 
 }  // namespace
 
-void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duration, float delay,
+void Fx_ClampItem::OnRun(engine::Vector3 from, Destination to, float duration, float delay,
                          std::function<void()> done, int value) {
   transform().SetPosition(from);
   if (engine::TextRenderer* label = txtValue.Get()) label->SetText("x" + std::to_string(value));
@@ -24,7 +24,7 @@ void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duratio
     const engine::Vector3 start = pictureTransform.localScale();
     engine::Tweens::Scale(pictureTransform, start * kGrowScale, kGrowSeconds)
         .SetUpdate(true)
-        .OnComplete([this, &pictureTransform, start, to, duration, delay, done] {
+        .OnComplete([this, &pictureTransform, start, to = std::move(to), duration, delay, done] {
           engine::Tweens::Scale(pictureTransform, start, duration)
               .SetDelay(delay)
               .SetEase(engine::Ease::InBack)
@@ -33,11 +33,22 @@ void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duratio
         });
     return;
   }
-  Fly(to, duration, delay, std::move(done));
+  Fly(std::move(to), duration, delay, std::move(done));
 }
 
-void Fx_ClampItem::Fly(engine::Vector3 to, float duration, float delay, std::function<void()> done) {
-  engine::Tweens::Move(transform(), to, duration)
+void Fx_ClampItem::Fly(Destination to, float duration, float delay, std::function<void()> done) {
+  // A progress from 0 to 1 places the icon that far from where it set off towards where the
+  // destination is this frame; the start is read when the delay is over.
+  engine::Tweens::To(
+      [this] {
+        flightStart_ = transform().position();
+        return 0.0f;
+      },
+      [this, to = std::move(to)](float progress) {
+        transform().SetPosition(flightStart_ + (to() - flightStart_) * progress);
+      },
+      1.0f, duration)
+      .SetTarget(gameObject())
       .SetDelay(delay)
       .SetEase(engine::Ease::InBack)
       .SetUpdate(true)

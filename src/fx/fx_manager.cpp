@@ -1,5 +1,6 @@
 #include "fx/fx_manager.hpp"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "core/audio_manager.hpp"
 #include "core/pool_manager.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "fx/fx_templates.hpp"
 #include "profile/current_user.hpp"
 
@@ -168,9 +170,17 @@ FxText* FxManager::CreateFxCheckPoint(engine::Vector3 pos, bool skipDestroy, Don
   return ShowText("checkpoint", fxCheckPoint, false, pos, skipDestroy, std::move(done));
 }
 
-engine::Vector3 FxManager::TargetOf(const engine::Ref<engine::GameObject>& anchor) const {
-  if (const engine::GameObject* counter = anchor.Get()) return counter->transform().position();
+engine::Vector3 FxManager::LandingPoint(const engine::GameObject* anchor) {
   const engine::Camera* camera = engine::Camera::main();
+  if (anchor != nullptr) {
+    const auto* rect = anchor->GetComponent<engine::RectTransform>();
+    if (rect == nullptr || camera == nullptr || rect->canvas() == nullptr) return anchor->transform().position();
+    // A canvas element has no world place: take the world point that shows at its centre now.
+    const std::array<engine::Vector2, 4> corners = rect->GetScreenCorners();
+    engine::Vector3 under = camera->ScreenToWorldPoint((corners[0] + corners[2]) * 0.5f);
+    under.z = 0.0f;
+    return under;
+  }
   if (camera == nullptr) return {};
   engine::Vector3 top = camera->transform().position();
   top.y += kTopShare * camera->orthographicSize();
@@ -229,7 +239,8 @@ Fx_ClampItem* FxManager::FxCollectItem(engine::Vector3 from, float duration, flo
     return nullptr;
   }
   Fx_ClampItem* icon = builder(transform());
-  icon->OnRun(from, TargetOf(gem ? tfGem : tfCoin), duration, delay, std::move(done), value);
+  icon->OnRun(from, [anchor = gem ? tfGem : tfCoin] { return LandingPoint(anchor.Get()); }, duration, delay,
+              std::move(done), value);
   return icon;
 }
 

@@ -45,8 +45,9 @@ class FxManager : public SingleMonobeha<FxManager> {
   // The flying coin and gem icons (never pooled).
   ItemBuilder fxClampCoin;
   ItemBuilder fxClampGem;
-  // Where coin and gem icons fly to (the HUD counters); when absent, the top of the main
-  // camera's view.
+  // Where coin and gem icons fly to: a counter on a screen-space canvas (the icons land on the
+  // world point under its centre as the main camera sees it, followed through the flight while
+  // the camera moves) or any world object; when absent, the top of the main camera's view.
   engine::Ref<engine::GameObject> tfCoin;
   engine::Ref<engine::GameObject> tfGem;
 
@@ -96,7 +97,8 @@ class FxManager : public SingleMonobeha<FxManager> {
                        Done done);
   FxText* ShowText(const char* name, Prefab<FxText>& prefab, bool pooled, engine::Vector3 pos, bool skipDestroy,
                    Done done);
-  engine::Vector3 TargetOf(const engine::Ref<engine::GameObject>& anchor) const;
+  // Where an icon for `anchor` lands right now (see tfCoin).
+  static engine::Vector3 LandingPoint(const engine::GameObject* anchor);
 
   std::vector<Request> requests_;
   bool loaded_ = false;
