@@ -1,0 +1,44 @@
+#include "ui/item_icon.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "config/config_data_manager.hpp"
+#include "config/sprite_manager.hpp"
+#include "engine/render/shapes.hpp"
+
+namespace game {
+
+void ItemIcon::SetRecipe(IconRecipe recipe) {
+  recipe_ = std::move(recipe);
+  meshValid_ = false;
+}
+
+bool ItemIcon::SetItem(ItemID id) {
+  const IconRecipe* recipe = ConfigDataManager::Instance()->SpriteManager().GetSprite(id);
+  SetRecipe(recipe != nullptr ? *recipe : IconRecipe{});
+  return recipe != nullptr;
+}
+
+void ItemIcon::Populate(engine::UiDrawContext& context) {
+  if (recipe_.shapes.empty() || context.tint().a <= 0.0f || color().a <= 0.0f) return;
+  const engine::UiRect& rect = context.rect();
+  const float ppu = std::max(context.pixelsPerUnitX(), context.pixelsPerUnitY());
+  if (!(ppu > 0.0f)) return;
+  const bool same = meshValid_ && rect.min == meshRect_.min && rect.max == meshRect_.max &&
+                    ppu == meshPixelsPerUnit_ && color() == meshColor_;
+  if (!same) {
+    mesh_.clear();
+    recipe_.Tessellate(mesh_, {rect.min, rect.max, false, engine::Shapes::kPixelTolerance / ppu});
+    const engine::Color c = color();
+    if (c != engine::Color::White())
+      for (engine::Vertex& v : mesh_) v.color = {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a};
+    meshRect_ = rect;
+    meshPixelsPerUnit_ = ppu;
+    meshColor_ = c;
+    meshValid_ = true;
+  }
+  context.AddLocalTriangles(mesh_);
+}
+
+}  // namespace game
