@@ -13,8 +13,8 @@ constexpr float kGrowSeconds = 1.0f;
 
 }  // namespace
 
-void Fx_ClampItem::OnRun(engine::Vector3 from, Destination to, float duration, float delay,
-                         std::function<void()> done, int value) {
+void Fx_ClampItem::OnRun(engine::Vector3 from, Destination to, float duration, float delay, std::function<void()> done,
+                         int value) {
   transform().SetPosition(from);
   if (engine::TextRenderer* label = txtValue.Get()) label->SetText("x" + std::to_string(value));
   if (!audioStart.empty()) AudioManager::Instance()->PlaySound(audioStart);

@@ -239,8 +239,9 @@ Fx_ClampItem* FxManager::FxCollectItem(engine::Vector3 from, float duration, flo
     return nullptr;
   }
   Fx_ClampItem* icon = builder(transform());
-  icon->OnRun(from, [anchor = gem ? tfGem : tfCoin] { return LandingPoint(anchor.Get()); }, duration, delay,
-              std::move(done), value);
+  icon->OnRun(
+      from, [anchor = gem ? tfGem : tfCoin] { return LandingPoint(anchor.Get()); }, duration, delay, std::move(done),
+      value);
   return icon;
 }
 

@@ -68,7 +68,8 @@ Pill MakePill(engine::Transform& bar, const char* name, ItemID item, float x, fl
 
 CurrencyBar* CurrencyBar::Build(engine::RectTransform& parent, float countSeconds) {
   const Vector2 size{2.0f * kPillSize.x + kPillGap + kIconSize / 2.0f - kIconInset, kPillSize.y};
-  engine::RectTransform* root = Rect("CurrencyBar", parent.transform(), {1.0f, 0.5f}, {1.0f, 0.5f}, size, {-32.0f, 0.0f});
+  engine::RectTransform* root =
+      Rect("CurrencyBar", parent.transform(), {1.0f, 0.5f}, {1.0f, 0.5f}, size, {-32.0f, 0.0f});
   auto* bar = root->gameObject().AddComponent<CurrencyBar>();
   // The first icon overhangs its pill on the left; keep it inside the bar.
   const float first = kIconSize / 2.0f - kIconInset;

@@ -25,8 +25,8 @@ void ItemIcon::Populate(engine::UiDrawContext& context) {
   const engine::UiRect& rect = context.rect();
   const float ppu = std::max(context.pixelsPerUnitX(), context.pixelsPerUnitY());
   if (!(ppu > 0.0f)) return;
-  const bool same = meshValid_ && rect.min == meshRect_.min && rect.max == meshRect_.max &&
-                    ppu == meshPixelsPerUnit_ && color() == meshColor_;
+  const bool same = meshValid_ && rect.min == meshRect_.min && rect.max == meshRect_.max && ppu == meshPixelsPerUnit_ &&
+                    color() == meshColor_;
   if (!same) {
     mesh_.clear();
     recipe_.Tessellate(mesh_, {rect.min, rect.max, false, engine::Shapes::kPixelTolerance / ppu});

@@ -453,14 +453,14 @@ TEST_P(TweenCount, WritesEachNewWholeNumberOnceAndEndsOnTheLast) {
   EXPECT_LE(written.size(), static_cast<std::size_t>(std::abs(static_cast<long long>(c.to) - c.from) + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, TweenCount,
-    ::testing::Values(CountCase{"Up", 0, 250, 1.0f, Ease::OutQuad}, CountCase{"Down", 1200, 950, 0.5f, Ease::OutQuad},
-                      CountCase{"ThroughZero", -40, 40, 0.5f, Ease::InOutSine},
-                      CountCase{"Unchanged", 7, 7, 0.5f, Ease::OutQuad},
-                      CountCase{"Instant", 3, 9, 0.0f, Ease::OutQuad},
-                      CountCase{"LargerThanAFloatHolds", 0, 2'000'000'001, 1.0f, Ease::OutQuad}),
-    [](const ::testing::TestParamInfo<CountCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, TweenCount,
+                         ::testing::Values(CountCase{"Up", 0, 250, 1.0f, Ease::OutQuad},
+                                           CountCase{"Down", 1200, 950, 0.5f, Ease::OutQuad},
+                                           CountCase{"ThroughZero", -40, 40, 0.5f, Ease::InOutSine},
+                                           CountCase{"Unchanged", 7, 7, 0.5f, Ease::OutQuad},
+                                           CountCase{"Instant", 3, 9, 0.0f, Ease::OutQuad},
+                                           CountCase{"LargerThanAFloatHolds", 0, 2'000'000'001, 1.0f, Ease::OutQuad}),
+                         [](const ::testing::TestParamInfo<CountCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TweenTweens, ALinearCountOfSixtyOverASecondGoesUpByOneEachFrame) {
   std::vector<int> written;

@@ -189,8 +189,9 @@ TEST_F(FxManagerCanvasAnchor, IconsLandOnTheWorldPointUnderTheCounter) {
 }
 
 TEST_F(FxManagerCanvasAnchor, IconsFollowTheCounterWhileTheCameraMoves) {
-  const engine::Vector2 landed =
-      OnScreen(FlyOne([this] { camera->transform().SetPosition(Vector3{7.0f, -2.0f, -10.0f}); }));
+  const engine::Vector2 landed = OnScreen(FlyOne([this] {
+    camera->transform().SetPosition(Vector3{7.0f, -2.0f, -10.0f});
+  }));
   EXPECT_NEAR(landed.x, 490.0f, 0.1f);
   EXPECT_NEAR(landed.y, 50.0f, 0.1f);
 }

@@ -66,18 +66,18 @@ TEST_P(UiSlowMotionVignetteScale, SettlesOnTheStrengthTheTimeScaleAsks) {
   EXPECT_EQ(vignetteTriangles, c.strength > 0.0f ? 16u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TimeScales, UiSlowMotionVignetteScale,
-    ::testing::Values(ScaleCase{"NormalSpeed", 1.0f, 1.0f, 0.0f}, ScaleCase{"SlowMotion", 0.2f, 0.2f, 1.0f},
-                      ScaleCase{"SlowerStillIsFull", 0.05f, 0.2f, 1.0f},
-                      // Half way from normal speed to slow motion: half the strength (the ease is
-                      // symmetric about the middle).
-                      ScaleCase{"EasingBackHalfWay", 0.6f, 1.0f, 0.5f},
-                      // Slow motion asked for, the global scale still at 1: it shows already.
-                      ScaleCase{"AskedForButNotYetSlowed", 1.0f, 0.2f, 1.0f},
-                      // The tutorial freezes the game during slow motion: nothing shows.
-                      ScaleCase{"FrozenTutorial", 0.0f, 0.2f, 0.0f}),
-    [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(TimeScales, UiSlowMotionVignetteScale,
+                         ::testing::Values(ScaleCase{"NormalSpeed", 1.0f, 1.0f, 0.0f},
+                                           ScaleCase{"SlowMotion", 0.2f, 0.2f, 1.0f},
+                                           ScaleCase{"SlowerStillIsFull", 0.05f, 0.2f, 1.0f},
+                                           // Half way from normal speed to slow motion: half the strength (the ease is
+                                           // symmetric about the middle).
+                                           ScaleCase{"EasingBackHalfWay", 0.6f, 1.0f, 0.5f},
+                                           // Slow motion asked for, the global scale still at 1: it shows already.
+                                           ScaleCase{"AskedForButNotYetSlowed", 1.0f, 0.2f, 1.0f},
+                                           // The tutorial freezes the game during slow motion: nothing shows.
+                                           ScaleCase{"FrozenTutorial", 0.0f, 0.2f, 0.0f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
 
 TEST_F(UiSlowMotionVignette, EasesInAndOutOverAFifthOfASecondOfRealTime) {
   Time::SetTimeScale(0.2f);
