@@ -1,5 +1,10 @@
 #include "engine/tween/tweens.hpp"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
@@ -105,6 +110,23 @@ Tween Tweens::Text(std::function<std::string()> getter, std::function<void(std::
   r.setText = std::move(setter);
   r.textTo.assign(end);
   return tween;
+}
+
+Tween Tweens::CountTo(std::function<void(int)> setter, int from, int to, float duration) {
+  // The tween runs a progress from 0 to 1 and the number is worked out in double, so the end is
+  // exact however large the counts; the setter hears of a number only when it changes.
+  const double start = from;
+  const double span = static_cast<double>(to) - start;
+  return FloatTween(
+      nullptr, [] { return 0.0f; },
+      [setter = std::move(setter), start, span, last = std::optional<int>{}](float progress) mutable {
+        const double value = std::round(start + span * static_cast<double>(progress));
+        const int n = static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+        if (last == n) return;
+        last = n;
+        setter(n);
+      },
+      1.0f, duration);
 }
 
 Tween Tweens::Path(Transform& t, std::span<const Vector3> points, float duration, int resolution, PathHeading heading) {

@@ -49,6 +49,9 @@ class Tweens {
   // A text that turns into `end` character by character (see TextReveal), the same way.
   static Tween Text(std::function<std::string()> getter, std::function<void(std::string_view)> setter, std::string end,
                     float duration);
+  // Whole numbers from `from` to `to` (a counter counting up or down): `setter` gets the first
+  // number on the tween's first frame, then each new one as it changes, and exactly `to` at the end.
+  static Tween CountTo(std::function<void(int)> setter, int from, int to, float duration);
   // Flies the object's world position along cubic Bézier segments from where it is when the tween
   // starts, at an even speed shaped by the ease. `points` holds three per segment: the segment's
   // end, its control near the start, its control near the end. `resolution` is the straight pieces

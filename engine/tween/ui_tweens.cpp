@@ -1,5 +1,7 @@
 #include "engine/tween/ui_tweens.hpp"
 
+#include <string>
+
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
@@ -16,6 +18,17 @@ Tween UiTweens::Fill(Image& image, float amount, float duration) {
 Tween UiTweens::Text(Label& label, std::string text, float duration) {
   return Tweens::Text([&label] { return label.text(); }, [&label](std::string_view s) { label.SetText(s); },
                       std::move(text), duration)
+      .SetTarget(label);
+}
+
+Tween UiTweens::Count(Label& label, int from, int to, float duration, std::string prefix) {
+  return Tweens::CountTo(
+             [&label, prefix = std::move(prefix), text = std::string{}](int n) mutable {
+               text.assign(prefix);
+               text.append(std::to_string(n));
+               label.SetText(text);
+             },
+             from, to, duration)
       .SetTarget(label);
 }
 

@@ -18,6 +18,8 @@ class UiTweens {
   static Tween Fill(Image& image, float amount, float duration);
   // The label's text turns into `text` character by character.
   static Tween Text(Label& label, std::string text, float duration);
+  // The label counts in whole numbers from `from` to `to`, each written after `prefix` ("+250").
+  static Tween Count(Label& label, int from, int to, float duration, std::string prefix = {});
   // The x of the element's anchored position, in canvas units (SetSnapping for whole units).
   static Tween AnchorPosX(RectTransform& rect, float x, float duration);
 };

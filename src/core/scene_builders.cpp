@@ -248,7 +248,7 @@ void BuildSample() {
   level->mapManager = GameObject::Create("MapManager")->AddComponent<MapManager>();
   level->player = player;
   const int levelNumber = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
-  HudBuilder::Build(*scene, levelNumber);
+  HudBuilder::Build(*scene, levelNumber, level->inputManager.Get());
 }
 
 }  // namespace

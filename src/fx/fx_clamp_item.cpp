@@ -13,8 +13,8 @@ constexpr float kGrowSeconds = 1.0f;
 
 }  // namespace
 
-void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duration, float delay,
-                         std::function<void()> done, int value) {
+void Fx_ClampItem::OnRun(engine::Vector3 from, Destination to, float duration, float delay, std::function<void()> done,
+                         int value) {
   transform().SetPosition(from);
   if (engine::TextRenderer* label = txtValue.Get()) label->SetText("x" + std::to_string(value));
   if (!audioStart.empty()) AudioManager::Instance()->PlaySound(audioStart);
@@ -25,7 +25,7 @@ void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duratio
     pending_ = std::move(done);
     engine::Tweens::Scale(pictureTransform, start * kGrowScale, kGrowSeconds)
         .SetUpdate(true)
-        .OnComplete([this, &pictureTransform, start, to, duration, delay] {
+        .OnComplete([this, &pictureTransform, start, to = std::move(to), duration, delay] {
           engine::Tweens::Scale(pictureTransform, start, duration)
               .SetDelay(delay)
               .SetEase(engine::Ease::InBack)
@@ -34,12 +34,23 @@ void Fx_ClampItem::OnRun(engine::Vector3 from, engine::Vector3 to, float duratio
         });
     return;
   }
-  Fly(to, duration, delay, std::move(done));
+  Fly(std::move(to), duration, delay, std::move(done));
 }
 
-void Fx_ClampItem::Fly(engine::Vector3 to, float duration, float delay, std::function<void()> done) {
+void Fx_ClampItem::Fly(Destination to, float duration, float delay, std::function<void()> done) {
   pending_ = std::move(done);
-  engine::Tweens::Move(transform(), to, duration)
+  // A progress from 0 to 1 places the icon that far from where it set off towards where the
+  // destination is this frame; the start is read when the delay is over.
+  engine::Tweens::To(
+      [this] {
+        flightStart_ = transform().position();
+        return 0.0f;
+      },
+      [this, to = std::move(to)](float progress) {
+        transform().SetPosition(flightStart_ + (to() - flightStart_) * progress);
+      },
+      1.0f, duration)
+      .SetTarget(gameObject())
       .SetDelay(delay)
       .SetEase(engine::Ease::InBack)
       .SetUpdate(true)

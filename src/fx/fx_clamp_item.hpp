@@ -29,11 +29,14 @@ class Fx_ClampItem : public engine::Component {
   // Shows "x" and the amount the icon carries; may be absent.
   engine::Ref<engine::TextRenderer> txtValue;
 
+  // Where a flight lands, asked on every frame of it, so the icon follows a target that moves
+  // (a counter on a canvas, seen through a camera that moves).
+  using Destination = std::function<engine::Vector3()>;
+
   // Places the icon at `from` and, after `delay` seconds, flies it to `to` over `duration`
   // seconds (back-in ease); on arrival calls `done` (may be empty), hides the icon, plays the
   // arrival sound and burst and destroys the object.
-  void OnRun(engine::Vector3 from, engine::Vector3 to, float duration, float delay, std::function<void()> done,
-             int value);
+  void OnRun(engine::Vector3 from, Destination to, float duration, float delay, std::function<void()> done, int value);
   // True from the arrival until the object is destroyed.
   bool arrived() const { return arrived_; }
 
@@ -41,11 +44,12 @@ class Fx_ClampItem : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Fly(engine::Vector3 to, float duration, float delay, std::function<void()> done);
+  void Fly(Destination to, float duration, float delay, std::function<void()> done);
   void Arrive();
   engine::Routine FinishBurst();
 
   bool arrived_ = false;
+  engine::Vector3 flightStart_;
   // What the arrival delivers, until it has run.
   std::function<void()> pending_;
 };

@@ -1,5 +1,6 @@
 #include "fx/fx_manager.hpp"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -9,8 +10,12 @@
 #include "core/audio_manager.hpp"
 #include "core/pool_manager.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "fx/fx_templates.hpp"
+#include "fx/fx_ui_item.hpp"
 #include "profile/current_user.hpp"
+#include "ui/item_icon.hpp"
 
 namespace game {
 
@@ -168,9 +173,17 @@ FxText* FxManager::CreateFxCheckPoint(engine::Vector3 pos, bool skipDestroy, Don
   return ShowText("checkpoint", fxCheckPoint, false, pos, skipDestroy, std::move(done));
 }
 
-engine::Vector3 FxManager::TargetOf(const engine::Ref<engine::GameObject>& anchor) const {
-  if (const engine::GameObject* counter = anchor.Get()) return counter->transform().position();
+engine::Vector3 FxManager::LandingPoint(const engine::GameObject* anchor) {
   const engine::Camera* camera = engine::Camera::main();
+  if (anchor != nullptr) {
+    const auto* rect = anchor->GetComponent<engine::RectTransform>();
+    if (rect == nullptr || camera == nullptr || rect->canvas() == nullptr) return anchor->transform().position();
+    // A canvas element has no world place: take the world point that shows at its centre now.
+    const std::array<engine::Vector2, 4> corners = rect->GetScreenCorners();
+    engine::Vector3 under = camera->ScreenToWorldPoint((corners[0] + corners[2]) * 0.5f);
+    under.z = 0.0f;
+    return under;
+  }
   if (camera == nullptr) return {};
   engine::Vector3 top = camera->transform().position();
   top.y += kTopShare * camera->orthographicSize();
@@ -183,9 +196,12 @@ void FxManager::OnCollectItem(int value, ItemID itemID, engine::Transform* tfFro
     if (OnCompleted) OnCompleted();
     return;
   }
+  // From a reward row of a popup to a counter, both on screen: the icons fly over everything.
+  const engine::GameObject* target = (itemID == ItemID::GEM ? tfGem : tfCoin).Get();
+  const bool onScreen = tfFrom != nullptr && OnCanvas(&tfFrom->gameObject()) && target != nullptr && OnCanvas(target);
   engine::Vector3 from;
   if (tfFrom != nullptr) {
-    from = tfFrom->position();
+    from = onScreen ? engine::Vector3{} : tfFrom->position();
   } else if (const engine::Camera* camera = engine::Camera::main()) {
     from = camera->transform().position();
   }
@@ -210,8 +226,53 @@ void FxManager::OnCollectItem(int value, ItemID itemID, engine::Transform* tfFro
       }
       if (final && *completed) (*completed)();
     };
-    FxCollectItem(from, duration, kFirstIconDelay + kIconDelayStep * static_cast<float>(i), land, 1, itemID);
+    const float delay = kFirstIconDelay + kIconDelayStep * static_cast<float>(i);
+    if (onScreen) {
+      FlyOnScreen(tfFrom->gameObject(), i, duration, delay, land, itemID);
+    } else {
+      FxCollectItem(from, duration, delay, land, 1, itemID);
+    }
   }
+}
+
+bool FxManager::OnCanvas(const engine::GameObject* object) {
+  const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+  return rect != nullptr && rect->canvas() != nullptr;
+}
+
+engine::Canvas& FxManager::Overlay() {
+  if (engine::Canvas* canvas = overlay_.Get()) return *canvas;
+  engine::GameObject* holder = engine::GameObject::Create("RewardOverlay", &transform());
+  auto* canvas = holder->AddComponent<engine::Canvas>();
+  canvas->SetSortingOrder(kOverlaySortingOrder);
+  overlay_ = canvas;
+  return *canvas;
+}
+
+FxUiItem* FxManager::FlyOnScreen(const engine::GameObject& from, int index, float duration, float delay, Done done,
+                                 ItemID id) {
+  engine::Canvas& overlay = Overlay();
+  const engine::Ref<engine::Canvas> canvas(&overlay);
+  // Where a canvas element's centre shows, in the overlay's units (null object: the origin).
+  const auto placeOf = [canvas](const engine::GameObject* element) {
+    const auto* rect = element != nullptr ? element->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr || !canvas) return engine::Vector2{};
+    const std::array<engine::Vector2, 4> corners = rect->GetScreenCorners();
+    return canvas->ScreenToCanvasPoint((corners[0] + corners[2]) * 0.5f);
+  };
+  // Icons leave the row spread on a small ring, so ten of them do not start as one.
+  const float angle = static_cast<float>(index) * 2.3999632f;
+  const engine::Vector2 start = placeOf(&from) + engine::Vector2{std::cos(angle), std::sin(angle)} * kSpread;
+  engine::GameObject* icon = engine::GameObject::Create("RewardIcon", &overlay.transform());
+  auto* rect = icon->AddComponent<engine::RectTransform>();
+  rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+  rect->SetSizeDelta({kIconSize, kIconSize});
+  icon->AddComponent<ItemIcon>()->SetItem(id);
+  auto* flight = icon->AddComponent<FxUiItem>();
+  const engine::Ref<engine::GameObject> anchor = id == ItemID::GEM ? tfGem : tfCoin;
+  flight->OnRun(
+      start, [placeOf, anchor] { return placeOf(anchor.Get()); }, duration, delay, std::move(done));
+  return flight;
 }
 
 Fx_ClampItem* FxManager::FxCollectItem(engine::Vector3 from, float duration, float delay, Done done, int value,
@@ -229,7 +290,9 @@ Fx_ClampItem* FxManager::FxCollectItem(engine::Vector3 from, float duration, flo
     return nullptr;
   }
   Fx_ClampItem* icon = builder(transform());
-  icon->OnRun(from, TargetOf(gem ? tfGem : tfCoin), duration, delay, std::move(done), value);
+  icon->OnRun(
+      from, [anchor = gem ? tfGem : tfCoin] { return LandingPoint(anchor.Get()); }, duration, delay, std::move(done),
+      value);
   return icon;
 }
 

@@ -9,9 +9,11 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/ui/canvas.hpp"
 #include "fx/fx_clamp_item.hpp"
 #include "fx/fx_particle.hpp"
 #include "fx/fx_text.hpp"
+#include "fx/fx_ui_item.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
@@ -45,8 +47,9 @@ class FxManager : public SingleMonobeha<FxManager> {
   // The flying coin and gem icons (never pooled).
   ItemBuilder fxClampCoin;
   ItemBuilder fxClampGem;
-  // Where coin and gem icons fly to (the HUD counters); when absent, the top of the main
-  // camera's view.
+  // Where coin and gem icons fly to: a counter on a screen-space canvas (the icons land on the
+  // world point under its centre as the main camera sees it, followed through the flight while
+  // the camera moves) or any world object; when absent, the top of the main camera's view.
   engine::Ref<engine::GameObject> tfCoin;
   engine::Ref<engine::GameObject> tfGem;
 
@@ -83,6 +86,12 @@ class FxManager : public SingleMonobeha<FxManager> {
   // One icon of `id` from `from`, after `delay` seconds; `done` runs on arrival, at once for
   // items that have no icon. Returns the icon, or null.
   Fx_ClampItem* FxCollectItem(engine::Vector3 from, float duration, float delay, Done done, int value, ItemID id);
+  // One icon flying on screen, over every popup, from the canvas element `from` to the counter
+  // of `id`; the `index`-th icon of a reward starts a little apart from the others.
+  FxUiItem* FlyOnScreen(const engine::GameObject& from, int index, float duration, float delay, Done done, ItemID id);
+
+  // Draw order of the canvas the on-screen reward icons fly on: above the popups (20).
+  static constexpr int kOverlaySortingOrder = 30;
 
   // The effects asked for so far, oldest first (the last 64).
   const std::vector<Request>& requests() const { return requests_; }
@@ -96,10 +105,20 @@ class FxManager : public SingleMonobeha<FxManager> {
                        Done done);
   FxText* ShowText(const char* name, Prefab<FxText>& prefab, bool pooled, engine::Vector3 pos, bool skipDestroy,
                    Done done);
-  engine::Vector3 TargetOf(const engine::Ref<engine::GameObject>& anchor) const;
+  // Where an icon for `anchor` lands right now (see tfCoin).
+  static engine::Vector3 LandingPoint(const engine::GameObject* anchor);
 
   std::vector<Request> requests_;
   bool loaded_ = false;
+
+  // True for an element of a canvas (it has no place in the world).
+  static bool OnCanvas(const engine::GameObject* object);
+  // The canvas on-screen reward icons fly on, made on first use.
+  engine::Canvas& Overlay();
+
+  static constexpr float kIconSize = 96.0f;
+  static constexpr float kSpread = 40.0f;
+  engine::Ref<engine::Canvas> overlay_;
 };
 
 }  // namespace game

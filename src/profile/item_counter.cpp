@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/tween/ui_tweens.hpp"
 #include "profile/current_user.hpp"
+#include "profile/decimal_text.hpp"
 
 namespace game {
 
@@ -26,7 +29,17 @@ void ItemCounter::Refresh() {
   engine::Label* text = label.Get();
   if (text == nullptr) return;
   CurrentUser* user = CurrentUser::main();
-  text->SetText(user != nullptr ? std::to_string(user->GetItem(itemID)) : "0");
+  const int value = user != nullptr ? user->GetItem(itemID) : 0;
+  const std::optional<int> before = std::exchange(count_, value);
+  if (before == value && counting_.IsActive()) return;  // a save that changed nothing of ours
+  counting_.Kill();
+  if (countSeconds > 0.0f && before.has_value() && *before != value && gameObject().activeInHierarchy()) {
+    // From the number on show: mid-way when an earlier change was still counting.
+    const int from = DecimalText::ParseInt32(text->text()).value_or(*before);
+    counting_ = engine::UiTweens::Count(*text, from, value, countSeconds).SetUpdate(true);
+    return;
+  }
+  text->SetText(std::to_string(value));
 }
 
 void ItemCounter::RefreshAll() {

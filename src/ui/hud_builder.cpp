@@ -15,11 +15,14 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_animation.hpp"
+#include "fx/fx_manager.hpp"
 #include "ui/button_custom.hpp"
 #include "ui/capacity_ui.hpp"
+#include "ui/currency_bar.hpp"
 #include "ui/popup_id.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
+#include "ui/slow_motion_vignette.hpp"
 
 namespace game {
 
@@ -31,6 +34,8 @@ using Feature = FeatureUnlockConfig::FeatureID;
 namespace {
 
 constexpr float kSlideSeconds = 0.35f;
+// Above the popups (20), below the reward icons flying over them (30).
+constexpr int kTopBarSortingOrder = 25;
 
 engine::RectTransform* Rect(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 size, Vector2 at) {
   auto* rect = GameObject::Create(name, &parent)->AddComponent<engine::RectTransform>();
@@ -161,13 +166,15 @@ void AddMenuClips(engine::UiAnimation& anim, const std::shared_ptr<Bars>& bars, 
 
 }  // namespace
 
-void HudBuilder::Build(GameScene& scene, int level) {
+void HudBuilder::Build(GameScene& scene, int level, InputManager* input) {
   GameObject* hud = GameObject::Create("HUD");
   auto* canvas = hud->AddComponent<engine::Canvas>();
   canvas->SetSortingOrder(10);
   auto* root = hud->AddComponent<engine::RectTransform>();
   root->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
   engine::Transform& top = hud->transform();
+  // Under everything else of the HUD: the edges darken while the game is slowed.
+  SlowMotionVignette::Create(top, input);
 
   engine::RectTransform* title = Rect("TxtLevel", top, {0.5f, 1.0f}, {520, 110}, {0, -200});
   scene.txtLevel = Text(title->transform(), "Label", "Level " + std::to_string(level), {520, 110}, {0, 0}, 64);
@@ -246,8 +253,12 @@ void HudBuilder::Build(GameScene& scene, int level) {
   prompt->gameObject().SetActive(false);
   scene.objTapToPlay = &prompt->gameObject();
 
-  // The menu's top bar: the counters (left) and the settings button (right).
-  engine::RectTransform* topBar = Rect("TopUI", top, {0.5f, 1.0f}, {1080, 200}, {0, 0});
+  // The menu's top bar: the coin and gem counters, and the settings button at the right.
+  // It has a canvas of its own above the popups, so coins flown in from a popup land on a
+  // counter the player sees.
+  GameObject* topCanvas = GameObject::Create("TopCanvas", &top);
+  topCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(kTopBarSortingOrder);
+  engine::RectTransform* topBar = Rect("TopUI", topCanvas->transform(), {0.5f, 1.0f}, {1080, 200}, {0, 0});
   scene.tfTopUI = topBar;
   engine::RectTransform* setting = Rect("BtnSetting", topBar->transform(), {1.0f, 1.0f}, {150, 150}, {-40, -40});
   auto* gear = setting->gameObject().AddComponent<engine::Image>();
@@ -257,6 +268,16 @@ void HudBuilder::Build(GameScene& scene, int level) {
   Text(setting->transform(), "Gear", "\u2699", {120, 120}, {0, 4}, 96);
   scene.btnSetting = setting->gameObject().AddComponent<engine::Button>();
   setting->gameObject().SetActive(PopupManager::IsRegistered(PopupID::PopupSetting));
+  // The coin and gem counters; rewards fly into their icons.
+  engine::RectTransform* counters = Rect("Counters", topBar->transform(), {0.5f, 1.0f}, {1080, 150}, {0, -40});
+  if (setting->gameObject().activeSelf()) {
+    counters->SetSizeDelta({880, 150});
+    counters->SetAnchoredPosition({-100, -40});
+  }
+  CurrencyBar* currency = CurrencyBar::Build(*counters);
+  FxManager* fx = FxManager::Instance();
+  fx->tfCoin = currency->coinIcon;
+  fx->tfGem = currency->gemIcon;
 
   // The menu's bottom bar: one button per feature screen.
   engine::RectTransform* bottomBar = Rect("BottomUI", top, {0.5f, 0.0f}, {1080, 300}, {0, 40});

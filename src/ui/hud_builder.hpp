@@ -3,6 +3,7 @@
 namespace game {
 
 class GameScene;
+class InputManager;
 
 // Builds the main scene's interface on its own canvas and hands its parts to `scene`: the HUD
 // (level label, checkpoint bar, pause button, magazine counter, boss bar, tutorial overlay) and
@@ -13,7 +14,8 @@ class HudBuilder {
   // Most checkpoint segments the bar can show.
   static constexpr int kMostSegments = 12;
 
-  static void Build(GameScene& scene, int level);
+  // `input` (may be null) tells the slow-motion vignette when the game slows.
+  static void Build(GameScene& scene, int level, InputManager* input = nullptr);
 };
 
 }  // namespace game

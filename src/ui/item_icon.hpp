@@ -2,31 +2,38 @@
 
 #include <vector>
 
+#include "config/icon_recipe.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/ui_graphic.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
-class IconRecipe;
-
-// An item's icon (a coin, a gem, a bow) drawn in its rect from the item icon table, aspect kept
-// and centred. Draws nothing for an item the table lacks. Not a raycast target.
+// An item's vector icon on a canvas, fitted into the element's rect (aspect kept, centred), so a
+// counter shows the same coin or gem as the icons that fly to it. The graphic's colour multiplies
+// the drawing. The triangles are cut once and again only when the rect, the pixel scale or the
+// colour changes. Not a raycast target by default.
 class ItemIcon : public engine::UiGraphic {
  public:
-  ItemIcon() : engine::UiGraphic(false) {}
+  ItemIcon() : UiGraphic(false) {}
 
-  // The item shown.
-  ItemID itemID() const { return itemID_; }
-  void SetItem(ItemID itemID);
+  // Draws `recipe` (kept as a copy; its colour slots must be filled).
+  void SetRecipe(IconRecipe recipe);
+  // Draws the icon the sprite table has for `id`; false, and nothing drawn, when it has none.
+  bool SetItem(ItemID id);
+  // Triangles of the last draw (local units), for tests and layouts.
+  const std::vector<engine::Vertex>& mesh() const { return mesh_; }
 
   void Populate(engine::UiDrawContext& context) override;
 
  private:
-  ItemID itemID_ = ItemID::COIN;
-  const IconRecipe* recipe_ = nullptr;
-  bool looked_ = false;
+  IconRecipe recipe_;
   std::vector<engine::Vertex> mesh_;
+  engine::UiRect meshRect_;
+  float meshPixelsPerUnit_ = 0.0f;
+  engine::Color meshColor_;
+  bool meshValid_ = false;
 };
 
 }  // namespace game

@@ -422,3 +422,53 @@ TEST_F(TweenTweens, TweensWriteAfterLateUpdateAndBeforeTheDraw) {
   Step();
   EXPECT_EQ(log, (Strings{"LateUpdate", "Tween", "Draw x=2.000000"}));
 }
+
+// A count hands out whole numbers, each different from the one before, moving one way only, and
+// ends exactly on its last number.
+struct CountCase {
+  const char* name;
+  int from;
+  int to;
+  float duration;
+  Ease ease;
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class TweenCount : public TweenTweens, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(TweenCount, WritesEachNewWholeNumberOnceAndEndsOnTheLast) {
+  const CountCase& c = GetParam();
+  std::vector<int> written;
+  const Tween count = Tweens::CountTo([&](int n) { written.push_back(n); }, c.from, c.to, c.duration).SetEase(c.ease);
+  const int frames = StepUntil([&] { return !count.IsActive(); }, 120);
+  EXPECT_EQ(frames, std::max(1, static_cast<int>(std::lround(c.duration * 60.0f))));
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), c.to);
+  const int step = c.to >= c.from ? 1 : -1;
+  int previous = c.from - step;
+  for (int n : written) {
+    EXPECT_GT(static_cast<long long>(n - previous) * step, 0) << "after " << previous;
+    previous = n;
+  }
+  EXPECT_LE(written.size(), static_cast<std::size_t>(std::abs(static_cast<long long>(c.to) - c.from) + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TweenCount,
+                         ::testing::Values(CountCase{"Up", 0, 250, 1.0f, Ease::OutQuad},
+                                           CountCase{"Down", 1200, 950, 0.5f, Ease::OutQuad},
+                                           CountCase{"ThroughZero", -40, 40, 0.5f, Ease::InOutSine},
+                                           CountCase{"Unchanged", 7, 7, 0.5f, Ease::OutQuad},
+                                           CountCase{"Instant", 3, 9, 0.0f, Ease::OutQuad},
+                                           CountCase{"LargerThanAFloatHolds", 0, 2'000'000'001, 1.0f, Ease::OutQuad}),
+                         [](const ::testing::TestParamInfo<CountCase>& p) { return std::string(p.param.name); });
+
+TEST_F(TweenTweens, ALinearCountOfSixtyOverASecondGoesUpByOneEachFrame) {
+  std::vector<int> written;
+  Tweens::CountTo([&](int n) { written.push_back(n); }, 0, 60, 1.0f).SetEase(Ease::Linear);
+  std::vector<int> expected;
+  for (int frame = 1; frame <= 60; ++frame) {
+    Step();
+    expected.push_back(frame);
+    ASSERT_EQ(written, expected);
+  }
+}

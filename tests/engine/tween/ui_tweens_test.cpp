@@ -65,3 +65,15 @@ TEST_F(TweenUi, APageSlidesToAWholeCanvasUnit) {
   }
   EXPECT_EQ(rect->anchoredPosition().x, -1037.0f);
 }
+
+TEST_F(TweenUi, ARewardRowCountsUpBehindItsPlusSign) {
+  GameObject* row = MakeObject("row");
+  auto* reward = row->AddComponent<engine::Label>();
+  reward->SetText("+0");
+  UiTweens::Count(*reward, 0, 250, 0.5f, "+");
+  Steps(15);
+  // Half the time, out-quad: three quarters of the way.
+  EXPECT_EQ(reward->text(), "+" + std::to_string(static_cast<int>(std::lround(250 * 0.75))));
+  Steps(15);
+  EXPECT_EQ(reward->text(), "+250");
+}

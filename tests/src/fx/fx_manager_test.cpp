@@ -11,7 +11,10 @@
 #include "core/pool_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "fx/fx_templates.hpp"
 #include "profile/current_user.hpp"
 #include "tests/src/config/config_fixture.hpp"
@@ -133,6 +136,77 @@ TEST_F(FxManagerTest, IconsFlyToTheirCounter) {
     EXPECT_NEAR(flying.Get()->transform().position().x, 2.0f, 1e-3f);
     EXPECT_NEAR(flying.Get()->transform().position().y, 4.0f, 1e-3f);
   }
+}
+
+// A coin counter on a screen-space canvas (540 x 960: a canvas unit is half a pixel) and the
+// main camera at (3, 1) showing 5 units either side of it vertically (96 pixels a unit).
+class FxManagerCanvasAnchor : public FxManagerTest {
+ protected:
+  FxManagerCanvasAnchor() {
+    engine::GameObject* eye = engine::GameObject::Create("camera");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition(Vector3{3.0f, 1.0f, -10.0f});
+    camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(5.0f);
+    engine::GameObject* menu = engine::GameObject::Create("menu");
+    menu->AddComponent<engine::Canvas>();
+    counter = engine::GameObject::Create("coin icon", &menu->transform())->AddComponent<engine::RectTransform>();
+    counter->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    counter->SetSizeDelta({100.0f, 100.0f});
+    counter->SetAnchoredPosition({-100.0f, -100.0f});  // centre at canvas (980, 1820): pixel (490, 50)
+    fx->tfCoin = &counter->gameObject();
+  }
+
+  // Flies one coin from the world origin and returns where it arrived; `midway` runs after the
+  // first ten frames of the flight.
+  Vector3 FlyOne(const std::function<void()>& midway = {}) {
+    Fx_ClampItem* icon = fx->FxCollectItem(Vector3{}, 0.5f, 0.0f, {}, 1, ItemID::COIN);
+    EXPECT_NE(icon, nullptr);
+    const engine::Ref<Fx_ClampItem> flying(icon);
+    for (int frame = 0; frame < 60 && flying.Get() != nullptr && !flying.Get()->arrived(); ++frame) {
+      if (frame == 10 && midway) midway();
+      Step();
+    }
+    if (flying.Get() == nullptr || !flying.Get()->arrived()) {
+      ADD_FAILURE() << "the icon never arrived";
+      return {};
+    }
+    return flying.Get()->transform().position();
+  }
+  // Where a world point shows on the screen, through the camera as it is now.
+  engine::Vector2 OnScreen(Vector3 world) const { return camera->WorldToScreenPoint(world); }
+
+  engine::Camera* camera = nullptr;
+  engine::RectTransform* counter = nullptr;
+};
+
+TEST_F(FxManagerCanvasAnchor, IconsLandOnTheWorldPointUnderTheCounter) {
+  const Vector3 landed = FlyOne();
+  // (490, 50) is 220 pixels right of the middle and 430 above it.
+  EXPECT_NEAR(landed.x, 3.0f + 220.0f / 96.0f, 1e-3f);
+  EXPECT_NEAR(landed.y, 1.0f + 430.0f / 96.0f, 1e-3f);
+  EXPECT_EQ(landed.z, 0.0f);
+}
+
+TEST_F(FxManagerCanvasAnchor, IconsFollowTheCounterWhileTheCameraMoves) {
+  const engine::Vector2 landed = OnScreen(FlyOne([this] {
+    camera->transform().SetPosition(Vector3{7.0f, -2.0f, -10.0f});
+  }));
+  EXPECT_NEAR(landed.x, 490.0f, 0.1f);
+  EXPECT_NEAR(landed.y, 50.0f, 0.1f);
+}
+
+TEST_F(FxManagerCanvasAnchor, IconsFollowTheCounterWhenItMovesOnTheCanvas) {
+  const engine::Vector2 landed = OnScreen(FlyOne([this] { counter->SetAnchoredPosition({-300.0f, -100.0f}); }));
+  EXPECT_NEAR(landed.x, 390.0f, 0.1f);
+  EXPECT_NEAR(landed.y, 50.0f, 0.1f);
+}
+
+TEST_F(FxManagerCanvasAnchor, WithoutACounterIconsHeadForTheTopOfTheView) {
+  fx->tfCoin = {};
+  const engine::Vector2 landed = OnScreen(FlyOne());
+  EXPECT_NEAR(landed.x, 270.0f, 0.1f);
+  EXPECT_NEAR(landed.y, 480.0f - 0.85f * 480.0f, 0.1f);
 }
 
 TEST_F(FxManagerTest, OtherItemsShowNothingAndArriveAtOnce) {
