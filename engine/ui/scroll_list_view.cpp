@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/ui/rect_clip.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 #include "engine/ui/ui_input.hpp"
@@ -76,6 +77,7 @@ void ScrollListView::EnsureContent() {
   if (content_ != nullptr) return;
   viewport_ = GetComponent<RectTransform>();
   if (viewport_ == nullptr) viewport_ = gameObject().AddComponent<RectTransform>();
+  if (GetComponent<RectClip>() == nullptr) gameObject().AddComponent<RectClip>();
   content_ = GameObject::Create("Content", &transform())->AddComponent<RectTransform>();
   PlaceContent();
 }

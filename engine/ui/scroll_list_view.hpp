@@ -31,8 +31,9 @@ class RectTransform;
 // threshold the list glides to the cell nearest the alignment point and calls onSnapped with
 // its index. Drags, inertia, jumps and snaps run on real (unscaled) time.
 //
-// Drawing is not clipped to the viewport: the draw list has no clip rect. Cells wholly outside
-// are not drawn because they are pooled and switched off; a cell partly in view draws whole.
+// The viewport gets a RectClip (unless it has one), so a cell partly in view is cut at the
+// viewport's edges (its text shows while the text's anchor is inside); cells wholly outside are
+// pooled and switched off, so they cost nothing to draw. Disable the RectClip to draw cells whole.
 //
 // Once the pool has as many cells as ever showed at once, scrolling allocates nothing.
 class ScrollListView : public Component {
