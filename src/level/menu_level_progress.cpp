@@ -109,7 +109,6 @@ MenuLevelProgress* MenuLevelProgress::Build(engine::Transform& parent) {
   track->SetColor(Color::FromHex(0x1D2340));
   track->SetGradientTop(Color::FromHex(0x283058));
   track->SetCornerRadius(40.0f);
-  track->SetOutline(Color::FromHex(0x0E1226), 3.0f);
   track->SetShadow(Color{0.0f, 0.0f, 0.0f, 0.35f}, {0.0f, -6.0f});
   auto* row = root->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row->SetPadding(engine::UiPadding::All(kTrackPadding));

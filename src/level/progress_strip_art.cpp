@@ -144,10 +144,10 @@ std::shared_ptr<const engine::VectorSprite> ProgressStripArt::ChapterBadge(std::
   const float r = kBadgeSize * 0.5f;
   const Vector2 c{r, r};
   const float inner = r - 5.0f;
-  Shapes::Circle(out, c, r, kCream, engine::Affine2::Identity(), 28);
-  GradientDisc(out, c, inner, Color::FromHex(style.skyBottom), Color::FromHex(style.skyTop), 28);
+  Shapes::Circle(out, c, r, kCream, engine::Affine2::Identity(), 22);
+  GradientDisc(out, c, inner, Color::FromHex(style.skyBottom), Color::FromHex(style.skyTop), 22);
   Shapes::Circle(out, style.lightAt * kBadgeSize, style.lightRadius * kBadgeSize, Color::FromHex(style.light),
-                 engine::Affine2::Identity(), 14);
+                 engine::Affine2::Identity(), 10);
   HillsInDisc(out, c, inner, r - 0.12f * kBadgeSize, 0.07f * kBadgeSize, 0.11f, 0.6f, Color::FromHex(style.farHills),
               12);
   HillsInDisc(out, c, inner, r - 0.26f * kBadgeSize, 0.05f * kBadgeSize, 0.15f, 2.4f, Color::FromHex(style.nearHills),
