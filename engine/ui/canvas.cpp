@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_clip.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
@@ -90,6 +91,19 @@ void Canvas::Visit(const Transform& node, const UiRect& parentRect, const Affine
   }
   const RectTransform::Placement place = RectTransform::Place(object, parentRect, true);
   const Affine2 toCanvas = parentToCanvas * place.toParent;
+  const std::optional<UiRect> outerClip = context_.clip();
+  if (const auto* clip = object.GetComponent<RectClip>(); clip != nullptr && clip->isActiveAndEnabled()) {
+    const Affine2 toPixels = toScreen_ * toCanvas;
+    const UiRect& r = place.rect;
+    const Vector2 corners[4] = {toPixels.Apply(r.min), toPixels.Apply({r.min.x, r.max.y}), toPixels.Apply(r.max),
+                                toPixels.Apply({r.max.x, r.min.y})};
+    UiRect box = UiRect::Bounding(corners);
+    if (outerClip) {
+      box.min = {std::max(box.min.x, outerClip->min.x), std::max(box.min.y, outerClip->min.y)};
+      box.max = {std::min(box.max.x, outerClip->max.x), std::min(box.max.y, outerClip->max.y)};
+    }
+    context_.SetClip(box);
+  }
   Color below = tint;
   for (const auto& component : object.components()) {
     auto* graphic = dynamic_cast<UiGraphic*>(component.get());
@@ -100,6 +114,7 @@ void Canvas::Visit(const Transform& node, const UiRect& parentRect, const Affine
     below = Multiply(below, graphic->stateTint());
   }
   for (const Transform* child : node.children()) Visit(*child, place.rect, toCanvas, below);
+  context_.SetClip(outerClip);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,16 +25,22 @@ class UiDrawContext {
   float pixelsPerUnitX() const { return ppuX_; }
   float pixelsPerUnitY() const { return ppuY_; }
 
-  // Adds triangles given in local units: moved to pixels and multiplied by tint().
+  // Adds triangles given in local units: moved to pixels, multiplied by tint() and cut to the clip.
   void AddLocalTriangles(std::span<const Vertex> local);
-  // Adds a text run whose position and size are already in pixels (its colours are not tinted here).
+  // Adds a text run whose position and size are already in pixels (its colours are not tinted
+  // here); dropped when its position lies outside the clip.
   void AddText(TextRun pixelRun);
+  // The pixel rect (y down) drawing is cut to, or none.
+  const std::optional<UiRect>& clip() const { return clip_; }
 
  private:
   friend class Canvas;
   void Begin(DrawList& list, int layer, int order);
   void SetElement(const UiRect& rect, const Affine2& toPixels, Color tint);
+  void SetClip(const std::optional<UiRect>& clip) { clip_ = clip; }
   void Flush();
+  // Adds one pixel-space triangle cut to clip_.
+  void AddClipped(const Vertex (&triangle)[3]);
 
   DrawList* list_ = nullptr;
   int layer_ = 0;
@@ -43,6 +50,7 @@ class UiDrawContext {
   Color tint_ = Color::White();
   float ppuX_ = 1.0f;
   float ppuY_ = 1.0f;
+  std::optional<UiRect> clip_;
   std::vector<Vertex> pending_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/platform/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_clip.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
@@ -20,11 +21,15 @@ UiGraphic* HitInSubtree(const Transform& node, const UiRect& parentRect, const A
     return nullptr;
   const RectTransform::Placement place = RectTransform::Place(object, parentRect, false);
   const Affine2 toCanvas = parentToCanvas * place.toParent;
+  const auto inverse = toCanvas.Inverse();
+  const bool over = inverse && place.rect.Contains(inverse->Apply(canvasPoint));
+  // Outside a clip nothing below it is drawn, so nothing there is hit either.
+  if (const auto* clip = object.GetComponent<RectClip>(); !over && clip != nullptr && clip->isActiveAndEnabled())
+    return nullptr;
   const auto& children = node.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (UiGraphic* hit = HitInSubtree(**it, place.rect, toCanvas, canvasPoint)) return hit;
-  const auto inverse = toCanvas.Inverse();
-  if (!inverse || !place.rect.Contains(inverse->Apply(canvasPoint))) return nullptr;
+  if (!over) return nullptr;
   const auto& components = object.components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
     auto* graphic = dynamic_cast<UiGraphic*>(it->get());

@@ -121,8 +121,8 @@ void MapManager::LoadMap() {
   if (const LevelData* data = GetMap(std::min(level, levelCount()))) current = MapBuilder::Build(*data, nullptr);
 }
 
-const Chapter* MapManager::GetChapter(int mapID) const {
-  for (const Chapter& c : chapters) {
+const Chapter* MapManager::GetChapter(const std::vector<Chapter>& catalogue, int mapID) {
+  for (const Chapter& c : catalogue) {
     for (const LevelData& m : c.maps)
       if (m.id == mapID) return &c;
   }

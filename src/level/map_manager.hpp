@@ -50,7 +50,9 @@ class MapManager : public UpdateMonoBeha {
   // Replaces the current map by a new copy of the profile's level (the last one beyond the end).
   void LoadMap();
   // The first chapter holding map `mapID`, or null.
-  const Chapter* GetChapter(int mapID) const;
+  const Chapter* GetChapter(int mapID) const { return GetChapter(chapters, mapID); }
+  // The first chapter of `catalogue` holding map `mapID`, or null.
+  static const Chapter* GetChapter(const std::vector<Chapter>& catalogue, int mapID);
   // The template of map `mapID`, or null.
   const LevelData* GetMap(int mapID) const;
   // The attempt ends: writes the reached checkpoint, counting a failure short of the end.

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_animation.hpp"
 #include "fx/fx_manager.hpp"
+#include "level/menu_level_progress.hpp"
 #include "ui/button_custom.hpp"
 #include "ui/capacity_ui.hpp"
 #include "ui/currency_bar.hpp"
@@ -291,6 +292,9 @@ void HudBuilder::Build(GameScene& scene, int level, InputManager* input) {
   engine::Button* story = MenuButton(row, "BtnStory", "Story", Feature::Story, PopupID::PopupEditor, 0);
   story->gameObject().SetActive(false);
   scene.btnStory = story;
+  // The chapter's levels over the bottom bar; it slides away with the bar.
+  engine::RectTransform* strip = Rect("LevelProgress", row, {0.5f, 1.0f}, {900, 120}, {0, 110});
+  MenuLevelProgress::Build(strip->transform());
   scene.tfHide = {&topBar->gameObject(), &bottomBar->gameObject()};
 
   auto* anim = scene.gameObject().AddComponent<engine::UiAnimation>();
