@@ -14,6 +14,7 @@
 #include "engine/render/shapes.hpp"
 #include "level/camera_manager.hpp"
 #include "src/core/level_fixture.hpp"
+#include "tests/src/ui/level_end_fixture.hpp"
 
 using State = game::GameManager::GameState;
 
@@ -129,3 +130,52 @@ TEST_F(ToolsAutoPlayerAim, FiresAtEnemiesAndTargetsButNeverWithAHostageOnTheLine
   board->OnContact(hit);
   EXPECT_FALSE(Aims({boardShape})) << "a fallen target";
 }
+
+namespace game::test {
+namespace {
+
+class ToolsAutoPlayerPopups : public LevelEnd {};
+
+TEST_F(ToolsAutoPlayerPopups, PressesNextOnTheWinPopupOnceItsCoinsHadTimeToFly) {
+  tools::AutoPlayer* bot = tools::AutoPlayer::Install();
+  Run();
+  level->ChangeState(State::Win);
+  Seconds(1.0f);
+  EXPECT_TRUE(IsOpen(PopupID::PopupGameWin));
+  EXPECT_EQ(bot->popupPresses(), 0) << "pressed before the rewards were shown";
+  Seconds(3.0f);
+  EXPECT_EQ(bot->popupPresses(), 1);
+  EXPECT_TRUE(Get<Popup>(PopupID::PopupGameWin)->isClosing);
+}
+
+TEST_F(ToolsAutoPlayerPopups, PaysForTheReviveOnlyWithEnoughGems) {
+  struct Case {
+    int gems;
+    bool pays;
+  };
+  for (const Case& c : {Case{10, false}, Case{60, true}}) {
+    CurrentUser::main()->SetItem(ItemID::GEM, c.gems);
+    tools::AutoPlayer* bot = tools::AutoPlayer::Install();
+    Run();
+    CurrentUser::main()->UpdateLevelStatistic(1, [](LevelStatistic& r) { r.current_checkpoint = 3; });
+    level->mapManager->current_checkpoint = 3;
+    level->mapManager->total_checkpoint = 4;
+    level->rebornCount = 0;
+    level->ChangeState(State::Lose);
+    Seconds(2.0f);
+    EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::GEM), c.pays ? c.gems - 50 : c.gems) << c.gems;
+    engine::GameObject::Destroy(&bot->gameObject());
+    for (PopupID id : {PopupID::PopupReborn, PopupID::PopupGameLose}) {
+      if (!IsOpen(id)) continue;
+      Popup* popup = popups()->GetPopup(id);
+      popup->onClose.RemoveAllListeners();
+      popup->Close();
+    }
+    Seconds(1.0f);
+    level->ChangeState(State::Start);
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace game::test
