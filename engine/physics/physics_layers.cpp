@@ -65,7 +65,7 @@ std::optional<PhysicsLayers> PhysicsLayers::FromJson(const nlohmann::json& docum
     if (!name.is_string() || name.get_ref<const std::string&>().empty())
       return fail(field, "expected a non-empty string");
     if (table.NameToLayer(name.get_ref<const std::string&>()) >= 0)
-      return fail(field, "\"" + name.get<std::string>() + "\" is named twice");
+      return fail(field, "\"" + name.get_ref<const std::string&>() + "\" is named twice");
     table.names_.push_back(name.get<std::string>());
   }
 
@@ -79,8 +79,9 @@ std::optional<PhysicsLayers> PhysicsLayers::FromJson(const nlohmann::json& docum
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string field = "collide." + key + "[" + std::to_string(i) + "]";
       if (!list[i].is_string()) return fail(field, "expected a layer name");
-      const int column = table.NameToLayer(list[i].get_ref<const std::string&>());
-      if (column < 0) return fail(field, "\"" + list[i].get<std::string>() + "\" is not a name in \"layers\"");
+      const std::string& name = list[i].get_ref<const std::string&>();
+      const int column = table.NameToLayer(name);
+      if (column < 0) return fail(field, "\"" + name + "\" is not a name in \"layers\"");
       table.collide_[static_cast<std::size_t>(row)] |= 1u << column;
     }
   }

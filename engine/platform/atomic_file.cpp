@@ -238,12 +238,18 @@ std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem
                                                            std::chrono::system_clock::time_point now,
                                                            std::string& error) {
   std::filesystem::path base = path;
-  base += "." + std::string(reason) + "-" + UtcStamp(now);
+  base += ".";
+  base += reason;
+  base += "-";
+  base += UtcStamp(now);
   // A bound keeps a broken file system from spinning here forever.
   constexpr int kMaxAttempts = 10000;
   for (int counter = 0; counter < kMaxAttempts; ++counter) {
     std::filesystem::path target = base;
-    if (counter > 0) target += "." + std::to_string(counter);
+    if (counter > 0) {
+      target += ".";
+      target += std::to_string(counter);
+    }
     const int err = RenameNoReplace(path, target);
     if (err == 0) return target;
     if (err != EEXIST) {

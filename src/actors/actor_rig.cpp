@@ -141,7 +141,7 @@ class ActorRigReader {
       const std::string at = ContentReader::At(field, i);
       if (!value.is_string()) r_.Fault(at, "must be a bone name (a string)");
       else if (skeleton_ != nullptr && skeleton_->FindBone(value.get<std::string>()) < 0)
-        r_.Fault(at, "\"" + value.get<std::string>() + "\" is not a bone of " + skeletonFile_);
+        r_.Fault(at, "\"" + value.get_ref<const std::string&>() + "\" is not a bone of " + skeletonFile_);
       else names.push_back(value.get<std::string>());
     }
     return names;

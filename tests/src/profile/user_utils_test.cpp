@@ -87,7 +87,7 @@ TEST_F(ProfileUserUtils, ChecksumSeesSwapsInsertionsAndTruncation) {
   }
   for (std::size_t i = 0; i <= text.size(); ++i) {
     std::string inserted = text;
-    inserted.insert(i, "1");
+    inserted.insert(i, 1, '1');
     ASSERT_NE(UserUtils::CheckSum(inserted), sum) << "insert at " << i;
     if (i < text.size()) {
       ASSERT_NE(UserUtils::CheckSum(text.substr(0, i)), sum) << "cut at " << i;
