@@ -220,12 +220,11 @@ const char* KindOf(mode_t mode) {
 }
 
 std::string NotRegular(const std::filesystem::path& path, mode_t mode) {
-  return "cannot read " + path.string() + ": it is " + KindOf(mode) + ", not a regular file";
+  return path.string() + ": is " + std::string(KindOf(mode)) + ", not a regular file";
 }
 
 std::string TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
-  return "cannot read " + path.string() + ": it holds more than " + std::to_string(maxBytes) +
-         " bytes, the most it may hold";
+  return path.string() + ": holds more than " + std::to_string(maxBytes) + " bytes, the most it may hold";
 }
 
 }  // namespace

@@ -118,6 +118,19 @@ grep -q "GameConfig.json: RebornCountPerLevel: " "$work/out" || { fail "the faul
 [ $? -ne 0 ] || fail "the game started on broken content"
 grep -q "GameConfig.json: RebornCountPerLevel: " "$work/err" || { fail "the game's refusal does not name the fault:"; cat "$work/err"; }
 
+# Damage the checker must name instead of aborting: a number beyond the double range, a value of
+# the wrong type in the chapters.
+cp -r "$content_dir" "$work/content-huge"
+printf '{"ShowShopEndGameLevels": 1e400}' >"$work/content-huge/ConfigData/GameConfig.json"
+cp -r "$content_dir" "$work/content-typed"
+sed -i 's/"name": "[^"]*"/"name": 1/' "$work/content-typed/levels/chapters.json"
+for broken in content-huge:GameConfig.json content-typed:chapters.json; do
+  "$bin" check-content --content-dir "$work/${broken%%:*}" >"$work/out" 2>"$work/err"
+  code=$?
+  [ $code -eq 1 ] || { fail "check-content on ${broken%%:*} exited $code"; cat "$work/err"; }
+  grep -q "${broken#*:}: " "$work/out" || { fail "check-content on ${broken%%:*} does not name ${broken#*:}:"; cat "$work/out"; }
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
