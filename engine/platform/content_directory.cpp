@@ -1,8 +1,8 @@
 #include "engine/platform/content_directory.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/platform/atomic_file.hpp"
 
 namespace engine {
 
@@ -18,14 +18,14 @@ bool ContentDirectory::Set(const std::filesystem::path& folder, std::string& err
 
 std::optional<nlohmann::json> ContentDirectory::ReadJson(const std::string& relative, std::string& error) {
   const std::filesystem::path file = Resolve(relative);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
     error = file.string() + ": file is missing or unreadable";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string content = text.str();
+  // Only a regular file of a sane size: a FIFO would block the start, a link to a device eat memory.
+  std::string content;
+  if (!AtomicFile::ReadAll(file, content, error)) return std::nullopt;
   try {
     return nlohmann::json::parse(content);
   } catch (const nlohmann::json::parse_error& e) {
@@ -42,8 +42,20 @@ std::optional<nlohmann::json> ContentDirectory::ReadJson(const std::string& rela
     }
     error = file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
             ": not valid JSON";
-    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // Parsing throws one other fault: a number beyond the double range (out_of_range 406).
+    const std::string what = FaultText(e);
+    error = file.string() + ": " + (e.id == 406 ? "holds a number beyond the double range (" + what + ")" : what);
   }
+  return std::nullopt;
+}
+
+std::string ContentDirectory::FaultText(const nlohmann::json::exception& e) {
+  std::string what = e.what();
+  if (what.starts_with("[json.exception.")) {
+    if (const auto bracket = what.find("] "); bracket != std::string::npos) what.erase(0, bracket + 2);
+  }
+  return what;
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ class ContentDirectory {
   // Parses a JSON file of the content folder; nullopt with `error` as "<path>: <what is wrong>"
   // (missing file, or the line and column of a syntax error).
   static std::optional<nlohmann::json> ReadJson(const std::string& relative, std::string& error);
+  // The JSON library's message for e without its "[json.exception.type_error.302] " tag.
+  static std::string FaultText(const nlohmann::json::exception& e);
 
  private:
   static std::filesystem::path& root() {

@@ -43,8 +43,10 @@ struct File {
 };
 
 template <class Asset>
-Asset Read(File& file) {
-  return file.json ? Asset::FromJson(*file.json, file.reader) : Asset{};
+Asset Read(File& file, std::vector<std::string>& faults) {
+  Asset asset;
+  if (file.json) ContentCheck::Guard(file.name, faults, [&] { asset = Asset::FromJson(*file.json, file.reader); });
+  return asset;
 }
 
 bool IsEnemyGroup(WeaponGroupID id) { return id == WeaponGroupID::EnemyBow || id == WeaponGroupID::BossBow; }
@@ -206,6 +208,15 @@ void CheckIcons(const SpriteManager& sprites, const GunDataManager& weapons, con
 
 }  // namespace
 
+void ContentCheck::Guard(const std::filesystem::path& file, std::vector<std::string>& faults,
+                         const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const nlohmann::json::exception& e) {
+    faults.push_back(file.string() + ": " + engine::ContentDirectory::FaultText(e));
+  }
+}
+
 std::vector<std::string> ContentCheck::Files() {
   return {JsonFile(ConfigDataManager::kGameConfigPath),    JsonFile(ConfigDataManager::kFeatureUnlockConfigPath),
           JsonFile(ConfigDataManager::kWeaponConfigPath),  JsonFile(ConfigDataManager::kOutfitConfigPath),
@@ -219,38 +230,39 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   const std::vector<std::string> names = Files();
   // Files are read in the order above so faults come out grouped by file.
   File gameFile(contentDir, names[0], faults);
-  Read<GameConfig>(gameFile);
+  Read<GameConfig>(gameFile, faults);
   File featureFile(contentDir, names[1], faults);
-  const FeatureUnlockConfig features = Read<FeatureUnlockConfig>(featureFile);
+  const FeatureUnlockConfig features = Read<FeatureUnlockConfig>(featureFile, faults);
   CheckFeatures(features, featureFile);
   File weaponFile(contentDir, names[2], faults);
-  const GunDataManager weapons = Read<GunDataManager>(weaponFile);
+  const GunDataManager weapons = Read<GunDataManager>(weaponFile, faults);
   CheckWeapons(weapons, weaponFile);
   // The shots the weapons fire: the templates file itself and every weapon's `bullet` in it.
-  BulletTemplates::Check(contentDir, weapons, faults);
+  Guard(contentDir / BulletTemplates::kFile, faults, [&] { BulletTemplates::Check(contentDir, weapons, faults); });
   File outfitFile(contentDir, names[3], faults);
-  const OutfitDataManager outfits = Read<OutfitDataManager>(outfitFile);
+  const OutfitDataManager outfits = Read<OutfitDataManager>(outfitFile, faults);
   CheckOutfits(outfits, outfitFile);
   File spriteFile(contentDir, names[4], faults);
-  const SpriteManager sprites = Read<SpriteManager>(spriteFile);
+  const SpriteManager sprites = Read<SpriteManager>(spriteFile, faults);
   File giftFile(contentDir, names[5], faults);
-  const DailyGiftDataManager gifts = Read<DailyGiftDataManager>(giftFile);
+  const DailyGiftDataManager gifts = Read<DailyGiftDataManager>(giftFile, faults);
   CheckGifts(gifts, giftFile);
   File missionFile(contentDir, names[6], faults);
-  const DailyQuestDataManager missions = Read<DailyQuestDataManager>(missionFile);
+  const DailyQuestDataManager missions = Read<DailyQuestDataManager>(missionFile, faults);
   CheckMissions(missions, missionFile);
   File startFile(contentDir, names[7], faults);
-  CheckStartingInventory(startFile, weapons, outfits, faults);
+  Guard(startFile.name, faults, [&] { CheckStartingInventory(startFile, weapons, outfits, faults); });
   CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
   // The hero's rig must dress him in every outfit and arm him with every weapon read above.
-  HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults);
+  Guard(contentDir / HeroRig::kShippedFile, faults,
+        [&] { HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults); });
   // The level's effects: every one the effects manager asks for, each system within its budget.
-  FxTemplates::Check(contentDir, faults);
+  Guard(contentDir / FxTemplates::kFile, faults, [&] { FxTemplates::Check(contentDir, faults); });
   // The rig tables of the other animated bodies.
   for (const char* rig : {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",
                           "skeletons/enemy_duday_rig.json", "skeletons/boss_brute_rig.json",
                           "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"})
-    ActorRig::Read(contentDir, rig, faults);
+    Guard(contentDir / rig, faults, [&] { ActorRig::Read(contentDir, rig, faults); });
 
   for (const Extra& check : extra)
     if (check) check(contentDir, faults);

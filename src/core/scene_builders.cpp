@@ -41,7 +41,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kLookFile = "scenes/look.json";
 constexpr float kCameraSize = 5.5f;
 constexpr float kGroundY = -2.6f;
 constexpr float kLayerWidth = 24.0f;  // one hill layer tile; two tiles side by side cover the view
@@ -254,9 +253,9 @@ void BuildSample() {
 }  // namespace
 
 bool LoadSceneLook(std::string& error) {
-  auto doc = engine::ContentDirectory::ReadJson(kLookFile, error);
+  auto doc = engine::ContentDirectory::ReadJson(kSceneLookFile, error);
   if (!doc) return false;
-  Reader r{engine::ContentDirectory::Resolve(kLookFile).string(), error};
+  Reader r{engine::ContentDirectory::Resolve(kSceneLookFile).string(), error};
   SceneLook l;
   const nlohmann::json* splash = r.Object(*doc, "splash", "splash");
   if (splash == nullptr) return false;

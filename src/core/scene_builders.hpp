@@ -28,6 +28,8 @@ struct SceneLook {
   std::vector<Hill> hills;
 };
 
+// The look's file, relative to the content folder.
+inline constexpr const char* kSceneLookFile = "scenes/look.json";
 // Reads the look from the content folder; false with `error` as "file: field: what is wrong".
 bool LoadSceneLook(std::string& error);
 // The look last loaded (defaults before that).

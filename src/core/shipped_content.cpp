@@ -10,15 +10,23 @@ namespace game {
 
 ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir) {
   const std::array<ContentCheck::Extra, 3> extra = {
-      [](const std::filesystem::path&, std::vector<std::string>& faults) {
-        std::string error;
-        if (!LoadSceneLook(error)) faults.push_back(error);
+      [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        ContentCheck::Guard(dir / kSceneLookFile, faults, [&] {
+          std::string error;
+          if (!LoadSceneLook(error)) faults.push_back(error);
+        });
+      },
+      [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        ContentCheck::Guard(dir / engine::PhysicsLayers::kFile, faults, [&] {
+          std::string error;
+          if (!engine::PhysicsLayers::Load(error)) faults.push_back(error);
+        });
       },
       [](const std::filesystem::path&, std::vector<std::string>& faults) {
-        std::string error;
-        if (!engine::PhysicsLayers::Load(error)) faults.push_back(error);
+        // The chapters file and the level files it names; faults name the chapters file as the
+        // content folder sees it, as its other faults do.
+        ContentCheck::Guard(MapManager::kChaptersFile, faults, [&] { MapManager::LoadCatalogue(faults); });
       },
-      [](const std::filesystem::path&, std::vector<std::string>& faults) { MapManager::LoadCatalogue(faults); },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra);
   int levels = 0;

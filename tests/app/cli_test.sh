@@ -79,6 +79,14 @@ failed=$("$bin" --data-dir "$work/lose" store get currentUser | grep -o '<sessio
   grep -o 'failed="[0-9]*"' | grep -o '[0-9]*')
 [ "${failed:-0}" -ge 2 ] || fail "level 3 counts ${failed:-no} failures after the losing run"
 
+# A number beyond the double range in one store entry: the store lists without that entry and
+# keeps every other one, and the warning names it.
+mkdir -p "$work/huge"
+printf '{"format":1,"entries":{"coins":{"int":5},"x":{"float":1e400}}}' >"$work/huge/store.json"
+"$bin" --data-dir "$work/huge" store list >"$work/out" 2>"$work/err" || { fail "store list with 1e400 exited $?"; cat "$work/err"; }
+grep -q "^coins	int 5$" "$work/out" || { fail "store list with 1e400 lost the good entry:"; cat "$work/out"; }
+grep -q 'entry "x" holds 1e400, beyond the double range' "$work/err" || { fail "the bad entry is not named:"; cat "$work/err"; }
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
@@ -109,6 +117,19 @@ grep -q "GameConfig.json: RebornCountPerLevel: " "$work/out" || { fail "the faul
 "$bin" --headless --frames 5 --content-dir "$work/content" --data-dir "$work/data" >"$work/out" 2>"$work/err"
 [ $? -ne 0 ] || fail "the game started on broken content"
 grep -q "GameConfig.json: RebornCountPerLevel: " "$work/err" || { fail "the game's refusal does not name the fault:"; cat "$work/err"; }
+
+# Damage the checker must name instead of aborting: a number beyond the double range, a value of
+# the wrong type in the chapters.
+cp -r "$content_dir" "$work/content-huge"
+printf '{"ShowShopEndGameLevels": 1e400}' >"$work/content-huge/ConfigData/GameConfig.json"
+cp -r "$content_dir" "$work/content-typed"
+sed -i 's/"name": "[^"]*"/"name": 1/' "$work/content-typed/levels/chapters.json"
+for broken in content-huge:GameConfig.json content-typed:chapters.json; do
+  "$bin" check-content --content-dir "$work/${broken%%:*}" >"$work/out" 2>"$work/err"
+  code=$?
+  [ $code -eq 1 ] || { fail "check-content on ${broken%%:*} exited $code"; cat "$work/err"; }
+  grep -q "${broken#*:}: " "$work/out" || { fail "check-content on ${broken%%:*} does not name ${broken#*:}:"; cat "$work/out"; }
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -119,6 +119,8 @@ TEST(ConfigContentCheck, BrokenCopyNamesFileAndField) {
       {"a syntax error", "GameConfig.json", nullptr, "{\n  \"ShowShopEndGameLevels\": 5,\n}",
        "line 3, column 1: not valid JSON"},
       {"a missing file", "OutfitConfig.json", nullptr, nullptr, "file is missing or unreadable"},
+      {"a number beyond the double range", "GameConfig.json", nullptr, "{\"ShowShopEndGameLevels\": 1e400}",
+       "holds a number beyond the double range (number overflow parsing '1e400')"},
   };
   for (const Breakage& c : cases) {
     engine::test::TempDir copy;
