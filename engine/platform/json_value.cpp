@@ -43,7 +43,9 @@ std::string JsonValue::where() const { return path_.empty() ? std::string("(top 
 
 void JsonValue::Fault(std::string_view what) const { reader_->Fault(path_, what); }
 
-std::size_t JsonValue::FaultCount() const { return reader_->faultCount(); }
+void JsonValue::FaultAt(std::string_view key, std::string_view what) const { reader_->Fault(Join(path_, key), what); }
+
+std::size_t JsonValue::faultCount() const { return reader_->faultCount(); }
 
 bool JsonValue::IsNull() const { return Raw(value_).is_null(); }
 bool JsonValue::IsObject() const { return Raw(value_).is_object(); }
@@ -186,7 +188,7 @@ std::optional<JsonValue> JsonValue::Field(std::string_view key) const {
   const Json& j = Raw(value_);
   const auto it = j.find(key);
   if (it == j.end()) {
-    reader_->Fault(Join(path_, key), "missing");
+    FaultAt(key, "missing");
     return std::nullopt;
   }
   return JsonValue(&*it, reader_, Join(path_, key));
@@ -278,7 +280,7 @@ void JsonValue::OnlyKnown(std::initializer_list<std::string_view> known) const {
   const Json& j = Raw(value_);
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::find(known.begin(), known.end(), it.key()) == known.end()) reader_->Fault(Join(path_, it.key()), "unknown field");
+    if (std::find(known.begin(), known.end(), it.key()) == known.end()) FaultAt(it.key(), "unknown field");
 }
 
 }  // namespace engine

@@ -29,8 +29,12 @@ class JsonValue {
   std::string where() const;
   // Records a fault about this value.
   void Fault(std::string_view what) const;
+  // Records a fault about the field `key` of this object (whether it is there or not).
+  void FaultAt(std::string_view key, std::string_view what) const;
   // The reader this value belongs to.
   JsonReader& reader() const { return *reader_; }
+  // The number of faults its reader has recorded so far.
+  std::size_t faultCount() const;
 
   // What kind of value this is.
   bool IsNull() const;
@@ -113,8 +117,6 @@ class JsonValue {
   friend class JsonReader;
   JsonValue(const void* value, JsonReader* reader, std::string path)
       : value_(value), reader_(reader), path_(std::move(path)) {}
-  // The number of faults recorded by the reader so far.
-  std::size_t FaultCount() const;
 
   const void* value_;  // the library's value inside the reader's document
   JsonReader* reader_;
@@ -154,9 +156,9 @@ std::vector<T> JsonValue::ObjectList(std::string_view key, ReadOne readOne, bool
   if (!array || !array->ExpectArray()) return list;
   for (const JsonValue& entry : array->Elements()) {
     if (!entry.ExpectObject()) continue;
-    const std::size_t before = FaultCount();
+    const std::size_t before = faultCount();
     std::optional<T> value = readOne(entry);
-    if (value && FaultCount() == before) list.push_back(std::move(*value));
+    if (value && faultCount() == before) list.push_back(std::move(*value));
   }
   return list;
 }

@@ -4,6 +4,7 @@
 
 #include "core/scene_builders.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
 
 namespace game {
@@ -15,8 +16,9 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
         if (!LoadSceneLook(error)) faults.push_back(error);
       },
       [](const std::filesystem::path&, std::vector<std::string>& faults) {
-        std::string error;
-        if (!engine::PhysicsLayers::Load(error)) faults.push_back(error);
+        std::optional<engine::PhysicsLayers> layers =
+            engine::PhysicsLayers::Read(engine::ContentDirectory::Resolve(engine::PhysicsLayers::kFile), faults);
+        if (layers) engine::PhysicsLayers::SetCurrent(std::move(*layers));
       },
       [](const std::filesystem::path&, std::vector<std::string>& faults) { MapManager::LoadCatalogue(faults); },
   };
