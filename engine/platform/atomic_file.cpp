@@ -298,7 +298,6 @@ std::optional<std::filesystem::path> RenameToFreeName(const std::filesystem::pat
                                                       std::chrono::system_clock::time_point now, int& err,
                                                       std::filesystem::path& tried) {
   std::filesystem::path base = named;
-  // Appended piece by piece: a chain of temporaries here trips GCC's -Wrestrict at -O2.
   base += ".";
   base += reason;
   base += "-";

@@ -4,6 +4,7 @@
 
 #include "core/scene_builders.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
 
 namespace game {
@@ -18,8 +19,9 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
       },
       [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         ContentCheck::Guard(dir / engine::PhysicsLayers::kFile, faults, [&] {
-          std::string error;
-          if (!engine::PhysicsLayers::Load(error)) faults.push_back(error);
+          std::optional<engine::PhysicsLayers> layers =
+              engine::PhysicsLayers::Read(engine::ContentDirectory::Resolve(engine::PhysicsLayers::kFile), faults);
+          if (layers) engine::PhysicsLayers::SetCurrent(std::move(*layers));
         });
       },
       [](const std::filesystem::path&, std::vector<std::string>& faults) {

@@ -157,8 +157,9 @@ TEST_F(WeaponsBulletTemplates, FaultsNameTheFieldAndLeaveTheTemplateOut) {
   };
   {
     std::vector<std::string> faults;
-    game::ContentReader reader("test.json", faults);
-    const auto set = game::BulletTemplates::FromJson(SoundSet(), reader, engine::PhysicsLayers::Current());
+    engine::JsonReader reader(faults);
+    const auto set = game::BulletTemplates::FromJson(*reader.Parse(SoundSet().dump(), "test.json"),
+                                                     engine::PhysicsLayers::Current());
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     EXPECT_EQ(set.entries().size(), 2u) << "the same id in two classes is allowed";
   }
@@ -166,8 +167,9 @@ TEST_F(WeaponsBulletTemplates, FaultsNameTheFieldAndLeaveTheTemplateOut) {
     json j = SoundSet();
     c.change(j);
     std::vector<std::string> faults;
-    game::ContentReader reader("test.json", faults);
-    const auto set = game::BulletTemplates::FromJson(j, reader, engine::PhysicsLayers::Current());
+    engine::JsonReader reader(faults);
+    const auto set =
+        game::BulletTemplates::FromJson(*reader.Parse(j.dump(), "test.json"), engine::PhysicsLayers::Current());
     EXPECT_EQ(faults, std::vector<std::string>{std::string("test.json: ") + c.fault}) << c.what;
     if (c.leftOut != nullptr) {
       EXPECT_EQ(set.Find(c.leftOut), nullptr) << c.what;
