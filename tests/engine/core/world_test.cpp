@@ -220,7 +220,9 @@ TEST_F(CoreScene, PersistentObjectsSurviveTheLoadAndOthersDie) {
 
 TEST_F(CoreScene, ReloadingTheSameSceneBuildsItAfresh) {
   ASSERT_TRUE(engine.Start("SampleScene"));
-  Ref<GameObject> first = &GameObject::FindObjectOfType<LifecycleProbe>()->gameObject();
+  const LifecycleProbe* probe = GameObject::FindObjectOfType<LifecycleProbe>();
+  ASSERT_NE(probe, nullptr);
+  Ref<GameObject> first = &probe->gameObject();
   const int handle = World::Current().activeScene().handle();
   World::Current().LoadScene("SampleScene");
   Step();

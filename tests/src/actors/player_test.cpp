@@ -123,7 +123,7 @@ class Hero : public game::test::ConfigFixture {
     const engine::TrackEntry* e = Anim().GetCurrent(track);
     return e == nullptr ? "" : e->IsEmptyAnimation() ? "<empty>" : e->animationName();
   }
-  game::BaseGun& Gun() { return *hero->currenGun.Get(); }
+  game::BaseGun& Gun() { return *hero->currenGun; }
   int Smokes() const {
     const auto& r = game::FxManager::Instance()->requests();
     return static_cast<int>(std::count_if(r.begin(), r.end(), [](const auto& q) { return q.name == "smoke"; }));

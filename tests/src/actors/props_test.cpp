@@ -306,6 +306,7 @@ TEST_F(Props, TheReviveRearmsATrapAtOrBeyondItsPoint) {
     Steps(70);
     EXPECT_EQ(!trap->isDone, c.rearmed);
     const auto* body = trap->objBayChong->GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->isKinematic(), c.rearmed);
     if (c.rearmed) {
       EXPECT_NEAR(trap->objBayChong->transform().localPosition().y, hung.y, 1e-3f);

@@ -93,8 +93,9 @@ TEST_F(LevelMap, TheCatalogueCountsEveryChapterAndALevelBeyondItPlaysTheLast) {
   game::ProfileAssistant* assistant = game::ProfileAssistant::Ensure();
   assistant->UnlockToLevel(16);
   maps->LoadMap();
-  ASSERT_NE(maps->currentMap(), nullptr);
-  EXPECT_EQ(maps->currentMap()->id, 15);
+  const game::Map* map = maps->currentMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->id, 15);
   EXPECT_EQ(maps->GetChapter(12)->name, "b");
   EXPECT_EQ(maps->GetMap(99), nullptr);
 }

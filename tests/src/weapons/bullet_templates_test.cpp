@@ -67,7 +67,9 @@ TEST_F(WeaponsBulletTemplates, ATemplateBuildsItsBullet) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isTrigger());
   EXPECT_FLOAT_EQ(box->offset().y, -box->size().y * 0.5f);
-  EXPECT_TRUE(arrow->GetComponent<engine::Rigidbody2D>()->isKinematic());
+  const auto* body = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->isKinematic());
   ASSERT_EQ(arrow->tfLocalRays.size(), 2u);
   EXPECT_FLOAT_EQ(arrow->tfLocalRays[0]->transform().localPosition().x, -0.05f);
   EXPECT_EQ(arrow->tfLocalRays[0]->transform().parent(), &arrow->transform());
