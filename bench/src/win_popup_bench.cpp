@@ -1,11 +1,12 @@
 // The win popup of level 1 of the shipped content, in the main scene the game builds, with labels
 // measured by the game's fonts as in a window:
 // - its first opening: the popup made from nothing by its builder and shown (OnShow), timed alone
-//   in a fresh scene for every iteration;
-// - a frame while it is open: its open animation over, the rows counting up, the outfit bar
-//   filling and the coins flying to the counter. One iteration is one engine frame of 1/60 s
-//   drawn to a backend that draws nothing, so the canvas walk that fills the draw list is part of
-//   it. Each frame is timed and its heap allocations are counted.
+//   in a fresh scene for every iteration; the frame that then draws it first is timed apart
+//   (first_frame_*), since its labels are laid out there;
+// - a frame while it is open: its open animation and first second over, the boss row counting
+//   up, the outfit bar filling and the coins flying to the counter. One iteration is one engine
+//   frame of 1/60 s drawn to a backend that draws nothing, so the canvas walk that fills the
+//   draw list is part of it. Each frame is timed and its heap allocations are counted.
 // Both rows show: three of the level's four enemies are down, and the map is flagged as a boss
 // map (level 1 has no boss of its own), as the level-end tests do.
 
@@ -25,6 +26,7 @@
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/ui_fonts.hpp"
 #include "level/map.hpp"
+#include "level/map_manager.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/popup_manager.hpp"
 
@@ -62,19 +64,24 @@ class WinBench {
   std::string error_;
 };
 
-// The level running, then three enemies killed and the map taken for a boss map.
-GameManager& PlayToTheWin(bench::LevelScene& scene) {
+// The level running, then three enemies killed and the map taken for a boss map; false when the
+// level has no map to win.
+bool PlayToTheWin(bench::LevelScene& scene) {
   scene.Run();
   GameManager& level = scene.level();
-  level.mapManager->currentMap()->isBossMap = true;
+  game::MapManager* maps = level.mapManager.Get();
+  game::Map* map = maps != nullptr ? maps->currentMap() : nullptr;
+  if (map == nullptr) return false;
+  map->isBossMap = true;
   level.SetKilledEnemyCount(kKilled);
-  return level;
+  return true;
 }
 
 // The win popup if the popup manager has made it (never makes it), else nullptr.
 game::PopupGameWin* MadeWinPopup() {
-  for (const auto& popup : game::PopupManager::Instance()->popups)
-    if (popup && popup->popupID == PopupID::PopupGameWin) return dynamic_cast<game::PopupGameWin*>(popup.Get());
+  for (const auto& entry : game::PopupManager::Instance()->popups)
+    if (game::Popup* popup = entry.Get(); popup != nullptr && popup->popupID == PopupID::PopupGameWin)
+      return dynamic_cast<game::PopupGameWin*>(popup);
   return nullptr;
 }
 
@@ -84,14 +91,20 @@ game::PopupGameWin* ShownWinPopup() {
   return popup != nullptr && popup->gameObject().activeInHierarchy() ? popup : nullptr;
 }
 
+bool Shows(const engine::Ref<engine::GameObject>& part) {
+  const engine::GameObject* object = part.Get();
+  return object != nullptr && object->activeSelf();
+}
+
 // Why the shown popup is not what is to be measured (both rows and the bar on screen, the boss
 // row's coins still counting), or nullptr.
-const char* NotCounting(game::PopupGameWin* popup) {
+const char* NotCounting(const game::PopupGameWin* popup) {
   if (popup == nullptr) return "the win popup is not on screen";
-  if (!popup->objBossReward->activeSelf() || !popup->objEnemyReward->activeSelf() ||
-      !popup->objNewOutfitBG->activeSelf())
+  if (!Shows(popup->objBossReward) || !Shows(popup->objEnemyReward) || !Shows(popup->objNewOutfitBG))
     return "the win popup does not show both rows and the outfit bar";
-  if (popup->txtCoinBossCount->text() == "+" + std::to_string(game::PopupGameWin::kBossReward))
+  const engine::Label* bossCoins = popup->txtCoinBossCount.Get();
+  if (bossCoins == nullptr ||
+      bossCoins->text() == std::string("+").append(std::to_string(game::PopupGameWin::kBossReward)))
     return "the boss row has finished counting";
   return nullptr;
 }
@@ -104,11 +117,16 @@ void BM_WinPopupFirstOpen(benchmark::State& state) {
   }
   engine::NullRenderBackend backend;
   bench::FrameRecorder opens(static_cast<std::size_t>(state.max_iterations));
+  bench::FrameRecorder firstFrames(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     state.PauseTiming();
     {
       bench::LevelScene scene(kLevel, false, &backend);
-      GameManager& level = PlayToTheWin(scene);
+      if (!PlayToTheWin(scene)) {
+        state.SkipWithError("level 1 has no map");
+        break;
+      }
+      GameManager& level = scene.level();
       // What the win step does before it opens the popup: the outfit progress moves on.
       level.lastProgressOutfit =
           game::OutfitDataManager::AddLevelProgress(true, game::ConfigDataManager::Instance()->GameConfig());
@@ -125,10 +143,15 @@ void BM_WinPopupFirstOpen(benchmark::State& state) {
         state.SkipWithError(fault);
         break;
       }
+      // Not part of the opening, but what the player sees next: the popup's labels are laid out
+      // (fonts opened at their sizes) in the frame that first draws it.
+      firstFrames.Record([&scene] { scene.engine().RunFrames(1); });
     }
     state.ResumeTiming();
   }
   opens.ReportTimes(state);
+  state.counters["first_frame_median_us"] = firstFrames.Percentile(0.50);
+  state.counters["first_frame_p99_us"] = firstFrames.Percentile(0.99);
   state.counters["allocs_per_open"] =
       opens.frames() > 0 ? static_cast<double>(opens.allocations()) / static_cast<double>(opens.frames()) : 0.0;
   state.SetLabel("level 1, both rows and the outfit bar");
@@ -153,7 +176,11 @@ void BM_WinPopupOpenFrame(benchmark::State& state) {
       state.PauseTiming();
       scene.reset();
       scene = std::make_unique<bench::LevelScene>(kLevel, false, &backend);
-      PlayToTheWin(*scene).ChangeState(GameManager::GameState::Win);
+      if (!PlayToTheWin(*scene)) {
+        state.SkipWithError("level 1 has no map");
+        break;
+      }
+      scene->level().ChangeState(GameManager::GameState::Win);
       for (int i = 0; i < kMostFramesToOpen && ShownWinPopup() == nullptr; ++i) scene->engine().RunFrames(1);
       scene->engine().RunFrames(kFirstSecond);
       if (const char* fault = NotCounting(ShownWinPopup())) {

@@ -15,14 +15,20 @@ long FrameRecorder::allocations() const {
   return total;
 }
 
-void FrameRecorder::ReportTimes(benchmark::State& state) const {
+double FrameRecorder::Percentile(double q) const {
   const std::size_t n = micros_.size();
-  if (n == 0) return;
+  if (n == 0) return 0.0;
   std::vector<double> sorted = micros_;
-  std::sort(sorted.begin(), sorted.end());
-  auto at = [&](double q) { return sorted[std::min(n - 1, static_cast<std::size_t>(q * static_cast<double>(n)))]; };
-  state.counters["median_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
+  const auto at = sorted.begin() +
+                  static_cast<std::ptrdiff_t>(std::min(n - 1, static_cast<std::size_t>(q * static_cast<double>(n))));
+  std::nth_element(sorted.begin(), at, sorted.end());
+  return *at;
+}
+
+void FrameRecorder::ReportTimes(benchmark::State& state) const {
+  if (micros_.empty()) return;
+  state.counters["median_us"] = Percentile(0.50);
+  state.counters["p99_us"] = Percentile(0.99);
 }
 
 void FrameRecorder::Report(benchmark::State& state) const {

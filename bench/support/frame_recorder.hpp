@@ -35,6 +35,8 @@ class FrameRecorder {
   std::size_t frames() const { return micros_.size(); }
   // Heap allocations over every recorded stretch.
   long allocations() const;
+  // The time in microseconds that a share `q` (0 to 1) of the stretches took at most; 0 before any.
+  double Percentile(double q) const;
   // Sets median_us and p99_us.
   void ReportTimes(benchmark::State& state) const;
   // ReportTimes, then allocs_per_frame (mean), allocating_frames (frames that allocated at all)
