@@ -87,6 +87,17 @@ printf '{"format":1,"entries":{"coins":{"int":5},"x":{"float":1e400}}}' >"$work/
 grep -q "^coins	int 5$" "$work/out" || { fail "store list with 1e400 lost the good entry:"; cat "$work/out"; }
 grep -q 'entry "x" holds 1e400, beyond the double range' "$work/err" || { fail "the bad entry is not named:"; cat "$work/err"; }
 
+# A damaged profile whose copy cannot be written (a folder holds the copy's temporary name): the
+# game plays on a fresh profile but never saves it over the stored one.
+mkdir -p "$work/damaged/currentUser.xml.damaged.tmp"
+printf '{"format":1,"entries":{"currentUser":{"string":"<user>broken"},"currentUser@":{"string":"1"}}}' \
+  >"$work/damaged/store.json"
+"$bin" --headless --frames 120 --data-dir "$work/damaged" >"$work/out" 2>"$work/err" ||
+  { fail "the run on a damaged profile exited $?"; cat "$work/err"; }
+grep -q "a copy of it cannot be kept" "$work/err" || { fail "the uncopied damaged profile is not reported:"; cat "$work/err"; }
+[ "$("$bin" --data-dir "$work/damaged" store get currentUser)" = "<user>broken" ] ||
+  fail "the damaged profile was replaced although no copy of it was kept"
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
