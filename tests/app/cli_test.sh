@@ -98,6 +98,31 @@ grep -q "a copy of it cannot be kept" "$work/err" || { fail "the uncopied damage
 [ "$("$bin" --data-dir "$work/damaged" store get currentUser)" = "<user>broken" ] ||
   fail "the damaged profile was replaced although no copy of it was kept"
 
+# Two copies on one data directory: the second says the directory is in use and stops; the first
+# plays on. `store list` only reads, so it works beside it.
+"$bin" --headless --frames 100000000 --data-dir "$work/shared" >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/shared/slowshot.lock" ] && break
+  sleep 0.1
+done
+expect_error "second copy" "is in use by another copy of Slowshot (process $first)" -- --headless --frames 1 --data-dir "$work/shared"
+"$bin" --data-dir "$work/shared" store list >"$work/out" 2>"$work/err" || fail "store list beside a running game exited $?"
+kill -0 "$first" 2>/dev/null || { fail "the first copy did not keep running"; cat "$work/first.out"; }
+kill "$first" 2>/dev/null
+wait "$first" 2>/dev/null
+
+# store list on a read-only data directory (a read-only bind mount in a namespace of its own).
+mkdir -p "$work/readonly"
+printf '{"format":1,"entries":{"coins":{"int":5}}}' >"$work/readonly/store.json"
+if unshare -rm true 2>/dev/null; then
+  unshare -rm sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2" --data-dir "$1" store list' \
+    sh "$work/readonly" "$bin" >"$work/out" 2>"$work/err" || { fail "store list on a read-only directory exited $?"; cat "$work/err"; }
+  grep -q "^coins	int 5$" "$work/out" || { fail "store list on a read-only directory:"; cat "$work/out"; }
+else
+  echo "skipped: store list on a read-only directory (no user namespaces here)"
+fi
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
