@@ -18,6 +18,7 @@
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/data_directory.hpp"
+#include "engine/platform/data_directory_lock.hpp"
 #include "engine/platform/device_id.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/key_value_store.hpp"
@@ -133,13 +134,22 @@ int main(int argc, char** argv) {
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
+  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet) {
+    // Only reads: works on a read-only directory and beside a running game, and changes nothing.
+    const auto resolved =
+        engine::DataDirectory::Resolve(dataOverride, engine::DataDirectory::ReadEnvironment(), error);
+    if (!resolved) return Fail(error);
+    const engine::KeyValueStore store(resolved->path / kStoreFile, engine::KeyValueStore::Access::ReadOnly);
+    return RunStoreCommand(options, store);
+  }
   const auto dataDir = engine::DataDirectory::Locate(dataOverride, error);
   if (!dataDir) return Fail(error);
+  // Two copies writing one directory would lose each other's saves: the second one stops here.
+  const auto lock = engine::DataDirectoryLock::Acquire(dataDir->path, error);
+  if (!lock) return Fail(error);
 
   engine::KeyValueStore store;
   store.Open(dataDir->path / kStoreFile);
-  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet)
-    return RunStoreCommand(options, store);
 
   if (!engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel)) spdlog::warn("{}", error);
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),

@@ -87,6 +87,42 @@ printf '{"format":1,"entries":{"coins":{"int":5},"x":{"float":1e400}}}' >"$work/
 grep -q "^coins	int 5$" "$work/out" || { fail "store list with 1e400 lost the good entry:"; cat "$work/out"; }
 grep -q 'entry "x" holds 1e400, beyond the double range' "$work/err" || { fail "the bad entry is not named:"; cat "$work/err"; }
 
+# A damaged profile whose copy cannot be written (a folder holds the copy's temporary name): the
+# game plays on a fresh profile but never saves it over the stored one.
+mkdir -p "$work/damaged/currentUser.xml.damaged.tmp"
+printf '{"format":1,"entries":{"currentUser":{"string":"<user>broken"},"currentUser@":{"string":"1"}}}' \
+  >"$work/damaged/store.json"
+"$bin" --headless --frames 120 --data-dir "$work/damaged" >"$work/out" 2>"$work/err" ||
+  { fail "the run on a damaged profile exited $?"; cat "$work/err"; }
+grep -q "a copy of it cannot be kept" "$work/err" || { fail "the uncopied damaged profile is not reported:"; cat "$work/err"; }
+[ "$("$bin" --data-dir "$work/damaged" store get currentUser)" = "<user>broken" ] ||
+  fail "the damaged profile was replaced although no copy of it was kept"
+
+# Two copies on one data directory: the second says the directory is in use and stops; the first
+# plays on. `store list` only reads, so it works beside it.
+"$bin" --headless --frames 100000000 --data-dir "$work/shared" >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/shared/slowshot.lock" ] && break
+  sleep 0.1
+done
+expect_error "second copy" "is in use by another copy of Slowshot (process $first)" -- --headless --frames 1 --data-dir "$work/shared"
+"$bin" --data-dir "$work/shared" store list >"$work/out" 2>"$work/err" || fail "store list beside a running game exited $?"
+kill -0 "$first" 2>/dev/null || { fail "the first copy did not keep running"; cat "$work/first.out"; }
+kill "$first" 2>/dev/null
+wait "$first" 2>/dev/null
+
+# store list on a read-only data directory (a read-only bind mount in a namespace of its own).
+mkdir -p "$work/readonly"
+printf '{"format":1,"entries":{"coins":{"int":5}}}' >"$work/readonly/store.json"
+if unshare -rm true 2>/dev/null; then
+  unshare -rm sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2" --data-dir "$1" store list' \
+    sh "$work/readonly" "$bin" >"$work/out" 2>"$work/err" || { fail "store list on a read-only directory exited $?"; cat "$work/err"; }
+  grep -q "^coins	int 5$" "$work/out" || { fail "store list on a read-only directory:"; cat "$work/out"; }
+else
+  echo "skipped: store list on a read-only directory (no user namespaces here)"
+fi
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
