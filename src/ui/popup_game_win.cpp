@@ -186,7 +186,11 @@ void PopupGameWin::OnShow() {
   enemyCoin = 0;
   const int killed = level != nullptr ? level->killedEnemyCount() : 0;
   if (killed > 0) {
-    if (engine::Label* t = txtEnemyCount.Get()) t->SetText("x" + std::to_string(killed));
+    if (engine::Label* t = txtEnemyCount.Get()) {
+      std::string count = "x";
+      count += std::to_string(killed);
+      t->SetText(count);
+    }
     enemyCoin = killed * kEnemyReward;
     if (engine::Label* t = txtCoinEnemyCount.Get()) t->SetText("+0");
   }
