@@ -229,6 +229,13 @@ std::string TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
 
 }  // namespace
 
+bool AtomicFile::IsAbsentOrRegular(const std::filesystem::path& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  error = NotRegular(path, st.st_mode);
+  return false;
+}
+
 bool AtomicFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& error,
                          std::size_t maxBytes) {
   out.clear();

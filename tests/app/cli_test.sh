@@ -126,6 +126,21 @@ else
   echo "skipped: store list on a read-only directory (no user namespaces here)"
 fi
 
+# FIFOs where the game keeps its files: it neither waits on them nor reads them; it names each one
+# and plays on (the store moved aside, the log and the analytics lines not written).
+mkdir -p "$work/fifos"
+for name in store.json slowshot.log analytics.jsonl; do mkfifo "$work/fifos/$name"; done
+timeout 120 "$bin" --headless --level 1 --autoplay --frames 300 --data-dir "$work/fifos" >"$work/out" 2>"$work/err"
+code=$?
+[ $code -eq 0 ] || { fail "the run with FIFOs in its data directory exited $code"; cat "$work/err"; }
+for name in store.json slowshot.log analytics.jsonl; do
+  grep -q "$work/fifos/$name: is a FIFO, not a regular file" "$work/err" || { fail "the FIFO at $name is not named"; cat "$work/err"; }
+done
+# A link to /dev/zero as the device id is named in one line, not read without end.
+mkdir -p "$work/zero"
+ln -s /dev/zero "$work/zero/device-id"
+expect_error "device id linked to /dev/zero" "$work/zero/device-id: is a character device" -- --headless --frames 1 --data-dir "$work/zero"
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
