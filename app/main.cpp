@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
   engine::KeyValueStore store;
   store.Open(dataDir->path / kStoreFile);
 
-  if (!engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel)) spdlog::warn("{}", error);
+  // A log file that cannot be opened is reported by Init itself; the log then goes to the terminal.
+  engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel);
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
