@@ -304,13 +304,12 @@ std::optional<std::filesystem::path> RenameToFreeName(const std::filesystem::pat
                                                       const std::filesystem::path& named, std::string_view reason,
                                                       std::chrono::system_clock::time_point now, int& err,
                                                       std::filesystem::path& tried) {
-  std::filesystem::path base = named;
-  base += "." + std::string(reason) + "-" + UtcStamp(now);
+  std::string base = named.string();
+  base.append(".").append(reason).append("-").append(UtcStamp(now));
   // A bound keeps a broken file system from spinning here forever.
   constexpr int kMaxAttempts = 10000;
   for (int counter = 0; counter < kMaxAttempts; ++counter) {
-    tried = base;
-    if (counter > 0) tried += "." + std::to_string(counter);
+    tried = counter > 0 ? base + "." + std::to_string(counter) : base;
     err = RenameNoReplace(from, tried);
     if (err == 0) return tried;
     if (err != EEXIST) return std::nullopt;

@@ -136,7 +136,7 @@ class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
     std::string what;
   };
 
-  explicit DocumentBuilder(Json& root) : Base(root, false) {}
+  explicit DocumentBuilder(Json& document) : Base(document, false) {}
 
   bool start_object(std::size_t size) { return Deeper() && Base::start_object(size); }
   bool start_array(std::size_t size) { return Deeper() && Base::start_array(size); }
