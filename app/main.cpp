@@ -29,6 +29,7 @@
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
+#include "level/map_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
 
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
   engine::KeyValueStore store;
   store.Open(dataDir->path / kStoreFile);
 
-  if (!engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel)) spdlog::warn("{}", error);
+  // A log file that cannot be opened is reported by Init itself; the log then goes to the terminal.
+  engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel);
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
@@ -166,6 +168,13 @@ int main(int argc, char** argv) {
       return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(content.faults.size()) +
                   " fault(s), listed above (slowshot check-content shows them too)");
     }
+  }
+  if (options.level) {
+    std::size_t levels = 0;
+    for (const game::Chapter& chapter : game::MapManager::catalogue()) levels += chapter.maps.size();
+    if (static_cast<std::size_t>(*options.level) > levels)
+      return Fail("--level: there is no level " + std::to_string(*options.level) + "; the game has " +
+                  std::to_string(levels));
   }
 
   const auto deviceId = engine::DeviceId::LoadOrCreate(dataDir->path, error);

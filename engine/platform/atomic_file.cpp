@@ -229,6 +229,13 @@ std::string TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
 
 }  // namespace
 
+bool AtomicFile::IsAbsentOrRegular(const std::filesystem::path& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  error = NotRegular(path, st.st_mode);
+  return false;
+}
+
 bool AtomicFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& error,
                          std::size_t maxBytes) {
   out.clear();
@@ -297,19 +304,12 @@ std::optional<std::filesystem::path> RenameToFreeName(const std::filesystem::pat
                                                       const std::filesystem::path& named, std::string_view reason,
                                                       std::chrono::system_clock::time_point now, int& err,
                                                       std::filesystem::path& tried) {
-  std::filesystem::path base = named;
-  base += ".";
-  base += reason;
-  base += "-";
-  base += UtcStamp(now);
+  std::string base = named.string();
+  base.append(".").append(reason).append("-").append(UtcStamp(now));
   // A bound keeps a broken file system from spinning here forever.
   constexpr int kMaxAttempts = 10000;
   for (int counter = 0; counter < kMaxAttempts; ++counter) {
-    tried = base;
-    if (counter > 0) {
-      tried += ".";
-      tried += std::to_string(counter);
-    }
+    tried = counter > 0 ? base + "." + std::to_string(counter) : base;
     err = RenameNoReplace(from, tried);
     if (err == 0) return tried;
     if (err != EEXIST) return std::nullopt;

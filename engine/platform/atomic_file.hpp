@@ -58,6 +58,11 @@ class AtomicFile {
   static bool ReadAll(const std::filesystem::path& path, std::string& out, std::string& error,
                       std::size_t maxBytes = kDefaultReadLimit);
 
+  // True when path holds nothing or a regular file (a link to one counts), so that opening it to
+  // append can neither wait (a FIFO) nor write into a device; else false with error
+  // "<path>: is a FIFO, not a regular file".
+  static bool IsAbsentOrRegular(const std::filesystem::path& path, std::string& error);
+
   // Renames path to "<name>.<reason>-<UTC time>" beside it (adding ".1", ".2", ... when that name is
   // taken; never replaces an existing file) and returns the new path; nullopt with error on failure.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view reason,

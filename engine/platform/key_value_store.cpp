@@ -488,8 +488,9 @@ void KeyValueStore::HandleBadEntries(std::vector<BadEntry> bad, std::string badT
   lastLoad_.reason = DescribeBadEntries(bad);
   lastLoad_.badEntries = std::move(bad);
   badEntriesText_ = std::move(badText);
-  const std::string counts = std::to_string(lastLoad_.badEntries.size()) + " bad entries left out, the other " +
-                             std::to_string(loaded) + " loaded";
+  const std::size_t badCount = lastLoad_.badEntries.size();
+  const std::string counts = std::to_string(badCount) + (badCount == 1 ? " bad entry" : " bad entries") +
+                             " left out, the other " + std::to_string(loaded) + " loaded";
   if (access_ == Access::ReadOnly) {
     lastLoad_.status = LoadStatus::BadEntriesKept;
     spdlog::warn("device store {}: {} ({})", path_.string(), counts, lastLoad_.reason);

@@ -7,6 +7,9 @@ bin="$1"
 here="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A run that falls back to the default data directory must not touch the real one.
+export HOME="$work/home"
+unset XDG_DATA_HOME SLOWSHOT_DATA_DIR
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -123,6 +126,21 @@ else
   echo "skipped: store list on a read-only directory (no user namespaces here)"
 fi
 
+# FIFOs where the game keeps its files: it neither waits on them nor reads them; it names each one
+# and plays on (the store moved aside, the log and the analytics lines not written).
+mkdir -p "$work/fifos"
+for name in store.json slowshot.log analytics.jsonl; do mkfifo "$work/fifos/$name"; done
+timeout 120 "$bin" --headless --level 1 --autoplay --frames 300 --data-dir "$work/fifos" >"$work/out" 2>"$work/err"
+code=$?
+[ $code -eq 0 ] || { fail "the run with FIFOs in its data directory exited $code"; cat "$work/err"; }
+for name in store.json slowshot.log analytics.jsonl; do
+  grep -q "$work/fifos/$name: is a FIFO, not a regular file" "$work/err" || { fail "the FIFO at $name is not named"; cat "$work/err"; }
+done
+# A link to /dev/zero as the device id is named in one line, not read without end.
+mkdir -p "$work/zero"
+ln -s /dev/zero "$work/zero/device-id"
+expect_error "device id linked to /dev/zero" "$work/zero/device-id: is a character device" -- --headless --frames 1 --data-dir "$work/zero"
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
@@ -133,6 +151,21 @@ expect_error "missing content" "$work/no-content" -- --headless --frames 1 --con
 expect_error "unwritable data dir" "$work/plain-file/data" -- --headless --frames 1 --data-dir "$work/plain-file/data"
 expect_error "missing store key" "no-such-key" -- --data-dir "$work/data" store get no-such-key
 expect_error "bad frame count" "frames" -- --headless --frames -3
+# Every flag's value is checked before anything runs, and refused with one line naming the flag.
+d="$work/flags"
+expect_error "frame time nan" '^slowshot: --frame-time: "nan" is not a number' -- --headless --frame-time nan --data-dir "$d"
+expect_error "frame time zero" '^slowshot: --frame-time: "0" is not' -- --headless --frame-time 0 --data-dir "$d"
+expect_error "frame time huge" '^slowshot: --frame-time: "1e300" is not' -- --headless --frame-time 1e300 --data-dir "$d"
+expect_error "negative seed" '^slowshot: --seed: "-1" is not a whole number' -- --headless --seed -1 --data-dir "$d"
+expect_error "seed beyond 64 bits" '^slowshot: --seed: ' -- --headless --seed 18446744073709551616 --data-dir "$d"
+expect_error "fractional frames" '^slowshot: --frames: "2.5" is not' -- --headless --frames 2.5 --data-dir "$d"
+expect_error "empty data dir" '^slowshot: --data-dir: must not be empty' -- --headless --frames 1 --data-dir ""
+expect_error "empty content dir" '^slowshot: --content-dir: must not be empty' -- --headless --content-dir "" --data-dir "$d"
+expect_error "screenshot in a missing folder" "^slowshot: --screenshot: the folder $work/nowhere does not exist" -- \
+  --headless --screenshot "$work/nowhere/x.png" --data-dir "$d"
+expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
+expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
+expect_error "check a missing content folder" "content folder not found: $work/missing" -- check-content --content-dir "$work/missing"
 
 # The content check: one summary line for the shipped content; a broken copy names file and field,
 # and the game refuses to start on it with the same lines.

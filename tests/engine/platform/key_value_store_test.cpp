@@ -411,6 +411,7 @@ TEST_F(PlatformKeyValueStore, ABadEntryIsCopiedAsideAndEveryGoodEntryLoads) {
     EXPECT_EQ(load.badEntries[0].reason.rfind("entry \"bad\" ", 0), 0u) << load.badEntries[0].reason;
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.badEntries[0].reason));
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, "1 bad entry left out, the other 2 loaded"));
     // The bad entry alone, as a store file; the store itself is untouched until it is saved.
     EXPECT_EQ(load.movedTo.filename().string().rfind("store.json.bad-entries-", 0), 0u) << load.movedTo;
     const auto aside = nlohmann::json::parse(test::TempDir::Read(load.movedTo));
