@@ -11,10 +11,7 @@ namespace game {
 
 ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir) {
   const std::array<ContentCheck::Extra, 3> extra = {
-      [](const std::filesystem::path&, std::vector<std::string>& faults) {
-        std::string error;
-        if (!LoadSceneLook(error)) faults.push_back(error);
-      },
+      [](const std::filesystem::path&, std::vector<std::string>& faults) { LoadSceneLook(faults); },
       [](const std::filesystem::path&, std::vector<std::string>& faults) {
         std::optional<engine::PhysicsLayers> layers =
             engine::PhysicsLayers::Read(engine::ContentDirectory::Resolve(engine::PhysicsLayers::kFile), faults);

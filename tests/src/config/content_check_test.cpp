@@ -12,6 +12,7 @@
 
 #include "config/config_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
+#include "support/lines.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 #include "tests/src/config/config_fixture.hpp"
 
@@ -20,11 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
+using testing_support::Joined;
 
 TEST(ConfigContentCheck, ShippedContentPasses) {
   const ContentCheck::Result result = ContentCheck::Run(SLOWSHOT_TEST_CONTENT_DIR);
