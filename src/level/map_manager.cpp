@@ -1,6 +1,8 @@
 #include "level/map_manager.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <spdlog/spdlog.h>
 
@@ -43,7 +45,6 @@ bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string
     return false;
   }
   std::vector<int> seen;
-  bool allRead = true;
   for (const engine::JsonValue& item : list->Elements()) {
     if (!item.ExpectObject()) continue;
     item.OnlyKnown({"name", "icon", "maps"});
@@ -54,8 +55,13 @@ bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string
     for (const engine::JsonValue& map : maps ? maps->Elements() : std::vector<engine::JsonValue>{}) {
       const std::optional<std::string> name = map.AsText();
       if (!name) continue;
+      // A name with nothing behind it is the list's fault, said where the name is written.
+      std::error_code missing;
+      if (!std::filesystem::exists(engine::ContentDirectory::Resolve("levels/" + *name), missing)) {
+        map.Fault("no level file \"" + *name + "\" in levels/");
+        continue;
+      }
       auto level = LevelData::Load("levels/" + *name, faults);
-      allRead = allRead && level.has_value();
       if (!level) continue;
       for (std::string& fault : level->Check()) faults.push_back(std::move(fault));
       seen.push_back(level->id);
@@ -63,10 +69,10 @@ bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string
     }
     out.push_back(std::move(chapter));
   }
-  // The catalogue holds exactly the levels 1 to levelCount, each once (a level that could not
-  // be read has its own fault already).
+  // The catalogue holds exactly the levels 1 to levelCount, each once; while an entry or a level
+  // has a fault of its own, the numbers are not all known.
   std::sort(seen.begin(), seen.end());
-  for (std::size_t i = 0; allRead && i < seen.size(); ++i) {
+  for (std::size_t i = 0; faults.size() == before && i < seen.size(); ++i) {
     if (seen[i] != static_cast<int>(i) + 1) {
       list->Fault("the levels must be numbered 1 to " + std::to_string(seen.size()) + " once each; level " +
                   std::to_string(i + 1) + (seen[i] == static_cast<int>(i) ? " is listed twice" : " is missing"));

@@ -49,21 +49,21 @@ class ShippedContentCopy : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// A damaged value in a level or the chapter list, and the one fault line it must give.
+// A damaged value in one content file, and the one fault line it must give.
 struct Damage {
   const char* name;
-  const char* file;  // under levels/
+  const char* file;  // under the content folder
   std::function<void(json&)> change;
-  const char* fault;  // what follows "<copy>/levels/<file>: "
+  const char* fault;  // what follows "<copy>/<file>: "
 };
 
 class ShippedContentDamage : public ShippedContentCopy, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(ShippedContentDamage, IsRefusedWithOneLineNamingFileAndField) {
   const Damage& d = GetParam();
-  Change(std::string("levels/") + d.file, d.change);
+  Change(d.file, d.change);
   const ContentCheck::Result result = Check(dir_);
-  const std::string expected = (dir_ / "levels" / d.file).string() + ": " + d.fault;
+  const std::string expected = (dir_ / d.file).string() + ": " + d.fault;
   EXPECT_EQ(result.faults, std::vector<std::string>{expected}) << Joined(result.faults);
 }
 
@@ -72,55 +72,80 @@ json& FirstEnemy(json& level) { return level["enemies"][0]; }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ShippedContentDamage,
-    ::testing::Values(Damage{"BossHealthAsText", "level_5.json", [](json& j) { Boss(j)["health"] = "30"; },
-                             "boss.health: must be a whole number"},
-                      Damage{"BossFlipAsNumber", "level_5.json", [](json& j) { Boss(j)["flip"] = 1; },
-                             "boss.flip: must be true or false"},
-                      Damage{"BossDelayFireAsText", "level_5.json", [](json& j) { Boss(j)["delayFire"] = "2"; },
-                             "boss.delayFire: must be a whole number"},
-                      Damage{"BossRigAsNumber", "level_5.json", [](json& j) { Boss(j)["rig"] = 5; },
-                             "boss.rig: must be a non-empty string"},
-                      Damage{"BossWeaponsNotAList", "level_5.json",
-                             [](json& j) { Boss(j)["weapons"] = "WEAPON_BOSS_1_1"; }, "boss.weapons: must be an array"},
-                      Damage{"EnemyFlipAsNumber", "level_1.json", [](json& j) { FirstEnemy(j)["flip"] = 1; },
-                             "enemies[0].flip: must be true or false"},
-                      Damage{"EnemyDelayFireAsText", "level_1.json", [](json& j) { FirstEnemy(j)["delayFire"] = "2"; },
-                             "enemies[0].delayFire: must be a whole number"},
-                      Damage{"HostageFlipAsText", "level_2.json", [](json& j) { j["hostages"][0]["flip"] = "yes"; },
-                             "hostages[0].flip: must be true or false"},
-                      Damage{"TrapChainAsText", "level_4.json", [](json& j) { j["spikeTraps"][0]["chain"] = "long"; },
-                             "spikeTraps[0].chain: must be a number"},
-                      Damage{"BarrelEnemyIndexAsText", "level_3.json",
-                             [](json& j) { j["barrels"][0]["enemies"] = {"0"}; },
-                             "barrels[0].enemies[0]: must be a whole number"},
-                      Damage{"EnemyFarAway", "level_1.json",
-                             [](json& j) {
-                               FirstEnemy(j)["at"] = {1e308, 0.0};
-                             },
-                             "enemies[0].at: x and y must be between -10000 and 10000, not [1e+308, 0.0]"},
-                      Damage{"BossFarBelow", "level_5.json",
-                             [](json& j) {
-                               Boss(j)["at"] = {0.0, -1e308};
-                             },
-                             "boss.at: x and y must be between -10000 and 10000, not [0.0, -1e+308]"},
-                      Damage{"GroundFarAway", "level_1.json",
-                             [](json& j) {
-                               j["ground"][0][0] = {-1e308, 0.0};
-                             },
-                             "ground[0][0]: x and y must be between -10000 and 10000, not [-1e+308, 0.0]"},
-                      Damage{"PathPointFarAway", "level_1.json",
-                             [](json& j) {
-                               j["paths"][0][1] = {1e9, 0.0};
-                             },
-                             "paths[0][1]: x and y must be between -10000 and 10000, not [1000000000.0, 0.0]"},
-                      Damage{"UnknownEnemyKind", "level_1.json", [](json& j) { FirstEnemy(j)["kind"] = "Nope"; },
-                             "enemies[0].kind: \"Nope\" is not an enemy kind (Dung, Bay, DuDay)"},
-                      Damage{"UnknownBossKind", "level_5.json", [](json& j) { Boss(j)["kind"] = "Nope"; },
-                             "boss.kind: \"Nope\" is not a boss kind (Normal, ThangDung)"},
-                      Damage{"ChapterNameAsNumber", "chapters.json", [](json& j) { j["chapters"][0]["name"] = 1; },
-                             "chapters[0].name: must be a non-empty string"},
-                      Damage{"ChapterNull", "chapters.json", [](json& j) { j["chapters"] = {nullptr}; },
-                             "chapters[0]: must be an object"}),
+    ::testing::Values(
+        Damage{"BossHealthAsText", "levels/level_5.json", [](json& j) { Boss(j)["health"] = "30"; },
+               "boss.health: must be a whole number"},
+        Damage{"BossFlipAsNumber", "levels/level_5.json", [](json& j) { Boss(j)["flip"] = 1; },
+               "boss.flip: must be true or false"},
+        Damage{"BossDelayFireAsText", "levels/level_5.json", [](json& j) { Boss(j)["delayFire"] = "2"; },
+               "boss.delayFire: must be a whole number"},
+        Damage{"BossRigAsNumber", "levels/level_5.json", [](json& j) { Boss(j)["rig"] = 5; },
+               "boss.rig: must be a non-empty string"},
+        Damage{"BossWeaponsNotAList", "levels/level_5.json", [](json& j) { Boss(j)["weapons"] = "WEAPON_BOSS_1_1"; },
+               "boss.weapons: must be an array"},
+        Damage{"EnemyFlipAsNumber", "levels/level_1.json", [](json& j) { FirstEnemy(j)["flip"] = 1; },
+               "enemies[0].flip: must be true or false"},
+        Damage{"EnemyDelayFireAsText", "levels/level_1.json", [](json& j) { FirstEnemy(j)["delayFire"] = "2"; },
+               "enemies[0].delayFire: must be a whole number"},
+        Damage{"HostageFlipAsText", "levels/level_2.json", [](json& j) { j["hostages"][0]["flip"] = "yes"; },
+               "hostages[0].flip: must be true or false"},
+        Damage{"TrapChainAsText", "levels/level_4.json", [](json& j) { j["spikeTraps"][0]["chain"] = "long"; },
+               "spikeTraps[0].chain: must be a number"},
+        Damage{"BarrelEnemyIndexAsText", "levels/level_3.json", [](json& j) { j["barrels"][0]["enemies"] = {"0"}; },
+               "barrels[0].enemies[0]: must be a whole number"},
+        Damage{"EnemyFarAway", "levels/level_1.json",
+               [](json& j) {
+                 FirstEnemy(j)["at"] = {1e308, 0.0};
+               },
+               "enemies[0].at: x and y must be between -10000 and 10000, not [1e+308, 0.0]"},
+        Damage{"BossFarBelow", "levels/level_5.json",
+               [](json& j) {
+                 Boss(j)["at"] = {0.0, -1e308};
+               },
+               "boss.at: x and y must be between -10000 and 10000, not [0.0, -1e+308]"},
+        Damage{"GroundFarAway", "levels/level_1.json",
+               [](json& j) {
+                 j["ground"][0][0] = {-1e308, 0.0};
+               },
+               "ground[0][0]: x and y must be between -10000 and 10000, not [-1e+308, 0.0]"},
+        Damage{"PathPointFarAway", "levels/level_1.json",
+               [](json& j) {
+                 j["paths"][0][1] = {1e9, 0.0};
+               },
+               "paths[0][1]: x and y must be between -10000 and 10000, not [1000000000.0, 0.0]"},
+        Damage{"UnknownEnemyKind", "levels/level_1.json", [](json& j) { FirstEnemy(j)["kind"] = "Nope"; },
+               "enemies[0].kind: \"Nope\" is not an enemy kind (Dung, Bay, DuDay)"},
+        Damage{"UnknownBossKind", "levels/level_5.json", [](json& j) { Boss(j)["kind"] = "Nope"; },
+               "boss.kind: \"Nope\" is not a boss kind (Normal, ThangDung)"},
+        Damage{"ChapterNameAsNumber", "levels/chapters.json", [](json& j) { j["chapters"][0]["name"] = 1; },
+               "chapters[0].name: must be a non-empty string"},
+        Damage{"ChapterNull", "levels/chapters.json", [](json& j) { j["chapters"] = {nullptr}; },
+               "chapters[0]: must be an object"},
+        Damage{"ChapterLevelNotAName", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][2] = true; },
+               "chapters[0].maps[2]: must be a non-empty string"},
+        Damage{"ChapterLevelMissing", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][0] = "Nope"; },
+               "chapters[0].maps[0]: no level file \"Nope\" in levels/"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A fault in a file other checks read too is said once: the checks that depend on the file wait
+// until it reads cleanly (a broken layer table used to fault every bullet's layer, a broken icon
+// table every item without an icon, a faulty bullet template every weapon that fires it).
+INSTANTIATE_TEST_SUITE_P(
+    OneLineEach, ShippedContentDamage,
+    ::testing::Values(Damage{"LayerTableNotAnObject", "physics.json", [](json& j) { j = nullptr; },
+                             "(top level): expected an object with \"layers\" and \"collide\""},
+                      Damage{"LayerWithoutRow", "physics.json", [](json& j) { j["collide"].erase("Node_Map"); },
+                             "collide: no entry for layer \"Node_Map\""},
+                      Damage{"IconTableNotAnObject", "ConfigData/SpriteManager.json",
+                             [](json& j) { j = json::array(); }, "(top level): must be an object"},
+                      Damage{"BulletWithoutLook", "weapons/bullets.json",
+                             [](json& j) { j["bullets"][0].erase("look"); }, "bullets[0].look: missing"},
+                      Damage{"EffectWithBadLifetime", "fx/effects.json",
+                             [](json& j) { j["particles"][0]["systems"][0]["lifetime"][0] = true; },
+                             "particles[0].systems[0].lifetime: an array is not a point [x, y]"},
+                      Damage{"HeroWeaponPartNotAName", "skeletons/hero_rig.json",
+                             [](json& j) { j["weapons"][0]["attackments"][0]["attackment"] = 5; },
+                             "weapons[0].attackments[0].attackment: must be a string"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A content folder given relative to where the game runs is read from there, once (it used to be
