@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
+#include "actors/actor_rig.hpp"
 #include "actors/player_e_state.hpp"
 #include "config/enum_names.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -389,6 +392,14 @@ std::vector<std::string> LevelData::Check() const {
     fault("conTinNum", std::to_string(conTinNum) + " but " + std::to_string(hostages.size()) + " hostages are placed");
   if (isBossMap != boss.has_value())
     fault("boss", isBossMap ? "a boss map needs a boss" : "only a boss map has a boss");
+  // A rig of the level's own choosing is read as the boss's builder will read it.
+  if (boss && !boss->rig.empty()) {
+    std::error_code missing;
+    if (!std::filesystem::exists(engine::ContentDirectory::Resolve(boss->rig), missing))
+      fault("boss.rig", "no rig table \"" + boss->rig + "\" in the content folder");
+    else
+      ActorRig::Read(engine::ContentDirectory::path(), boss->rig, faults);
+  }
   return faults;
 }
 

@@ -148,7 +148,8 @@ struct LevelData {
                                         std::vector<std::string>& faults);
   // The same from a document; absent after recording its faults with the document's reader.
   static std::optional<LevelData> FromJson(const engine::JsonValue& doc);
-  // Faults of the level taken alone: ordered nodes, checkpoint numbering, hostage count.
+  // Faults of the level taken alone: ordered nodes, checkpoint numbering, hostage count, and the
+  // boss's own rig table when it names one (read from the content folder in use).
   std::vector<std::string> Check() const;
 };
 

@@ -93,6 +93,8 @@ def value_cases(rel, doc, per_file, rng):
             damage = NUMBER_DAMAGE
         elif isinstance(value, str):
             damage = TEXT_DAMAGE
+        elif value is None:
+            damage = [5, "x", [], {}]
         elif isinstance(value, list):
             damage = LIST_DAMAGE + ([value + [None], value + [1e308]] if value else [])
         else:

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                "chapters[0].name: must be a non-empty string"},
         Damage{"ChapterNull", "levels/chapters.json", [](json& j) { j["chapters"] = {nullptr}; },
                "chapters[0]: must be an object"},
+        Damage{"BossRigMissing", "levels/level_5.json", [](json& j) { Boss(j)["rig"] = "skeletons/nope_rig.json"; },
+               "boss.rig: no rig table \"skeletons/nope_rig.json\" in the content folder"},
         Damage{"ChapterLevelNotAName", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][2] = true; },
                "chapters[0].maps[2]: must be a non-empty string"},
         Damage{"ChapterLevelMissing", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][0] = "Nope"; },
