@@ -51,10 +51,11 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
   // Thirty more enemies in a block ahead of the hero, all in view, placed the way level files do.
   game::LevelData crowd;
   for (int i = 0; i < kEnemies; ++i) {
-    game::LevelData::Placement p;
-    p.kind = i % 3 == 1 ? "Bay" : "Dung";
+    game::LevelData::EnemyPlace p;
+    p.kind = i % 3 == 1 ? game::LevelData::EnemyKind::Bay : game::LevelData::EnemyKind::Dung;
     p.at = {hero->transform().position().x + 0.5f + 0.15f * static_cast<float>(i), i % 3 == 1 ? 0.5f : -2.6f};
-    p.settings = {{"kind", p.kind}, {"at", {p.at.x, p.at.y}}, {"flip", true}, {"delayFire", 50}};
+    p.flip = true;
+    p.delayFire = 50;
     crowd.enemies.push_back(p);
   }
   game::EnemyBuilder::Place(crowd, engine::GameObject::Create("Crowd")->transform());

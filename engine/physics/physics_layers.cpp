@@ -104,17 +104,19 @@ std::optional<PhysicsLayers> PhysicsLayers::FromJson(const JsonValue& document) 
     }
   }
   if (document.faultCount() != before) return std::nullopt;
-  // A one-sided entry is nearly always a typing slip, so it is refused rather than guessed at.
+  // A one-sided entry is nearly always a typing slip, so it is refused rather than guessed at; a
+  // layer without a row is one fault, not one more for every row that names it.
   for (int a = 0; a < table.count(); ++a) {
     const std::string& name = table.names_[static_cast<std::size_t>(a)];
     if (!collide->Has(name)) {
       collide->Fault("no entry for layer \"" + name + "\"");
       continue;
     }
-    for (int b = 0; b < table.count(); ++b)
-      if (table.Collide(a, b) && !table.Collide(b, a))
-        collide->FaultAt(name, "names \"" + table.names_[static_cast<std::size_t>(b)] + "\" but collide." +
-                                   table.names_[static_cast<std::size_t>(b)] + " does not name \"" + name + "\"");
+    for (int b = 0; b < table.count(); ++b) {
+      const std::string& other = table.names_[static_cast<std::size_t>(b)];
+      if (collide->Has(other) && table.Collide(a, b) && !table.Collide(b, a))
+        collide->FaultAt(name, "names \"" + other + "\" but collide." + other + " does not name \"" + name + "\"");
+    }
   }
   if (document.faultCount() != before) return std::nullopt;
   return table;

@@ -39,8 +39,6 @@ std::string JsonValue::Join(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string JsonValue::where() const { return path_.empty() ? std::string("(top level)") : path_; }
-
 void JsonValue::Fault(std::string_view what) const { reader_->Fault(path_, what); }
 
 void JsonValue::FaultAt(std::string_view key, std::string_view what) const { reader_->Fault(Join(path_, key), what); }

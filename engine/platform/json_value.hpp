@@ -25,8 +25,6 @@ class JsonValue {
  public:
   // The path of this value; empty for the top level.
   const std::string& path() const { return path_; }
-  // The path as fault lines write it: "(top level)" for the top level.
-  std::string where() const;
   // Records a fault about this value.
   void Fault(std::string_view what) const;
   // Records a fault about the field `key` of this object (whether it is there or not).

@@ -261,7 +261,8 @@ std::optional<HeroRig> HeroRig::Read(const std::filesystem::path& contentDir, co
   rigReader.Weapons(*doc, rig);
   rigReader.Bones(*doc, rig);
   rigReader.Ragdoll(*doc, rig.ragdoll);
-  CheckCatalogues(rig, weapons, outfits, *doc);
+  // An entry left out for its own fault would be missed by the catalogue check as well.
+  if (faults.size() == before) CheckCatalogues(rig, weapons, outfits, *doc);
   if (faults.size() != before) {
     spdlog::debug("hero rig {}: {} faults", rigPath.string(), faults.size() - before);
     return std::nullopt;

@@ -31,6 +31,9 @@ std::string JsonFile(const char* assetPath) { return std::string(assetPath) + ".
 struct File {
   engine::JsonReader reader;
   std::optional<engine::JsonValue> json;
+  // Read without a fault: what was read is the whole of what the file says. Checks across
+  // files use only such files, so one fault is not echoed by every check that reads its file.
+  bool clean = false;
 
   // Read from `dir` as given: the content folder in use may be another one.
   File(const std::filesystem::path& dir, const std::string& relative, std::vector<std::string>& faults)
@@ -39,7 +42,9 @@ struct File {
 
 template <class Asset>
 Asset Read(File& file) {
-  return file.json ? Asset::FromJson(*file.json) : Asset{};
+  Asset asset = file.json ? Asset::FromJson(*file.json) : Asset{};
+  file.clean = file.json.has_value() && file.reader.faultCount() == 0;
+  return asset;
 }
 
 // "key[index]" and "path.key" as fault lines write them.
@@ -140,7 +145,10 @@ void CheckMissions(const DailyQuestDataManager& missions, File& file) {
                                              std::to_string(questCount - 1));
 }
 
-void CheckStartingInventory(File& file, const GunDataManager& weapons, const OutfitDataManager& outfits) {
+// `catalogues` false: the weapon or outfit catalogue had faults of its own, so an item missing
+// from it says nothing about the starting inventory.
+void CheckStartingInventory(File& file, const GunDataManager& weapons, const OutfitDataManager& outfits,
+                            bool catalogues) {
   if (!file.json) return;
   const std::optional<std::vector<InitialItem>> items = ProfileAssistant::ParseFirstStartInventory(*file.json);
   if (!items) return;
@@ -149,6 +157,7 @@ void CheckStartingInventory(File& file, const GunDataManager& weapons, const Out
   for (std::size_t i = 0; i < items->size(); ++i) {
     const ItemID id = (*items)[i].type;
     const std::string path = Field(At("firstStartInventory", i), "type");
+    if (!catalogues) break;
     if (IsWeapon(id) && weapons.Find(id) == nullptr)
       file.reader.Fault(path, std::string(ItemIDName(id)) + " is not in the weapon catalogue");
     if (IsOutfit(id) && outfits.Find(id) == nullptr)
@@ -197,7 +206,11 @@ void ContentCheck::Guard(const std::filesystem::path& file, std::vector<std::str
   try {
     read();
   } catch (const nlohmann::json::exception& e) {
-    faults.push_back(file.string() + ": " + engine::ContentDirectory::FaultText(e));
+    // The library's message without its "[json.exception.type_error.302] " tag.
+    std::string what = e.what();
+    if (const auto bracket = what.find("] "); what.starts_with("[json.exception.") && bracket != std::string::npos)
+      what.erase(0, bracket + 2);
+    faults.push_back(file.string() + ": " + what);
   }
 }
 
@@ -217,28 +230,31 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   Read<GameConfig>(gameFile);
   File featureFile(contentDir, names[1], faults);
   const FeatureUnlockConfig features = Read<FeatureUnlockConfig>(featureFile);
-  CheckFeatures(features, featureFile);
+  if (featureFile.clean) CheckFeatures(features, featureFile);
   File weaponFile(contentDir, names[2], faults);
   const GunDataManager weapons = Read<GunDataManager>(weaponFile);
-  CheckWeapons(weapons, weaponFile);
+  if (weaponFile.clean) CheckWeapons(weapons, weaponFile);
   // The shots the weapons fire: the templates file itself and every weapon's `bullet` in it.
-  BulletTemplates::Check(contentDir, weapons, faults);
+  BulletTemplates::Check(contentDir, weaponFile.clean ? weapons : GunDataManager{}, faults);
   File outfitFile(contentDir, names[3], faults);
   const OutfitDataManager outfits = Read<OutfitDataManager>(outfitFile);
-  CheckOutfits(outfits, outfitFile);
+  if (outfitFile.clean) CheckOutfits(outfits, outfitFile);
   File spriteFile(contentDir, names[4], faults);
   const SpriteManager sprites = Read<SpriteManager>(spriteFile);
   File giftFile(contentDir, names[5], faults);
   const DailyGiftDataManager gifts = Read<DailyGiftDataManager>(giftFile);
-  CheckGifts(gifts, giftFile);
+  if (giftFile.clean) CheckGifts(gifts, giftFile);
   File missionFile(contentDir, names[6], faults);
   const DailyQuestDataManager missions = Read<DailyQuestDataManager>(missionFile);
-  CheckMissions(missions, missionFile);
+  if (missionFile.clean) CheckMissions(missions, missionFile);
   File startFile(contentDir, names[7], faults);
-  CheckStartingInventory(startFile, weapons, outfits);
-  CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
+  const bool catalogues = weaponFile.clean && outfitFile.clean;
+  CheckStartingInventory(startFile, weapons, outfits, catalogues);
+  if (spriteFile.clean && catalogues && giftFile.clean && missionFile.clean)
+    CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
   // The hero's rig must dress him in every outfit and arm him with every weapon read above.
-  HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults);
+  HeroRig::Read(contentDir, HeroRig::kShippedFile, catalogues ? weapons : GunDataManager{},
+                catalogues ? outfits : OutfitDataManager{}, faults);
   // The level's effects: every one the effects manager asks for, each system within its budget.
   FxTemplates::Check(contentDir, faults);
   // The rig tables of the other animated bodies.

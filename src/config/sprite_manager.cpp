@@ -1,6 +1,7 @@
 #include "config/sprite_manager.hpp"
 
 #include <map>
+#include <set>
 
 #include <spdlog/spdlog.h>
 
@@ -15,31 +16,31 @@ struct IconTemplate {
   std::vector<IconRecipe::Shape> shapes;
 };
 
-using Templates = std::map<std::string, IconTemplate, std::less<>>;
+struct Templates {
+  std::map<std::string, IconTemplate, std::less<>> drawings;
+  // Templates left out for faults of their own: an icon drawn from one is left out with them.
+  std::set<std::string, std::less<>> broken;
+};
 
 Templates ReadTemplates(const engine::JsonValue& json) {
   Templates templates;
-  using Named = std::pair<std::string, IconTemplate>;
-  std::vector<Named> list = json.ObjectList<Named>(
-      "iconTemplates",
-      [](const engine::JsonValue& entry) {
-        entry.OnlyKnown({"name", "palette", "shapes"});
-        std::optional<Named> drawing;
-        const std::optional<std::string> name = entry.Text("name");
-        if (!name) return drawing;
-        drawing.emplace(*name, IconTemplate{});
-        if (std::optional<engine::JsonValue> palette = entry.OptionalField("palette"))
-          drawing->second.palette = IconRecipe::PaletteFromJson(*palette);
-        if (std::optional<engine::JsonValue> shapes = entry.Array("shapes"))
-          drawing->second.shapes = IconRecipe::ShapesFromJson(*shapes);
-        return drawing;
-      },
-      false);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string name = list[i].first;
-    if (!templates.emplace(std::move(list[i])).second)
-      json.reader().Fault(engine::JsonValue::Join(engine::JsonValue::At("iconTemplates", i), "name"),
-                          "template \"" + name + "\" is defined twice");
+  const std::optional<engine::JsonValue> list = json.OptionalField("iconTemplates");
+  if (!list || !list->ExpectArray()) return templates;
+  for (const engine::JsonValue& entry : list->Elements()) {
+    if (!entry.ExpectObject()) continue;
+    const std::size_t before = entry.faultCount();
+    entry.OnlyKnown({"name", "palette", "shapes"});
+    const std::optional<std::string> name = entry.Text("name");
+    if (!name) continue;
+    IconTemplate drawing;
+    if (std::optional<engine::JsonValue> palette = entry.OptionalField("palette"))
+      drawing.palette = IconRecipe::PaletteFromJson(*palette);
+    if (std::optional<engine::JsonValue> shapes = entry.Array("shapes"))
+      drawing.shapes = IconRecipe::ShapesFromJson(*shapes);
+    if (entry.faultCount() != before)
+      templates.broken.insert(*name);
+    else if (!templates.drawings.emplace(*name, std::move(drawing)).second)
+      entry.FaultAt("name", "template \"" + *name + "\" is defined twice");
   }
   return templates;
 }
@@ -70,8 +71,10 @@ std::optional<SpriteManager::ItemSprite> ReadSprite(const engine::JsonValue& row
     const std::vector<engine::JsonValue> list =
         named->IsArray() ? named->Elements() : std::vector<engine::JsonValue>{*named};
     for (const engine::JsonValue& one : list) {
-      const auto found = one.IsString() ? templates.find(*one.AsText(true)) : templates.end();
-      if (found == templates.end()) {
+      const std::string name = one.IsString() ? *one.AsText(true) : std::string();
+      const auto found = templates.drawings.find(name);
+      if (templates.broken.contains(name)) return none;
+      if (found == templates.drawings.end()) {
         one.Fault("no icon template named " + one.Describe());
         continue;
       }

@@ -13,8 +13,7 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
   const std::array<ContentCheck::Extra, 3> extra = {
       [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         ContentCheck::Guard(dir / kSceneLookFile, faults, [&] {
-          std::string error;
-          if (!LoadSceneLook(error)) faults.push_back(error);
+          LoadSceneLook(faults);
         });
       },
       [](const std::filesystem::path& dir, std::vector<std::string>& faults) {

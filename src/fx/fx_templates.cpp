@@ -145,16 +145,19 @@ const Effect* FindIn(const std::vector<Effect>& list, std::string_view name) {
 
 // Every name the manager asks for must be there, and names and pool keys must be unique
 // within a kind (two effects sharing an id would hand out each other's pooled copies).
+// `complete` false: effects were left out for faults of their own, so a needed name may be one of
+// theirs and is not looked for.
 template <class Effect, std::size_t N>
 void CheckNames(const std::vector<Effect>& list, const std::string_view (&needed)[N], const char* field,
-                const engine::JsonValue& json) {
+                const engine::JsonValue& json, bool complete) {
   std::set<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (!names.insert(list[i].name).second)
       json.reader().Fault(engine::JsonValue::Join(engine::JsonValue::At(field, i), "name"),
                           "\"" + list[i].name + "\" is used by an earlier effect");
   for (std::string_view name : needed)
-    if (!names.contains(std::string(name))) json.FaultAt(field, "no effect named \"" + std::string(name) + "\"");
+    if (complete && !names.contains(std::string(name)))
+      json.FaultAt(field, "no effect named \"" + std::string(name) + "\"");
 }
 
 template <class Effect>
@@ -228,13 +231,15 @@ const FxTemplates::ItemEffect* FxTemplates::FindItem(std::string_view name) cons
 FxTemplates FxTemplates::FromJson(const engine::JsonValue& json) {
   FxTemplates set;
   if (!json.ExpectObject()) return set;
+  const std::size_t before = json.faultCount();
   json.OnlyKnown({"particles", "texts", "items"});
   set.particles = json.ObjectList<ParticleEffect>("particles", ReadParticle);
   set.texts = json.ObjectList<TextEffect>("texts", ReadText);
   set.items = json.ObjectList<ItemEffect>("items", ReadItem);
-  CheckNames(set.particles, kParticleNames, "particles", json);
-  CheckNames(set.texts, kTextNames, "texts", json);
-  CheckNames(set.items, kItemNames, "items", json);
+  const bool complete = json.faultCount() == before;
+  CheckNames(set.particles, kParticleNames, "particles", json, complete);
+  CheckNames(set.texts, kTextNames, "texts", json, complete);
+  CheckNames(set.items, kItemNames, "items", json, complete);
   CheckIds(set.particles, "particles", json);
   CheckIds(set.texts, "texts", json);
   return set;

@@ -99,15 +99,19 @@ void BulletTemplates::SetCurrent(std::optional<BulletTemplates> templates) { Ins
 
 void BulletTemplates::Check(const std::filesystem::path& contentDir, const GunDataManager& weapons,
                             std::vector<std::string>& faults) {
+  // The layer names are those of the folder being checked. A broken layer table is reported by
+  // its own check; the templates are checked once it reads, or every layer name would be a
+  // fault of its own.
+  std::vector<std::string> layerFaults;
+  const std::optional<engine::PhysicsLayers> layers =
+      engine::PhysicsLayers::Read(contentDir / engine::PhysicsLayers::kFile, layerFaults);
+  if (!layers) return;
   engine::JsonReader reader(faults);
   const std::optional<engine::JsonValue> json = reader.Load(contentDir / kFile);
   if (!json) return;
-  // The layer names are those of the folder being checked; a broken layer table is reported by
-  // its own check, and the names are then read against the table in use.
-  std::vector<std::string> layerFaults;
-  const std::optional<engine::PhysicsLayers> own =
-      engine::PhysicsLayers::Read(contentDir / engine::PhysicsLayers::kFile, layerFaults);
-  const BulletTemplates set = FromJson(*json, own ? *own : engine::PhysicsLayers::Current());
+  const BulletTemplates set = FromJson(*json, *layers);
+  // A template left out for its own fault would be missed by every weapon that fires it.
+  if (reader.faultCount() != 0) return;
 
   // Faults about the weapons name the weapon catalogue, where the fix goes.
   const std::string catalogue = (contentDir / "ConfigData/WeaponConfig.json").string();

@@ -54,7 +54,8 @@ class BulletTemplates {
   static void SetCurrent(std::optional<BulletTemplates> templates);
   // Reads kFile from `contentDir` against its physics.json and adds "file: field: what" lines
   // to `faults` for a faulty template and for every weapon of `weapons` whose bullet names no
-  // template.
+  // template (only once kFile reads without a fault); nothing while that physics.json cannot be
+  // read (its own check says why).
   static void Check(const std::filesystem::path& contentDir, const GunDataManager& weapons,
                     std::vector<std::string>& faults);
 

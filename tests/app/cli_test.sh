@@ -200,6 +200,31 @@ for broken in content-huge:GameConfig.json content-typed:chapters.json; do
   grep -q "${broken#*:}: " "$work/out" || { fail "check-content on ${broken%%:*} does not name ${broken#*:}:"; cat "$work/out"; }
 done
 
+# A wrong-typed value in a level file: the checker and the game both refuse it with the same line
+# (it used to pass the check and abort the game when the boss was built).
+cp -r "$content_dir" "$work/levels_broken"
+python3 - "$work/levels_broken/levels/level_5.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+doc = json.load(open(path))
+doc["boss"]["health"] = "30"
+json.dump(doc, open(path, "w"))
+PY
+"$bin" check-content --content-dir "$work/levels_broken" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "check-content on a level with a wrong-typed value did not exit 1"
+fault="$work/levels_broken/levels/level_5.json: boss.health: must be a whole number"
+[ "$(cat "$work/out")" = "$fault" ] || { fail "check-content did not print exactly the level's fault:"; cat "$work/out"; }
+"$bin" --headless --frames 5 --level 5 --content-dir "$work/levels_broken" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+[ $? -ne 0 ] || fail "the game started on a level with a wrong-typed value"
+grep -qxF "$fault" "$work/err" || { fail "the game's refusal does not give the checker's line:"; cat "$work/err"; }
+
+# A content folder given relative to where the game runs, by flag or by the environment.
+mkdir -p "$work/relative" && cp -r "$content_dir" "$work/relative/content"
+(cd "$work/relative" && "$bin" check-content --content-dir content >"$work/out" 2>"$work/err") ||
+  { fail "check-content with a relative --content-dir exited $?"; cat "$work/out" "$work/err"; }
+(cd "$work/relative" && SLOWSHOT_CONTENT_DIR=content "$bin" --headless --frames 5 --data-dir data >"$work/out" 2>"$work/err") ||
+  { fail "the game with a relative SLOWSHOT_CONTENT_DIR exited $?"; cat "$work/err"; }
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

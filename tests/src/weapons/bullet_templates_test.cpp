@@ -14,6 +14,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "support/lines.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 #include "tests/src/weapons/weapons_fixture.hpp"
 
@@ -23,11 +24,7 @@ namespace {
 using nlohmann::json;
 using Kind = game::BulletTemplate::Kind;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
+using testing_support::Joined;
 
 class WeaponsBulletTemplates : public WeaponsFixture {};
 
