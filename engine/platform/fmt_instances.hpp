@@ -3,9 +3,9 @@
 // spdlog formats every message with fmt. fmt 9 keeps its whole formatting core (argument parsing,
 // integer and floating-point output) in a template that each file logging with arguments would
 // compile again for itself; the shared libfmt already holds it compiled for char. Declaring that
-// instance here makes every file call the library's copy: those files compile in about half the
-// time and their objects shrink by half. The build force-includes this header into every file
-// of the engine and of whatever links it.
+// instance here makes every file call the library's copy, which spares those files much of their
+// code (sprite_manager.cpp sanitized: half its object, 11 s of compiling instead of 19 s). The
+// build force-includes this header into every file of the engine and of whatever links it.
 #if defined(SPDLOG_FMT_EXTERNAL) && !defined(FMT_HEADER_ONLY)
 #include <fmt/core.h>
 
