@@ -1,10 +1,10 @@
 #include "engine/platform/json_reader.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/atomic_file.hpp"
 
 namespace engine {
 
@@ -80,10 +80,10 @@ std::optional<JsonValue> JsonReader::Load(const std::filesystem::path& file) {
   if (bytes > kMaxFileBytes)
     return report("is " + std::to_string(bytes) + " bytes long; a file read here may hold at most " +
                   std::to_string(kMaxFileBytes) + " bytes");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return report("file is missing or unreadable");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return report("file is missing or unreadable");
+  // Read as every other file is, so a file swapped for a pipe since the look above cannot block.
+  std::string text;
+  std::string unread;
+  if (!AtomicFile::ReadAll(file, text, unread, kMaxFileBytes)) return report("file is missing or unreadable");
   return Parse(text, file_);
 }
 

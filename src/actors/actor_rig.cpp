@@ -110,12 +110,13 @@ class ActorRigReader {
     const std::optional<engine::JsonValue> list = parent.Array(key);
     if (!list) return names;
     for (const engine::JsonValue& value : list->Elements()) {
-      if (!value.IsString())
+      std::optional<std::string> name = value.IsString() ? value.AsText(true) : std::nullopt;
+      if (!name)
         value.Fault("must be a bone name (a string)");
-      else if (skeleton_ != nullptr && skeleton_->FindBone(*value.AsText(true)) < 0)
-        value.Fault("\"" + *value.AsText(true) + "\" is not a bone of " + skeletonFile_);
+      else if (skeleton_ != nullptr && skeleton_->FindBone(*name) < 0)
+        value.Fault("\"" + *name + "\" is not a bone of " + skeletonFile_);
       else
-        names.push_back(*value.AsText(true));
+        names.push_back(std::move(*name));
     }
     return names;
   }

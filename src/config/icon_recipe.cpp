@@ -49,9 +49,9 @@ bool ReadColour(const engine::JsonValue& shape, std::string_view key, engine::Co
   const std::optional<engine::JsonValue> value = shape.Field(key);
   if (!value) return false;
   if (value->IsString()) {
-    const std::string text = *value->AsText(true);
-    if (text.size() > 1 && text[0] == '$') {
-      slot = text.substr(1);
+    const std::optional<std::string> text = value->AsText(true);
+    if (text && text->size() > 1 && text->front() == '$') {
+      slot = text->substr(1);
       return true;
     }
   }

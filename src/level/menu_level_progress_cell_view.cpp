@@ -26,11 +26,11 @@ void MenuLevelProgressCellView::ResetLook() {
   if (imgStatus == nullptr) return;
   auto* bar = imgStatus->GetComponent<engine::RectTransform>();
   if (!captured_) {
-    barHeight_ = bar->sizeDelta().y;
+    barHeight_ = bar != nullptr ? bar->sizeDelta().y : 0.0f;
     barColor_ = imgStatus->color();
     captured_ = true;
   }
-  bar->SetSizeDelta({bar->sizeDelta().x, barHeight_});
+  if (bar != nullptr) bar->SetSizeDelta({bar->sizeDelta().x, barHeight_});
   imgStatus->SetColor(barColor_);
   if (imgBossIcon != nullptr) imgBossIcon->gameObject().SetActive(false);
   pulse_.Kill();
@@ -43,17 +43,17 @@ void MenuLevelProgressCellView::ResetLook() {
 void MenuLevelProgressCellView::Init(bool bossLevel, bool isCurrent, bool isDone) {
   ResetLook();
   if (imgStatus == nullptr) return;
+  // An image without a rect transform has no size to grow; it still takes the colours and icon.
   auto* bar = imgStatus->GetComponent<engine::RectTransform>();
-  const Vector2 size = bar->sizeDelta();
-  if (bossLevel) {
-    bar->SetSizeDelta({size.x, size.y + kBossGrowth});
-    if (imgBossIcon != nullptr) {
-      imgBossIcon->gameObject().SetActive(true);
-      imgBossIcon->SetSprite(isDone ? spriteTickBoss : spriteIconBoss);
-      imgBossIcon->SetNativeSize();
-    }
-  } else if (isCurrent) {
-    bar->SetSizeDelta({size.x, size.y + kCurrentGrowth});
+  const float growth = bossLevel ? kBossGrowth : isCurrent ? kCurrentGrowth : 0.0f;
+  if (bar != nullptr && growth != 0.0f) {
+    const Vector2 size = bar->sizeDelta();
+    bar->SetSizeDelta({size.x, size.y + growth});
+  }
+  if (bossLevel && imgBossIcon != nullptr) {
+    imgBossIcon->gameObject().SetActive(true);
+    imgBossIcon->SetSprite(isDone ? spriteTickBoss : spriteIconBoss);
+    imgBossIcon->SetNativeSize();
   }
   if (isDone) {
     imgStatus->SetColor(doneColor);
@@ -61,7 +61,8 @@ void MenuLevelProgressCellView::Init(bool bossLevel, bool isCurrent, bool isDone
     imgStatus->SetColor(currentColor);
     if (anim != nullptr) {
       auto* glow = anim->GetComponent<engine::RectTransform>();
-      glow->SetSizeDelta({bar->sizeDelta().x + 2.0f * kGlowMargin, bar->sizeDelta().y + 2.0f * kGlowMargin});
+      if (glow != nullptr && bar != nullptr)
+        glow->SetSizeDelta({bar->sizeDelta().x + 2.0f * kGlowMargin, bar->sizeDelta().y + 2.0f * kGlowMargin});
       anim->gameObject().SetActive(true);
       pulse_ = engine::Tweens::To([] { return 0.0f; }, [this](float phase) { SetPulse(phase); }, 1.0f, kPulseSeconds)
                    .SetEase(engine::Ease::InOutSine)

@@ -174,7 +174,9 @@ TEST_F(UiLabel, ALabelLaidOutAgainDrawsOnlyItsNewLines) {
     std::vector<std::string> drawn;
     for (const std::string& line : layout.lines)
       if (!line.empty()) drawn.push_back(line);
-    if (!layout.text.empty()) EXPECT_EQ(label->lines(), layout.lines) << layout.text;
+    if (!layout.text.empty()) {
+      EXPECT_EQ(label->lines(), layout.lines) << layout.text;
+    }
     EXPECT_EQ(DrawnTexts(), drawn) << layout.text;
   }
 }

@@ -47,9 +47,11 @@ TEST_F(MainScene, TheCheckpointBarShowsOneSegmentPerCheckpointAndTheEnd) {
     int total;
     bool boss;
   };
+  Map* map = maps.currentMap();
+  ASSERT_NE(map, nullptr);
   for (const Case& c : {Case{1, false}, Case{4, true}}) {
     maps.total_checkpoint = c.total;
-    maps.currentMap()->isBossMap = c.boss;
+    map->isBossMap = c.boss;
     scene->objProgress->SetActive(true);
     scene->OnUpdateLevelProgress();
     EXPECT_FALSE(scene->objProgress->activeSelf()) << c.total << (c.boss ? " boss" : "");

@@ -164,15 +164,18 @@ class FxManagerCanvasAnchor : public FxManagerTest {
     Fx_ClampItem* icon = fx->FxCollectItem(Vector3{}, 0.5f, 0.0f, {}, 1, ItemID::COIN);
     EXPECT_NE(icon, nullptr);
     const engine::Ref<Fx_ClampItem> flying(icon);
-    for (int frame = 0; frame < 60 && flying.Get() != nullptr && !flying.Get()->arrived(); ++frame) {
+    for (int frame = 0; frame < 60; ++frame) {
+      const Fx_ClampItem* now = flying.Get();
+      if (now == nullptr || now->arrived()) break;
       if (frame == 10 && midway) midway();
       Step();
     }
-    if (flying.Get() == nullptr || !flying.Get()->arrived()) {
+    const Fx_ClampItem* landed = flying.Get();
+    if (landed == nullptr || !landed->arrived()) {
       ADD_FAILURE() << "the icon never arrived";
       return {};
     }
-    return flying.Get()->transform().position();
+    return landed->transform().position();
   }
   // Where a world point shows on the screen, through the camera as it is now.
   engine::Vector2 OnScreen(Vector3 world) const { return camera->WorldToScreenPoint(world); }

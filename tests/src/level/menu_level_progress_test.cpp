@@ -246,3 +246,24 @@ TEST_F(MenuLevelProgressStrip, ALongChapterStartsOnTheCurrentLevelAndReusedCells
   ExpectLooks(
       {{149, MenuLevelProgressCellView::kBossGrowth, Plain(), "boss_icon", false}, {148, 0, Plain(), nullptr, false}});
 }
+
+// A cell whose bar is an image without a rect transform (laid out by hand, not on the strip) is
+// still coloured and marked, for every kind of level; only the growth has nothing to act on.
+TEST_F(MenuLevelProgressStrip, ACellWhoseBarHasNoRectIsColouredWithoutGrowing) {
+  Show(1);
+  MenuLevelProgressCellView* cell = Template();
+  engine::GameObject* loose = engine::GameObject::Create("loose bar");
+  cell->imgStatus = loose->AddComponent<engine::Image>();
+  ASSERT_EQ(loose->GetComponent<engine::RectTransform>(), nullptr);
+  ASSERT_NE(cell->anim, nullptr) << "the current level's glow, sized from the bar, is part of the case";
+  const Color plain = cell->imgStatus->color();
+  struct Case {
+    bool boss, current, done;
+  };
+  for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, true, false},
+                        Case{false, false, true}, Case{false, false, false}}) {
+    cell->Init(c.boss, c.current, c.done);
+    EXPECT_EQ(cell->imgStatus->color(), c.done ? cell->doneColor : c.current ? cell->currentColor : plain);
+    EXPECT_EQ(cell->imgBossIcon->gameObject().activeSelf(), c.boss);
+  }
+}

@@ -40,7 +40,9 @@ class ProfileAssistantContent : public test::ProfileFixture {
     engine::JsonReader reader(faults);
     const std::optional<engine::JsonValue> doc = reader.Parse(text, "x.json");
     EXPECT_TRUE(doc) << text;
-    if (doc) EXPECT_EQ(ProfileAssistant::ParseFirstStartInventory(*doc), std::nullopt) << text;
+    if (doc) {
+      EXPECT_EQ(ProfileAssistant::ParseFirstStartInventory(*doc), std::nullopt) << text;
+    }
     std::string lines;
     for (const std::string& fault : faults) lines += fault + "\n";
     return lines;

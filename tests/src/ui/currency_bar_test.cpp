@@ -31,12 +31,27 @@ class UiCurrencyBar : public test::ConfigFixture {
     bar = CurrencyBar::Build(*top);
   }
 
-  static const std::string& Text(const engine::Ref<ItemCounter>& counter) { return counter.Get()->label.Get()->text(); }
-  static float Scale(const engine::Ref<engine::GameObject>& icon) { return icon.Get()->transform().localScale().x; }
-  // An element's rect in canvas units, from its corners.
+  // Handles reached through -> stop the test at a missing target instead of reading through null.
+  static const std::string& Text(const engine::Ref<ItemCounter>& counter) { return counter->label->text(); }
+  static float Scale(const engine::Ref<engine::GameObject>& icon) { return icon->transform().localScale().x; }
+  // An element's rect in canvas units, from its corners; empty (and a failure) without a rect transform.
   static engine::UiRect CanvasRect(const engine::GameObject& object) {
-    const auto corners = object.GetComponent<engine::RectTransform>()->GetCanvasCorners();
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+      ADD_FAILURE() << object.name() << " has no rect transform";
+      return {};
+    }
+    const auto corners = rect->GetCanvasCorners();
     return {corners[0], corners[2]};
+  }
+  // The object an element hangs from; the test needs it to be there.
+  static const engine::GameObject& Parent(const engine::Ref<engine::GameObject>& element) {
+    const engine::Transform* parent = element->transform().parent();
+    if (parent == nullptr) {
+      ADD_FAILURE() << element->name() << " has no parent";
+      return *element;
+    }
+    return parent->gameObject();
   }
 
   engine::Canvas* canvas = nullptr;
@@ -47,15 +62,15 @@ class UiCurrencyBar : public test::ConfigFixture {
 TEST_F(UiCurrencyBar, ShowsTheCoinAndGemCountsOnTwoPillsInsideTheTopBar) {
   ASSERT_NE(bar->coinIcon.Get(), nullptr);
   ASSERT_NE(bar->gemIcon.Get(), nullptr);
-  EXPECT_EQ(bar->coinCounter.Get()->itemID, ItemID::COIN);
-  EXPECT_EQ(bar->gemCounter.Get()->itemID, ItemID::GEM);
+  EXPECT_EQ(bar->coinCounter->itemID, ItemID::COIN);
+  EXPECT_EQ(bar->gemCounter->itemID, ItemID::GEM);
   EXPECT_EQ(Text(bar->coinCounter), "120");
   EXPECT_EQ(Text(bar->gemCounter), "7");
 
   const engine::UiRect topBar = CanvasRect(top->gameObject());
   // The pills are the icons' parents.
-  const engine::UiRect coins = CanvasRect(bar->coinIcon.Get()->transform().parent()->gameObject());
-  const engine::UiRect gems = CanvasRect(bar->gemIcon.Get()->transform().parent()->gameObject());
+  const engine::UiRect coins = CanvasRect(Parent(bar->coinIcon));
+  const engine::UiRect gems = CanvasRect(Parent(bar->gemIcon));
   for (const engine::UiRect& pill : {coins, gems}) {
     EXPECT_GE(pill.min.x, topBar.min.x);
     EXPECT_LE(pill.max.x, topBar.max.x);
@@ -65,7 +80,7 @@ TEST_F(UiCurrencyBar, ShowsTheCoinAndGemCountsOnTwoPillsInsideTheTopBar) {
   EXPECT_LT(coins.max.x, gems.min.x) << "coins first, the pills apart";
   // Each icon sits over its pill's left end, inside the top bar.
   for (const auto& icon : {bar->coinIcon, bar->gemIcon}) {
-    const engine::UiRect r = CanvasRect(*icon.Get());
+    const engine::UiRect r = CanvasRect(*icon);
     EXPECT_GE(r.min.x, topBar.min.x);
     EXPECT_LE(r.max.y, topBar.max.y);
   }

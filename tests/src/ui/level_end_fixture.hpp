@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/core/world.hpp"
 #include "engine/platform/input.hpp"
@@ -44,9 +47,19 @@ class LevelEnd : public testing_support::LevelFixtureOn<ConfigFixture> {
   ~LevelEnd() override { AdsManager::Instance()->SetProvider(nullptr); }
 
   PopupManager* popups() { return PopupManager::Instance(); }
+  // The popup, which the test needs: a missing one stops the test with its number instead of a
+  // read through a null pointer further on.
   template <class T>
   T* Get(PopupID id) {
-    return dynamic_cast<T*>(popups()->GetPopup(id));
+    return &Present(dynamic_cast<T*>(popups()->GetPopup(id)), "popup " + std::to_string(static_cast<int>(id)));
+  }
+  template <class T>
+  static T& Present(T* thing, const std::string& what) {
+    if (thing == nullptr) {
+      std::fprintf(stderr, "%s is missing\n", what.c_str());
+      std::abort();
+    }
+    return *thing;
   }
   bool IsOpen(PopupID id) {
     Popup* popup = popups()->GetPopup(id);

@@ -31,7 +31,7 @@ class LevelEndFlow : public LevelEnd {
     Seconds(0.5f);
     return Get<PopupGameWin>(PopupID::PopupGameWin);
   }
-  Map* map() { return level->mapManager->currentMap(); }
+  Map* map() { return &Present(level->mapManager->currentMap(), "the current map"); }
   // Gives the current level a saved checkpoint and the attempt `current` of `total`.
   void ReachCheckpoint(int current, int total) {
     CurrentUser::main()->UpdateLevelStatistic(1, [&](LevelStatistic& r) {
