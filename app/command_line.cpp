@@ -117,6 +117,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
                "the revive and lose screens are played");
 
+  cli.add_flag("--print-world-hash", out.printWorldHash,
+               "After the last frame, print 'world hash' and a digest of every object's transform (two runs "
+               "with the same seed and flags print the same one)");
+
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
   CLI::App* list = store->add_subcommand("list", "Every key with its type and value");

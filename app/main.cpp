@@ -236,6 +236,8 @@ int main(int argc, char** argv) {
     } else {
       RunHeadless(engine, rest, sdl.get(), *none);
     }
+    if (options.printWorldHash)
+      std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine.world().TransformHash()));
     if (options.screenshot) {
       if (!sdl->SaveScreenshot(*options.screenshot, error)) {
         exitCode = Fail(error);

@@ -1,17 +1,55 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <string_view>
 
 #include <spdlog/spdlog.h>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
 
 namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
+
+// FNV-1a, 64 bits: small, and the same on every machine, so a digest can be kept in a note.
+class Fnv1a {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char c : bytes) AddByte(static_cast<unsigned char>(c));
+  }
+  void Add(std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) AddByte(static_cast<unsigned char>(word >> shift));
+  }
+  void Add(float value) { Add(std::bit_cast<std::uint32_t>(value)); }
+  std::uint64_t value() const { return state_; }
+
+ private:
+  void AddByte(unsigned char byte) {
+    state_ ^= byte;
+    state_ *= 0x100000001b3ULL;
+  }
+  std::uint64_t state_ = 0xcbf29ce484222325ULL;
+};
+
+void HashTree(const Transform& t, Fnv1a& hash) {
+  const GameObject& object = t.gameObject();
+  hash.Add(object.name());
+  hash.Add(std::uint32_t{object.activeSelf() ? 1u : 0u});
+  for (const Vector3 v : {t.localPosition(), t.localScale()}) {
+    hash.Add(v.x);
+    hash.Add(v.y);
+    hash.Add(v.z);
+  }
+  hash.Add(t.localRotation());
+  // The child count closes the object, so moving a child up a level changes the digest.
+  hash.Add(static_cast<std::uint32_t>(t.childCount()));
+  for (const Transform* child : t.children()) HashTree(*child, hash);
+}
 // OnDestroy may queue further destroys; a chain this long means a loop in game code.
 constexpr int kMaxDestroyRounds = 64;
 }  // namespace
@@ -172,6 +210,15 @@ std::vector<GameObject*> World::RootObjects(const Scene& scene) const {
   for (const auto& o : objects_)
     if (o != nullptr && o->transform().parent() == nullptr && o->scene_ == &scene) roots.push_back(o.get());
   return roots;
+}
+
+std::uint64_t World::TransformHash() const {
+  Fnv1a hash;
+  for (const Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
+    hash.Add(scene->name());
+    for (const GameObject* root : RootObjects(*scene)) HashTree(root->transform(), hash);
+  }
+  return hash.value();
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }

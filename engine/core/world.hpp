@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -44,6 +45,10 @@ class World {
   std::size_t ObjectCount() const { return objects_.size(); }
   // Root objects of one scene, in creation order.
   std::vector<GameObject*> RootObjects(const Scene& scene) const;
+  // A 64-bit digest of every object's name, own active flag and local position, rotation and
+  // scale (bit for bit), taken tree by tree in sibling order: the persistent scene, then the
+  // active one. Two runs that built and moved the same world give the same number.
+  std::uint64_t TransformHash() const;
 
   // Registers the builder that fills a scene when it is loaded by name.
   void RegisterScene(const std::string& name, SceneBuilder builder);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/transform.hpp"
 #include "support/engine_fixture.hpp"
 
 using engine::GameObject;
@@ -237,4 +240,44 @@ TEST_F(CoreScene, UnknownSceneIsRefusedAndNothingChanges) {
   Step();
   EXPECT_EQ(World::Current().activeScene().name(), "SampleScene");
   EXPECT_EQ(mainLoads, 1);
+}
+
+class CoreTransformHash : public testing_support::EngineFixture {};
+
+// The digest moves with every part of every transform, with the tree and with activity, and
+// comes back when the world does: a change anywhere can be seen, and the same world reads the same.
+TEST_F(CoreTransformHash, AnyMoveTurnOrRegroupChangesItAndUndoingBringsItBack) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* arm = GameObject::Create("arm", &root->transform());
+  GameObject* hand = GameObject::Create("hand", &arm->transform());
+  GameObject* other = GameObject::Create("other");
+  const std::uint64_t start = World::Current().TransformHash();
+  EXPECT_EQ(World::Current().TransformHash(), start) << "reading it changes nothing";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    std::function<void()> undo;
+  };
+  engine::Transform& t = hand->transform();
+  const Change changes[] = {
+      {"x", [&] { t.SetLocalPosition({1e-6f, 0, 0}); }, [&] { t.SetLocalPosition({}); }},
+      {"z", [&] { t.SetLocalPosition({0, 0, 1}); }, [&] { t.SetLocalPosition({}); }},
+      {"rotation", [&] { t.SetLocalRotation(0.5f); }, [&] { t.SetLocalRotation(0.0f); }},
+      {"scale", [&] { t.SetLocalScale({1, -1, 1}); }, [&] { t.SetLocalScale({1, 1, 1}); }},
+      {"inactive", [&] { hand->SetActive(false); }, [&] { hand->SetActive(true); }},
+      {"renamed", [&] { hand->SetName("hand2"); }, [&] { hand->SetName("hand"); }},
+      {"moved up a level", [&] { t.SetParent(&root->transform(), false); },
+       [&] { t.SetParent(&arm->transform(), false); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    EXPECT_NE(World::Current().TransformHash(), start);
+    c.undo();
+    EXPECT_EQ(World::Current().TransformHash(), start);
+  }
+  // The same objects kept across loads are another world.
+  GameObject::DontDestroyOnLoad(other);
+  EXPECT_NE(World::Current().TransformHash(), start);
 }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A headless bot run is a function of its flags: the same level, seed and frame count give the
+# same digest of every object's transform, run after run. The digest must also move when the run
+# does (more frames, another level), or a digest that ignored the world would pass.
+# Usage: determinism_test.sh <slowshot binary> [frames]
+set -uo pipefail
+bin="$1"
+frames="${2:-1500}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+unset XDG_DATA_HOME SLOWSHOT_DATA_DIR
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# hash NAME ARGS...: the digest a run from an empty data directory prints ("" when it printed none).
+hash() {
+  local name="$1"
+  shift
+  "$bin" --headless --autoplay --data-dir "$work/$name" --print-world-hash "$@" >"$work/$name.out" 2>"$work/$name.err" ||
+    { fail "$name: exited $?"; tail -3 "$work/$name.err"; }
+  sed -n 's/^world hash \([0-9a-f]\{16\}\)$/\1/p' "$work/$name.out"
+}
+
+first=$(hash first --level 3 --seed 7 --frames "$frames")
+second=$(hash second --level 3 --seed 7 --frames "$frames")
+[ -n "$first" ] || fail "the run printed no world hash"
+[ "$first" = "$second" ] || fail "two runs of level 3, seed 7, $frames frames differ: $first and $second"
+# The bot fired in those frames, so the digest covers a level being played, not a menu.
+grep -q "hero fires" "$work/first/slowshot.log" || fail "the bot fired no arrow in $frames frames of level 3"
+
+shorter=$(hash shorter --level 3 --seed 7 --frames "$((frames - 1))")
+[ "$shorter" != "$first" ] || fail "one frame fewer gives the same hash $first"
+level=$(hash level --level 4 --seed 7 --frames "$frames")
+[ "$level" != "$first" ] || fail "level 4 gives the same hash as level 3: $first"
+
+echo "world hash after $frames frames of level 3, seed 7: $first (one frame fewer: $shorter; level 4: $level)"
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
