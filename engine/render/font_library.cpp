@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/platform/atomic_file.hpp"
 
 namespace engine {
 
@@ -11,15 +15,8 @@ namespace {
 
 SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& data) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  data.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(data.data()), size));
-}
+// What to tell a player whose font folder lacks the face or holds something else there.
+constexpr const char* kFix = "install fonts-dejavu-core or set SLOWSHOT_FONT_DIR";
 
 }  // namespace
 
@@ -34,20 +31,35 @@ std::string FontLibrary::PathFor(FontStyle style) const {
   return (std::filesystem::path(directory_) / (style == FontStyle::Bold ? kBoldFile : kRegularFile)).string();
 }
 
+bool FontLibrary::ReadFace(FontStyle style, std::string& error) {
+  const std::string path = PathFor(style);
+  std::string bytes;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    error = "font not found: " + path + " (" + kFix + ")";
+    return false;
+  }
+  // A pipe there would hold the start for ever and a link to a device would never end: the font is
+  // read as every file is, a regular file of bounded size or nothing.
+  if (!AtomicFile::ReadAll(path, bytes, error, kMaxFileBytes)) {
+    error = "font unreadable: " + error + " (" + kFix + ")";
+    return false;
+  }
+  std::vector<unsigned char>& data = style == FontStyle::Bold ? boldData_ : regularData_;
+  data.assign(bytes.begin(), bytes.end());
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  TTF_Font* probe = rw != nullptr ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
+  if (probe == nullptr) {
+    error = "font unusable: " + path + " (" + TTF_GetError() + "; " + kFix + ")";
+    data.clear();
+    return false;
+  }
+  TTF_CloseFont(probe);
+  return true;
+}
+
 bool FontLibrary::Load(std::string& error) {
   if (loaded_) return true;
-  for (const FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
-    const std::string path = PathFor(style);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      error = "font not found: " + path + " (install fonts-dejavu-core or set SLOWSHOT_FONT_DIR)";
-      return false;
-    }
-    if (!ReadWholeFile(path, style == FontStyle::Bold ? boldData_ : regularData_)) {
-      error = "font unreadable: " + path + " (check its permissions, or set SLOWSHOT_FONT_DIR)";
-      return false;
-    }
-  }
   // SDL_ttf counts its init calls, so holding one per library is safe alongside other users.
   if (!ttfInitialised_) {
     if (TTF_Init() != 0) {
@@ -56,15 +68,23 @@ bool FontLibrary::Load(std::string& error) {
     }
     ttfInitialised_ = true;
   }
-  loaded_ = true;
-  for (const FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
-    if (Acquire(style, 16, 0) == nullptr) {
-      error = "font unusable: " + PathFor(style) + " (" + TTF_GetError() + ")";
-      loaded_ = false;
-      CloseAll();
-      return false;
-    }
+  std::string regularFault;
+  std::string boldFault;
+  const bool regular = ReadFace(FontStyle::Regular, regularFault);
+  const bool bold = ReadFace(FontStyle::Bold, boldFault);
+  if (!regular && !bold) {
+    error = regularFault;
+    return false;
   }
+  // One good face draws both: bold text set in the regular face (or the other way round) still reads.
+  if (!regular) {
+    regularData_ = boldData_;
+    spdlog::warn("{}; drawing its text with {}", regularFault, PathFor(FontStyle::Bold));
+  } else if (!bold) {
+    boldData_ = regularData_;
+    spdlog::warn("{}; drawing its text with {}", boldFault, PathFor(FontStyle::Regular));
+  }
+  loaded_ = true;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ class FontLibrary {
   static constexpr int kMaxPixelSize = 512;
   // Open fonts kept before the least recently used one is closed.
   static constexpr std::size_t kMaxOpenFonts = 24;
+  // The largest font file read (DejaVu Sans is under 1 MiB).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
   // Remembers the directory to load from; nothing is read until Load().
   explicit FontLibrary(std::string directory = kDefaultDirectory);
@@ -41,7 +44,10 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // Reads both font files; false with `error` naming the missing or broken file and the fix.
+  // Reads both font files (regular files of at most kMaxFileBytes; a pipe or device there is
+  // refused, never waited on). When one face is missing or broken the other draws its text too,
+  // with a warning naming the file; false with `error` naming the regular face's file and the fix
+  // when neither can be used.
   bool Load(std::string& error);
   // True after a successful Load().
   bool IsLoaded() const { return loaded_; }
@@ -71,6 +77,8 @@ class FontLibrary {
     std::uint64_t lastUse;
   };
 
+  // Reads one face's file into its bytes and checks that SDL_ttf can open it; false with `error`.
+  bool ReadFace(FontStyle style, std::string& error);
   // The cached font for the key, opening it (and closing the stalest) as needed; null on failure.
   TTF_Font* Acquire(FontStyle style, int pixelSize, int outline);
   void CloseAll();

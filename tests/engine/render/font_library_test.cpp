@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include "engine/platform/log_capture.hpp"
 
 #include "tests/engine/render/pixel_probe.hpp"
 #include "tests/engine/render/temp_dir.hpp"
@@ -39,15 +44,72 @@ TEST(RenderFontLibraryErrors, MissingDirectoryNamesTheFileAndTheFix) {
   EXPECT_EQ(fonts.Render("hi", FontStyle::Regular, 20, Color::White(), Color::Clear()), nullptr);
 }
 
-TEST(RenderFontLibraryErrors, MissingBoldFaceIsNamed) {
+// The system's regular face, or empty when the machine has none.
+std::filesystem::path SystemRegularFace() {
   const std::filesystem::path system = std::filesystem::path(FontLibrary::kDefaultDirectory) / FontLibrary::kRegularFile;
-  if (!std::filesystem::exists(system)) GTEST_SKIP() << "no system font at " << system;
-  TempDir dir("fonts-half");
-  std::filesystem::copy_file(system, dir.Path() / FontLibrary::kRegularFile);
-  FontLibrary fonts(dir.Path().string());
-  std::string error;
-  EXPECT_FALSE(fonts.Load(error));
-  EXPECT_NE(error.find((dir.Path() / FontLibrary::kBoldFile).string()), std::string::npos) << error;
+  return std::filesystem::exists(system) ? system : std::filesystem::path();
+}
+
+// With one good face the other is drawn with it, and the warning names the file that failed.
+TEST(RenderFontLibraryErrors, AMissingOrBrokenFaceIsNamedAndTheOtherStandsIn) {
+  const std::filesystem::path system = SystemRegularFace();
+  if (system.empty()) GTEST_SKIP() << "no system font in " << FontLibrary::kDefaultDirectory;
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::filesystem::path&) {}, "font not found"},
+      {"not a font", [](const std::filesystem::path& p) { std::ofstream(p) << "not a font"; }, "font unusable"},
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+      {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is a character device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("fonts-half");
+    std::filesystem::copy_file(system, dir.Path() / FontLibrary::kRegularFile);
+    const std::filesystem::path bold = dir.Path() / FontLibrary::kBoldFile;
+    c.damage(bold);
+    FontLibrary fonts(dir.Path().string());
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(fonts.Load(error)) << error;
+    EXPECT_TRUE(log.Contains(spdlog::level::warn, bold.string())) << "the warning names " << bold;
+    EXPECT_TRUE(log.Contains(spdlog::level::warn, c.said));
+    EXPECT_TRUE(log.Contains(spdlog::level::warn,
+                             "drawing its text with " + (dir.Path() / FontLibrary::kRegularFile).string()));
+    EXPECT_TRUE(fonts.Measure("Bold", FontStyle::Bold, 20).has_value()) << "bold text is drawn with the regular face";
+  }
+}
+
+// Neither face usable: Load ends at once (a pipe is never opened to wait for a writer) with one
+// line naming the regular face's file and what stands there.
+TEST(RenderFontLibraryErrors, APipeOrADeviceInPlaceOfBothFacesIsRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+      {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is a character device"},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("fonts-odd");
+    for (const char* name : {FontLibrary::kRegularFile, FontLibrary::kBoldFile}) c.make(dir.Path() / name);
+    FontLibrary fonts(dir.Path().string());
+    std::string error;
+    EXPECT_FALSE(fonts.Load(error));
+    EXPECT_FALSE(fonts.IsLoaded());
+    EXPECT_NE(error.find((dir.Path() / FontLibrary::kRegularFile).string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+  }
 }
 
 TEST(RenderFontLibraryErrors, FilesThatAreNotFontsAreRefused) {
