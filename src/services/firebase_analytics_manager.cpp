@@ -47,8 +47,11 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& name, const Parameter
     spdlog::warn("not appending to the analytics file: {}", notAFile);
     return;
   }
+  // Names and parameters come from the profile and the content: bytes that are not UTF-8 are
+  // written as U+FFFD rather than let the library throw out of the game's frame.
+  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::ofstream out(*eventFile(), std::ios::app);
-  out << line.dump() << '\n';
+  out << text << '\n';
   // A lost analytics line is not worth interrupting play for; say so once per failure.
   if (!out) spdlog::warn("cannot append to the analytics file {}", eventFile()->string());
 }
