@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -115,6 +116,9 @@ constexpr int kMaxOverflows = 64;
 // A number beyond the double range cannot be held by the JSON library; the text is read again with
 // it in an object of this one key, keeping its digits, so only the entry holding it is set aside.
 constexpr const char* kBeyondDoubleKey = "number beyond the double range";
+// A key met again in the same object is renamed "<this><n> <key>" as it is read, so the later copy
+// is neither lost under the earlier one nor taken in its place: it is set aside as a bad entry.
+constexpr const char* kRepeatedKeyMark = "\x01repeated ";
 
 // The digits of a number that was beyond the double range; nullopt for any other value.
 std::optional<std::string> BeyondDouble(const Json& value) {
@@ -138,10 +142,18 @@ class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 
   explicit DocumentBuilder(Json& document) : Base(document, false) {}
 
-  bool start_object(std::size_t size) { return Deeper() && Base::start_object(size); }
+  bool start_object(std::size_t size) {
+    keys_.emplace_back();
+    return Deeper() && Base::start_object(size);
+  }
   bool start_array(std::size_t size) { return Deeper() && Base::start_array(size); }
+  bool key(std::string& name) {
+    if (!keys_.back().insert(name).second) name = kRepeatedKeyMark + std::to_string(++repeats_) + " " + name;
+    return Base::key(name);
+  }
   bool end_object() {
     --depth_;
+    keys_.pop_back();
     return Base::end_object();
   }
   bool end_array() {
@@ -166,6 +178,8 @@ class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 
   std::size_t depth_ = 0;
   bool tooDeep_ = false;
+  std::vector<std::set<std::string>> keys_;  // the keys met so far in each open object
+  int repeats_ = 0;
   std::optional<Fault> fault_;
 };
 
@@ -248,10 +262,18 @@ std::optional<std::string> ParseEntry(const std::string& key, const Json& entry,
   return where + " has an unknown type \"" + type + "\"";
 }
 
-// The good entries of text go to out, the bad ones to bad (with why) and badJson (as they were);
-// an error text when the file as a whole cannot be read.
-std::optional<std::string> ParseStore(const std::string& text, Entries& out,
-                                      std::vector<KeyValueStore::BadEntry>& bad, Json& badJson) {
+// The key as it was written, when the reader renamed it as a repeat; nullopt for any other key.
+std::optional<std::string> RepeatedKey(const std::string& key) {
+  if (key.rfind(kRepeatedKeyMark, 0) != 0) return std::nullopt;
+  const std::size_t space = key.find(' ', std::strlen(kRepeatedKeyMark));
+  return key.substr(space + 1);
+}
+
+// Reads the store's text into out; an error text when the file as a whole cannot be used. Entries
+// that cannot be read, and fields the store does not know, go to bad (why) and aside (a store file
+// holding them as they were written).
+std::optional<std::string> ParseStore(const std::string& text, Entries& out, std::vector<KeyValueStore::BadEntry>& bad,
+                                      Json& aside) {
   if (text.empty()) return "the file is empty";
   Json doc;
   if (auto problem = ParseDocument(text, doc)) return problem;
@@ -262,12 +284,24 @@ std::optional<std::string> ParseStore(const std::string& text, Entries& out,
   }
   const auto entries = doc.find("entries");
   if (entries == doc.end() || !entries->is_object()) return "\"entries\" is not an object";
-  badJson = Json::object();
+  aside = {{"entries", Json::object()}, {"format", kFormat}};
+  Json& badJson = aside["entries"];
   for (const auto& [key, entry] : entries->items()) {
-    if (auto problem = ParseEntry(key, entry, out)) {
+    if (const auto repeated = RepeatedKey(key)) {
+      bad.push_back({*repeated, "entry \"" + *repeated + "\" appears more than once; the first one is loaded"});
+      badJson[badJson.contains(*repeated) ? key.substr(1) : *repeated] = entry;
+    } else if (auto problem = ParseEntry(key, entry, out)) {
       bad.push_back({key, std::move(*problem)});
       badJson[key] = entry;
     }
+  }
+  // A field this store does not know (a later version's, or a hand edit) would be dropped by the
+  // next save: it is kept aside with the bad entries.
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "entries" || key == "format") continue;
+    const std::string name = RepeatedKey(key).value_or(key);
+    bad.push_back({name, "unknown field \"" + name + "\" beside the entries"});
+    aside[aside.contains(name) ? key.substr(1) : name] = value;
   }
   return std::nullopt;
 }
@@ -448,15 +482,14 @@ const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path,
   }
   Entries parsed;
   std::vector<BadEntry> bad;
-  Json badJson;
-  if (auto problem = ParseStore(text, parsed, bad, badJson)) {
+  Json aside;
+  if (auto problem = ParseStore(text, parsed, bad, aside)) {
     HandleUnreadable(*problem);
     return lastLoad_;
   }
   entries_ = std::move(parsed);
   if (!bad.empty()) {
-    const Json file = {{"entries", std::move(badJson)}, {"format", kFormat}};
-    HandleBadEntries(std::move(bad), file.dump(2) + "\n", entries_.size());
+    HandleBadEntries(std::move(bad), aside.dump(2) + "\n", entries_.size());
     return lastLoad_;
   }
   lastLoad_.status = LoadStatus::Loaded;

@@ -428,6 +428,43 @@ TEST_F(PlatformKeyValueStore, ABadEntryIsCopiedAsideAndEveryGoodEntryLoads) {
   }
 }
 
+// What a plain JSON reader would quietly drop: the earlier of two copies of a key, and a field
+// beside the entries (the next save would lose it). Both are kept aside; the rest loads.
+TEST_F(PlatformKeyValueStore, ARepeatedKeyAndAnUnknownFieldAreKeptAsideNotDropped) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+    const char* asideField;  // where the aside file holds what was left out
+    nlohmann::json asideValue;
+  };
+  const Case cases[] = {
+      {"repeated key",
+       R"({"format":1,"entries":{"coins":{"int":5},"currentUser":{"string":"<user/>"},"coins":{"int":9}}})",
+       "entry \"coins\" appears more than once; the first one is loaded", "entries",
+       nlohmann::json{{"coins", {{"int", 9}}}}},
+      {"unknown field",
+       R"({"format":1,"entries":{"coins":{"int":5},"currentUser":{"string":"<user/>"}},"later":[1,2]})",
+       "unknown field \"later\" beside the entries", "later", nlohmann::json{1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    const auto path = dir.Write(std::filesystem::path(c.name) / "store.json", c.text);
+    KeyValueStore store(path);
+    const auto& load = store.LastLoad();
+    ASSERT_EQ(load.status, Status::BadEntriesSetAside) << load.reason;
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetString("currentUser"), "<user/>");
+    ASSERT_EQ(load.badEntries.size(), 1u);
+    EXPECT_EQ(load.badEntries[0].reason, c.reason);
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, c.reason));
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
+    const auto aside = nlohmann::json::parse(test::TempDir::Read(load.movedTo));
+    EXPECT_EQ(aside[c.asideField], c.asideValue) << aside.dump();
+  }
+}
+
 TEST_F(PlatformKeyValueStore, TheDigitsOfANumberBeyondTheDoubleRangeAreKeptAside) {
   const std::string digits = "-12.5e+4000";
   dir.Write("store.json", StoreWithOneBadEntry(R"({"float":)" + digits + "}"));
