@@ -15,10 +15,11 @@ frames of the game. An abort, a signal, a hang, a sanitizer report or an exit co
 file, a refusal (exit 1) in more than one line, and damaged text that is neither left in place nor
 kept in a file beside it.
 
-Usage: store_sweep.py BINARY [--seed S] [--sample N] [--jobs J] [--per-entry N] [--list]
+Usage: store_sweep.py BINARY [--seed S] [--sample N] [--jobs J] [--per-entry N] [--cuts N] [--only TEXT] [--list]
 """
 
 import argparse
+import decimal
 import json
 import os
 import random
@@ -47,6 +48,13 @@ ENTRY_DAMAGE = [
     '{"float": NaN}', '{"string": 5}', '{"string": null}', '{"string": {}}', '{"string_hex": "zz"}',
     '{"string_hex": "fff"}', 'null', '[]', '{}', '"x"', '5', '{"int": 1, "float": 2.0}', '{"bogus": 1}',
 ]
+
+# Profile attributes that hold any text (a name may be anything), and the whole numbers the profile
+# takes as written (a count or a level is any 32-bit number, a time any 64-bit one): a run that
+# meets them has nothing to say, it must only not fail.
+FREE_TEXT_ATTRIBUTES = {"id", "device", "name", "facebookID"}
+TAKEN_AS_WRITTEN = {"-1"}
+TAKEN_AS_WRITTEN_TIMES = {"-1", "2147483648"}
 
 # Attribute values a hand-edited or damaged profile might hold.
 ATTRIBUTE_DAMAGE = ["abc", "", "1e400", "-1", "99999999999999999999", "-99999999999999999999", "NaN", "0x10",
@@ -169,11 +177,27 @@ def kind_cases(target):
         yield make(kind)
 
 
-def profile_case(name, doc, xml=None, entry=None, checksum="keep"):
+def profile_checksum(data):
+    """The game's checksum of a stored profile text, so that damaged text reaches the profile reader
+    rather than stopping at the checksum: the sum, as a double, of one 32-bit term per byte."""
+    total = 0.0
+    previous = 0
+    for position, code in enumerate(data, start=1):
+        term = ((position * 0x9E3779B1) ^ ((code + 1) * 0x85EBCA77) ^ ((previous + 7) * 0xC2B2AE3D)) & 0xFFFFFFFF
+        total += float(term)
+        previous = code
+    # Written in fixed notation with the fewest digits that read back as the same double.
+    return format(decimal.Decimal(repr(total)).normalize(), "f")
+
+
+def profile_case(name, doc, xml=None, entry=None, checksum="match"):
     """A store whose profile text is `xml` (str or bytes, bytes written as hex), or whose
-    "currentUser" entry is the raw JSON `entry`."""
+    "currentUser" entry is the raw JSON `entry`. The checksum matches the new text unless
+    `checksum` is None (removed) or a raw JSON entry to store instead."""
     out = json.loads(json.dumps(doc))
-    if checksum != "keep":
+    if checksum == "match" and xml is not None:
+        out["entries"]["currentUser@"] = {"string": profile_checksum(xml if isinstance(xml, bytes) else xml.encode())}
+    elif checksum != "match":
         if checksum is None:
             out["entries"].pop("currentUser@", None)
         else:
@@ -186,7 +210,7 @@ def profile_case(name, doc, xml=None, entry=None, checksum="keep"):
     text = json.dumps(out, indent=2)
     if entry is not None:
         text = with_entry(out, "currentUser", entry)
-    if checksum not in ("keep", None):
+    if checksum not in ("match", None):
         text = text.replace(json.dumps("@@SUM@@"), checksum)
     profile = xml if isinstance(xml, bytes) else (xml.encode() if xml is not None else None)
 
@@ -210,16 +234,25 @@ def profile_cases(doc, cuts, per_attribute, rng):
         for value in ATTRIBUTE_DAMAGE if per_attribute <= 0 else rng.sample(ATTRIBUTE_DAMAGE, 3):
             if value == xml[start:end]:
                 continue
-            yield profile_case(f"attribute {name} = {value!r}", doc, xml[:start] + value + xml[end:])
+            case = profile_case(f"attribute {name} = {value!r}", doc, xml[:start] + value + xml[end:])
+            taken = TAKEN_AS_WRITTEN_TIMES if name in ("time", "lastSave") else TAKEN_AS_WRITTEN
+            case.damaged = name not in FREE_TEXT_ATTRIBUTES and value not in taken
+            yield case
     for element in ["inventory", "sessions", "onlineReward_Element", "dailyMission_Element"]:
         cut = re.sub(rf"<{element}\b.*?(/>|</{element}>)", "", xml, count=1, flags=re.S)
         if cut != xml:
             yield profile_case(f"without {element}", doc, cut)
-    yield profile_case("with the inventory twice", doc, xml.replace("</inventory>", "</inventory><inventory><item item=\"0\" count=\"7\"/></inventory>", 1))
+    # The first inventory is read and the second ignored; a long name is a name.
+    twice = profile_case("with the inventory twice", doc,
+                         xml.replace("</inventory>", "</inventory><inventory><item item=\"0\" count=\"7\"/></inventory>", 1))
+    twice.damaged = False
+    yield twice
     yield profile_case("nested 100000 deep", doc, "<user>" + "<a>" * 100000 + "</a>" * 100000 + "</user>")
     yield profile_case("not XML", doc, "{not xml at all")
     yield profile_case("empty", doc, "")
-    yield profile_case("of 20 MB", doc, xml.replace('name=""', 'name="' + "n" * (20 << 20) + '"', 1))
+    long_name = profile_case("of 20 MB", doc, xml.replace('name=""', 'name="' + "n" * (20 << 20) + '"', 1))
+    long_name.damaged = False
+    yield long_name
     data = xml.encode()
     for n in range(3):
         at = rng.randrange(len(data))
@@ -227,7 +260,9 @@ def profile_cases(doc, cuts, per_attribute, rng):
     yield profile_case("with a NUL inside", doc, data[: len(data) // 2] + b"\x00" + data[len(data) // 2:])
     for raw in ["5", "1.5", "null", '{"int": 5}', '{"float": 1e30}', '{"string": 5}']:
         yield profile_case(f"entry = {raw}", doc, entry=raw)
-    yield profile_case("without its checksum", doc, xml + " ", checksum=None)
+    yield profile_case("without its checksum", doc, xml, checksum=None)
+    yield profile_case("with a byte changed and the old checksum", doc, xml.replace("<", "[", 1),
+                       checksum=json.dumps(doc["entries"]["currentUser@"]))
     for raw in ['{"string": "123"}', '{"string": "abc"}', '{"int": 5}', '{"string": "1e400"}', '{"string": ""}']:
         yield profile_case(f"with the checksum {raw}", doc, xml, checksum=raw)
 
@@ -419,6 +454,7 @@ def main():
     parser.add_argument("--per-entry", type=int, default=0, help="damages per store entry (0: all of them)")
     parser.add_argument("--cuts", type=int, default=40, help="points at which the texts are cut")
     parser.add_argument("--list", action="store_true", help="print the line each case was met with")
+    parser.add_argument("--only", default="", help="run only the cases whose name holds this text")
     args = parser.parse_args()
 
     binary = os.path.abspath(args.binary)
@@ -439,6 +475,7 @@ def main():
             cases += readonly_cases(doc)
         else:
             print("skipped: the read-only directory cases (no user namespaces here)")
+        cases = [case for case in cases if args.only in case.name]
         if args.sample and args.sample < len(cases):
             cases = rng.sample(cases, args.sample)
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
