@@ -50,6 +50,7 @@ void HashTree(const Transform& t, Fnv1a& hash) {
   hash.Add(static_cast<std::uint32_t>(t.childCount()));
   for (const Transform* child : t.children()) HashTree(*child, hash);
 }
+
 // OnDestroy may queue further destroys; a chain this long means a loop in game code.
 constexpr int kMaxDestroyRounds = 64;
 }  // namespace
