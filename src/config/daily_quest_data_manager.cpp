@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "config/daily_quest_type.hpp"
 #include "engine/platform/json_reader.hpp"
 
 namespace game {
 
 DailyQuestDataManager DailyQuestDataManager::FromJson(const engine::JsonValue& json) {
-  using DailyQuestType = DailyQuestData::DailyQuestType;
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   DailyQuestDataManager table;
   json.OnlyKnown({"dailyQuestDatas"});
