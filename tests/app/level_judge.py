@@ -83,7 +83,7 @@ def judge_level(number, name, doc, lines, faults):
             f"({won['heroOutSeconds']:.1f} s in all) while running")
     for body in won["alive"]:
         say(f"the {body['kind']} at {where(body['at'])} was left standing at the win: "
-            "it was never whole in view in an aim window")
+            "the bot never had it whole in view on its aim line")
 
     blasts = [l for l in mine if l["event"] == "barrel"]
     for barrel in doc.get("barrels", []):

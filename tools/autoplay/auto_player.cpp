@@ -18,6 +18,7 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/render/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "profile/current_user.hpp"
 #include "ui/popup_coming_soon.hpp"
@@ -96,7 +97,9 @@ std::vector<const engine::Component*> AutoPlayer::TargetsOnLine(const game::Play
       if (!trap->isDone && trap->IsVisible() && live) add(trap);
       continue;
     }
-    if (const auto* board = go.GetComponentInParent<game::PracticeTarget>(); board != nullptr && !board->isDown())
+    if (const auto* board = go.GetComponentInParent<game::PracticeTarget>();
+        board != nullptr && !board->isDown() &&
+        game::BayChong::IsInView(board->gameObject().GetComponent<engine::Graphic>()))
       add(board);
     // Bodies off screen take no hits: wait until they come into view.
     if (body != nullptr && body != &hero && body->isInit() && !body->isDie() && body->IsVisible()) add(body);
