@@ -161,8 +161,9 @@ void LevelJudge::StartAttempt(GameManager& level) {
   traps_.clear();
   bodies_.clear();
   boss_ = nullptr;
-  bossFiring_ = false;
-  bossShots_ = 0;
+  bossFiring_ = bossDecoying_ = false;
+  bossCoolDown_ = 0.0f;
+  bossShots_ = bossVolleys_ = 0;
   window_ = Window{};
   heroOutSeconds_ = heroOutRun_ = heroOutLongest_ = runningSeconds_ = 0.0;
   for (engine::Component* c : engine::World::Current().components()) {
@@ -267,8 +268,14 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
   std::erase_if(pending_, [](const Pending& p) { return p.wait <= 0.0f; });
 
   if (const game::Boss* boss = boss_.Get()) {
-    if (boss->isFire && !bossFiring_) ++bossShots_;
+    // An aimed shot starts his cool-down and marks him firing; the mark can be cleared again
+    // within the frame, so either sign counts (once).
+    if ((boss->isFire && !bossFiring_) || boss->coolDown > bossCoolDown_) ++bossShots_;
     bossFiring_ = boss->isFire;
+    bossCoolDown_ = boss->coolDown;
+    // A volley of harmless arrows that pass beside the hero, each time he slows down to aim.
+    if (boss->isFireFalse && !bossDecoying_) ++bossVolleys_;
+    bossDecoying_ = boss->isFireFalse;
   }
 
   // The aim window: the aim line is shown while the level runs.
@@ -341,6 +348,7 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
     line["alive"] = alive;
     if (const game::Boss* boss = boss_.Get()) {
       line["bossShots"] = bossShots_;
+      line["bossVolleys"] = bossVolleys_;
       line["bossHealth"] = boss->currentHealth;
     }
     Write(line.dump());

@@ -26,7 +26,7 @@ class AutoPlayer;
 // at and which share of the window each of those stayed whole inside the camera's view, and how
 // much of it the hero did; each barrel's blast and the bodies it killed; each spike trap's fall
 // and the bodies it killed; each win or loss, with the seconds the hero spent partly off screen
-// and the boss's shots. tests/app/level_judge.py reads the lines against the level files.
+// and the boss's aimed shots and volleys of decoys. tests/app/level_judge.py reads the lines against the level files.
 class LevelJudge : public engine::Component {
  public:
   // Seconds a blast or a fall is given to kill before its line is written.
@@ -123,7 +123,10 @@ class LevelJudge : public engine::Component {
   std::vector<bool> bodyAlive_;
   engine::Ref<game::Boss> boss_;
   bool bossFiring_ = false;
+  float bossCoolDown_ = 0.0f;
+  bool bossDecoying_ = false;
   int bossShots_ = 0;
+  int bossVolleys_ = 0;
   std::vector<Pending> pending_;
   Window window_;
   double heroOutSeconds_ = 0.0;
