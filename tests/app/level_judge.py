@@ -65,9 +65,8 @@ def judge_level(number, name, doc, lines, faults):
     windows = [l for l in mine if l["event"] == "window"]
     if not wins:
         say(f"not won ({len(losses)} loss(es), {len(windows)} aim window(s) played)")
-        return f"level {number}: not won"
-    won = wins[0]
-    attempt = won["attempt"]
+    # The windows of every attempt are judged, won or lost; the rest by the first win.
+    won = wins[0] if wins else None
 
     for w in windows:
         tag = f"attempt {w['attempt']}, aim window {w['window']} (at {w['start']:.1f} s)"
@@ -78,6 +77,17 @@ def judge_level(number, name, doc, lines, faults):
                 shot = "whole" if t["wholeAtShot"] else "not whole"
                 say(f"{tag}: the {t['kind']} at {where(t['at'])} was whole in view for only {t['whole']:.0%} "
                     f"of the window ({shot} when fired at)")
+    if not won:
+        # What stood in the way: bodies within the furthest view of an aim window, still standing
+        # at the last loss, that the bot never had whole in view on its aim line.
+        whole = [t["at"] for w in windows for t in w["targets"] if t["whole"] >= 1.0]
+        reached = max((w["view"][1][1][0] for w in windows), default=float("-inf"))
+        for body in (losses[-1]["alive"] if losses else []):
+            if body["at"][0] <= reached and not any(abs(p[0] - body["at"][0]) < PLACE_TOLERANCE for p in whole):
+                say(f"the {body['kind']} at {where(body['at'])} was standing at every loss: "
+                    "the bot never had it whole in view on its aim line")
+        return f"level {number}: not won in {len(losses)} attempt(s), {len(windows)} aim window(s)"
+    attempt = won["attempt"]
     if won["heroOutLongest"] > HERO_OUT_LONGEST:
         say(f"the hero was partly off screen for {won['heroOutLongest']:.1f} s in a row "
             f"({won['heroOutSeconds']:.1f} s in all) while running")
