@@ -137,7 +137,6 @@ void LevelJudge::Write(const std::string& line) {
   std::fputc('\n', file_);
   // A run cut short keeps every line written so far.
   std::fflush(file_);
-  ++lines_;
 }
 
 std::string LevelJudge::Head(const char* event) const {
@@ -313,7 +312,12 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
       const bool known = std::any_of(window_.aimed.begin(), window_.aimed.end(),
                                      [target](const Aimed& a) { return a.target.Get() == target; });
       if (known) continue;
-      Aimed aimed{target, KindOf(*target), Feet(*target), WholeInView(*target, view), bot_->lastShotMirrored()};
+      Aimed aimed;
+      aimed.target = target;
+      aimed.kind = KindOf(*target);
+      aimed.at = Feet(*target);
+      aimed.wholeAtShot = WholeInView(*target, view);
+      aimed.mirrored = bot_->lastShotMirrored();
       BoundsOf(*target, aimed.min, aimed.max);
       window_.aimed.push_back(aimed);
     }

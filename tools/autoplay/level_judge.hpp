@@ -54,8 +54,6 @@ class LevelJudge : public engine::Component {
   // A short name of what `target` is: an enemy's kind, "boss", "barrel", "trap" or "board".
   static std::string KindOf(const engine::Component& target);
 
-  // Lines written so far.
-  int lines() const { return lines_; }
   // Runs after the bot and the camera have moved for this frame.
   void LateUpdate() override;
 
@@ -106,7 +104,6 @@ class LevelJudge : public engine::Component {
 
   engine::Ref<AutoPlayer> bot_;
   std::FILE* file_ = nullptr;
-  int lines_ = 0;
   // The level controller of the attempt being watched.
   engine::Ref<game::GameManager> level_;
   int levelId_ = 0;
