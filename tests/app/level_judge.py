@@ -99,9 +99,11 @@ def judge_level(number, name, doc, lines, faults):
     for barrel in doc.get("barrels", []):
         near = [b for b in blasts if abs(b["at"][0] - barrel["at"][0]) <= PLACE_TOLERANCE]
         listed = len(barrel.get("enemies", []))
+        # A barrel that lists no enemy kills what its radius takes, or only hurts the boss.
+        wanted = listed if listed else (0 if barrel.get("boss") else 1)
         if not near:
             say(f"the barrel at {where(barrel['at'])} never blew up")
-        elif max(b["killed"] for b in near) < max(listed, 1):
+        elif max(b["killed"] for b in near) < wanted:
             best = max(b["killed"] for b in near)
             say(f"the barrel at {where(barrel['at'])} killed {best} of the {listed} enemies it lists")
     falls = [l for l in mine if l["event"] == "trap"]
@@ -122,8 +124,13 @@ def judge_level(number, name, doc, lines, faults):
                f"{len(blasts)} barrel blast(s), {len(falls)} trap fall(s)")
     if doc.get("boss"):
         boss_windows = [w for w in windows if w["attempt"] == attempt and any(t["kind"] == "boss" for t in w["targets"])]
-        mine_ends = [l for l in mine if l["event"] in ("win", "lose")]
-        boss_shots = sum(l.get("bossShots", 0) + l.get("bossVolleys", 0) for l in mine_ends)
+        # An attempt's counts run on through its revives: take each attempt's last.
+        per_attempt = {}
+        for l in mine:
+            if l["event"] in ("win", "lose"):
+                per_attempt[l["attempt"]] = l.get("bossShots", 0) + l.get("bossVolleys", 0)
+        mine_ends = list(per_attempt)
+        boss_shots = sum(per_attempt.values())
         if len(boss_windows) < BOSS_WINDOWS:
             say(f"the boss fell within {len(boss_windows)} aim window(s); a fight lasts at least {BOSS_WINDOWS}")
         if boss_shots < BOSS_SHOTS:
