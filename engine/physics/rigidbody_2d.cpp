@@ -1,13 +1,12 @@
 #include "engine/physics/rigidbody_2d.hpp"
 
-#include <cmath>
 #include <initializer_list>
 #include <numbers>
-#include <string>
 
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/math/finite_values.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace engine {
@@ -20,14 +19,9 @@ b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 // A NaN or an infinity handed to Box2D spreads through every body it touches and trips its
 // assertions: such a value is turned away with one line and the body keeps what it had.
 bool Refused(const Rigidbody2D& body, const char* what, std::initializer_list<float> values) {
-  for (const float v : values) {
-    if (std::isfinite(v)) continue;
-    std::string shown;
-    for (const float each : values) shown += (shown.empty() ? "" : ", ") + std::to_string(each);
-    spdlog::warn("Rigidbody2D on {}: {} ({}) refused", body.gameObject().name(), what, shown);
-    return true;
-  }
-  return false;
+  if (FiniteValues::All(values)) return false;
+  spdlog::warn("Rigidbody2D on {}: {} ({}) refused", body.gameObject().name(), what, FiniteValues::Listed(values));
+  return true;
 }
 }  // namespace
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
-#include <string>
 
 #include <spdlog/spdlog.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/math/finite_values.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_manager.hpp"
 
@@ -23,14 +23,9 @@ using Kind = TweenRecord::Kind;
 // A tween towards NaN or infinity would write that into its target on its first frame: it is
 // not made (the caller gets an inactive handle) and one line says so.
 bool Refused(const char* what, std::initializer_list<float> values) {
-  for (const float v : values) {
-    if (std::isfinite(v)) continue;
-    std::string shown;
-    for (const float each : values) shown += (shown.empty() ? "" : ", ") + std::to_string(each);
-    spdlog::warn("Tweens: {} ({}) refused", what, shown);
-    return true;
-  }
-  return false;
+  if (FiniteValues::All(values)) return false;
+  spdlog::warn("Tweens: {} ({}) refused", what, FiniteValues::Listed(values));
+  return true;
 }
 
 Tween FloatTween(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,
