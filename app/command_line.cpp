@@ -1,24 +1,105 @@
 #include "command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "app/build_info.hpp"
 
 namespace app {
 
+namespace {
+
+// Validators: each returns why the flag's text is refused, or nothing to take it. They run before
+// CLI11 converts the text, so they see exactly what was typed.
+
+CLI::Validator NotEmpty() {
+  return {[](std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); }, ""};
+}
+
+// Plain decimal digits with a value from lo to hi: no sign, no spaces, no exponent.
+CLI::Validator WholeNumber(std::uint64_t lo, std::uint64_t hi) {
+  return {[lo, hi](std::string& text) {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9';
+            if (!digits || ec != std::errc() || stop != end || value < lo || value > hi)
+              return "\"" + text + "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            return std::string();
+          },
+          std::to_string(lo) + " to " + std::to_string(hi)};
+}
+
+std::string Bounds(double lo, double hi) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g to %g", lo, hi);
+  return text;
+}
+
+// A finite number of seconds from lo to hi (NaN compares false with every bound, so it is named).
+CLI::Validator Seconds(double lo, double hi) {
+  return {[lo, hi](std::string& text) {
+            char* stop = nullptr;
+            const double value = text.empty() ? 0.0 : std::strtod(text.c_str(), &stop);
+            if (text.empty() || stop != text.c_str() + text.size() || !std::isfinite(value) || value < lo || value > hi)
+              return "\"" + text + "\" is not a number of seconds from " + Bounds(lo, hi);
+            return std::string();
+          },
+          Bounds(lo, hi)};
+}
+
+// A file whose folder exists, so a long run does not end in a failed write.
+CLI::Validator FileInExistingFolder() {
+  return {[](std::string& text) {
+            const std::filesystem::path folder = std::filesystem::path(text).parent_path();
+            std::error_code ec;
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+              return "the folder " + folder.string() + " does not exist";
+            return std::string();
+          },
+          ""};
+}
+
+CLI::Validator ExistingFolder() {
+  return {[](std::string& text) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(text, ec)) return text + " is not a folder";
+            return std::string();
+          },
+          ""};
+}
+
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Slowshot: a side-scrolling archery game. Runs in a window unless --headless is given."};
   cli.set_version_flag("--version", std::string("slowshot ") + kVersion);
   cli.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time");
-  cli.add_option("--frames", out.frames, "Run this many frames, then quit")->check(CLI::Range(1, 1000000000));
-  cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
-  cli.add_option("--data-dir", out.dataDir, "Keep the player's data in DIR (also SLOWSHOT_DATA_DIR)")->type_name("DIR");
+  cli.add_option("--frames", out.frames, "Run this many frames, then quit")->check(WholeNumber(1, 1000000000));
+  cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE")
+      ->type_name("FILE")
+      ->check(NotEmpty())
+      ->check(FileInExistingFolder());
+  cli.add_option("--data-dir", out.dataDir, "Keep the player's data in DIR (also SLOWSHOT_DATA_DIR)")
+      ->type_name("DIR")
+      ->check(NotEmpty());
   cli.add_option("--content-dir", out.contentDir, "Read the game's content from DIR (also SLOWSHOT_CONTENT_DIR)")
-      ->type_name("DIR");
-  cli.add_option("--font-dir", out.fontDir, "Find DejaVu Sans in DIR (also SLOWSHOT_FONT_DIR)")->type_name("DIR");
-  cli.add_option("--seed", out.seed, "Seed of the random source (headless runs default to 1)");
-  cli.add_option("--frame-time", out.frameTime, "Seconds per frame in headless runs")->check(CLI::Range(0.001, 1.0));
+      ->type_name("DIR")
+      ->check(NotEmpty());
+  cli.add_option("--font-dir", out.fontDir, "Find DejaVu Sans in DIR (also SLOWSHOT_FONT_DIR)")
+      ->type_name("DIR")
+      ->check(NotEmpty())
+      ->check(ExistingFolder());
+  cli.add_option("--seed", out.seed, "Seed of the random source (headless runs default to 1)")
+      ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+  cli.add_option("--frame-time", out.frameTime, "Seconds per frame in headless runs")->check(Seconds(0.001, 1.0));
   cli.add_option("--log-level", out.logLevel,
                  "trace, debug, info, warn, error or off (the log file keeps info and above, the terminal "
                  "warnings, unless this is given)")
@@ -28,7 +109,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--clear-data", out.clearData, "Developer: wipe every stored value and start from a fresh profile");
   cli.add_flag("--never-die", out.neverDie, "Developer: attacks do not hurt the hero");
   cli.add_option("--level", out.level, "Developer: unlock every level below N and start on level N")
-      ->check(CLI::Range(1, 100000));
+      ->check(WholeNumber(1, 100000));
 
   cli.add_flag("--autoplay", out.autoplay,
                "A bot plays: it taps to start, fires at what the aim line crosses and presses the popups' buttons");
@@ -45,7 +126,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App* check = cli.add_subcommand(
       "check-content", "Check every content file the game ships; print each fault as 'file: field: what is wrong'");
   check->add_option("--content-dir", out.contentDir, "The content folder to check (default: the game's)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(NotEmpty());
 
   try {
     cli.parse(argc, argv);

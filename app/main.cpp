@@ -18,6 +18,7 @@
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/data_directory.hpp"
+#include "engine/platform/data_directory_lock.hpp"
 #include "engine/platform/device_id.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/key_value_store.hpp"
@@ -28,6 +29,7 @@
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
+#include "level/map_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
 
@@ -133,15 +135,25 @@ int main(int argc, char** argv) {
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
+  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet) {
+    // Only reads: works on a read-only directory and beside a running game, and changes nothing.
+    const auto resolved =
+        engine::DataDirectory::Resolve(dataOverride, engine::DataDirectory::ReadEnvironment(), error);
+    if (!resolved) return Fail(error);
+    const engine::KeyValueStore store(resolved->path / kStoreFile, engine::KeyValueStore::Access::ReadOnly);
+    return RunStoreCommand(options, store);
+  }
   const auto dataDir = engine::DataDirectory::Locate(dataOverride, error);
   if (!dataDir) return Fail(error);
+  // Two copies writing one directory would lose each other's saves: the second one stops here.
+  const auto lock = engine::DataDirectoryLock::Acquire(dataDir->path, error);
+  if (!lock) return Fail(error);
 
   engine::KeyValueStore store;
   store.Open(dataDir->path / kStoreFile);
-  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet)
-    return RunStoreCommand(options, store);
 
-  if (!engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel)) spdlog::warn("{}", error);
+  // A log file that cannot be opened is reported by Init itself; the log then goes to the terminal.
+  engine::Log::Init(level, dataDir->path / kLogFile, error, consoleLevel);
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
@@ -156,6 +168,13 @@ int main(int argc, char** argv) {
       return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(content.faults.size()) +
                   " fault(s), listed above (slowshot check-content shows them too)");
     }
+  }
+  if (options.level) {
+    std::size_t levels = 0;
+    for (const game::Chapter& chapter : game::MapManager::catalogue()) levels += chapter.maps.size();
+    if (static_cast<std::size_t>(*options.level) > levels)
+      return Fail("--level: there is no level " + std::to_string(*options.level) + "; the game has " +
+                  std::to_string(levels));
   }
 
   const auto deviceId = engine::DeviceId::LoadOrCreate(dataDir->path, error);

@@ -32,7 +32,14 @@ slowshot_install_packages() {
       return 1
     fi
   fi
-  "${sudo[@]}" apt-get update -qq || { echo "error: apt-get update failed" >&2; return 1; }
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-    { echo "error: could not install: ${missing[*]}" >&2; return 1; }
+  # apt-get, dpkg and debconf talk a lot; their output goes to a log that is shown only when
+  # the install fails. `env` sets the frontend after sudo, which would drop it from the caller.
+  mkdir -p build
+  local log=build/packages.log
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq)
+  if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    echo "error: could not install: ${missing[*]}; the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  fi
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scene_builders.hpp"
 #include "engine/core/component.hpp"
@@ -47,8 +48,13 @@ BENCHMARK(BM_FrameWithUpdatedComponents)->Arg(0)->Arg(1000)->Unit(benchmark::kMi
 // Engine creation, scene build and the first frame drawn offscreen, as the executable does it.
 void BM_StartToFirstFrame(benchmark::State& state) {
   std::string error;
-  if (!engine::ContentDirectory::Set(SLOWSHOT_BENCH_CONTENT_DIR, error) || !game::LoadSceneLook(error)) {
+  std::vector<std::string> faults;
+  if (!engine::ContentDirectory::Set(SLOWSHOT_BENCH_CONTENT_DIR, error)) {
     state.SkipWithError(error.c_str());
+    return;
+  }
+  if (!game::LoadSceneLook(faults)) {
+    state.SkipWithError(faults.front().c_str());
     return;
   }
   auto fonts = std::make_shared<engine::FontLibrary>();

@@ -7,81 +7,39 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "actors/enemy_builder.hpp"
-#include "actors/hero_builder.hpp"
 #include "actors/player.hpp"
 #include "actors/player_gun_line.hpp"
-#include "actors/raggedy_spine.hpp"
-#include "bench/support/allocation_counter.hpp"
+#include "bench/support/frame_recorder.hpp"
+#include "bench/support/level_scene.hpp"
 #include "core/game_manager.hpp"
-#include "core/scene_builders.hpp"
-#include "core/shipped_content.hpp"
-#include "core/splash_scene.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/platform/content_directory.hpp"
-#include "engine/platform/device_store.hpp"
 #include "fx/fx_manager.hpp"
-#include "level/map_manager.hpp"
-#include "profile/current_user.hpp"
-#include "profile/level_statistic.hpp"
-#include "weapons/base_bullet.hpp"
+#include "level/level_data.hpp"
 #include "weapons/base_gun.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using game::GameManager;
 
 constexpr int kBullets = 100;
 constexpr int kEnemies = 30;
 constexpr int kEffects = 20;
 
-int BulletsInFlight(const GameManager& level) {
-  int n = 0;
-  for (const auto& entry : level.updateList)
-    if (const auto* bullet = dynamic_cast<const game::BaseBullet*>(entry.Get()); bullet != nullptr && bullet->isInit())
-      ++n;
-  return n;
-}
-
 void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
   std::string error;
-  if (!engine::ContentDirectory::Set(SLOWSHOT_BENCH_CONTENT_DIR, error)) {
+  if (!bench::LevelScene::LoadShippedContent(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(SLOWSHOT_BENCH_CONTENT_DIR);
-  if (!content.ok()) {
-    state.SkipWithError(content.faults.front().c_str());
-    return;
-  }
-  engine::DeviceStore::Install(nullptr);
   // The hero keeps running whatever the enemies shoot: the frame measured is the level in play.
-  game::SplashScene::NeverDie = true;
-  game::CurrentUser::SetMain(std::make_unique<game::CurrentUser>());
-  for (int n = 1; n < 5; ++n) {  // levels 1 to 4 done: the level scene builds level 5
-    game::LevelStatistic done;
-    done.current_checkpoint = done.total_checkpoint;
-    game::CurrentUser::main()->sessions[n] = done;
-  }
-
-  engine::EngineSettings settings;
-  settings.fixedFrameTime = true;
-  engine::Engine engine(settings);
-  game::RegisterScenes();
-  engine.Start("SampleScene");
-  engine.RunFrames(3);
-  GameManager* level = GameManager::Instance();
-  level->ChangeState(GameManager::GameState::Running);
-  engine.RunFrames(2);
+  bench::LevelScene scene(5, true);
+  engine::Engine& engine = scene.engine();
+  scene.Run();
+  GameManager* level = &scene.level();
   game::Player* hero = level->player.Get();
   game::BaseGun* gun = hero != nullptr ? hero->currenGun.Get() : nullptr;
   if (gun == nullptr) {
@@ -93,10 +51,11 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
   // Thirty more enemies in a block ahead of the hero, all in view, placed the way level files do.
   game::LevelData crowd;
   for (int i = 0; i < kEnemies; ++i) {
-    game::LevelData::Placement p;
-    p.kind = i % 3 == 1 ? "Bay" : "Dung";
+    game::LevelData::EnemyPlace p;
+    p.kind = i % 3 == 1 ? game::LevelData::EnemyKind::Bay : game::LevelData::EnemyKind::Dung;
     p.at = {hero->transform().position().x + 0.5f + 0.15f * static_cast<float>(i), i % 3 == 1 ? 0.5f : -2.6f};
-    p.settings = {{"kind", p.kind}, {"at", {p.at.x, p.at.y}}, {"flip", true}, {"delayFire", 50}};
+    p.flip = true;
+    p.delayFire = 50;
     crowd.enemies.push_back(p);
   }
   game::EnemyBuilder::Place(crowd, engine::GameObject::Create("Crowd")->transform());
@@ -116,7 +75,7 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
   // tracking), each new one a little turned, topped up to 100.
   int fired = 0;
   auto topUp = [&] {
-    for (int n = BulletsInFlight(*level); n < kBullets; ++n, ++fired) {
+    for (int n = scene.BulletsInFlight(); n < kBullets; ++n, ++fired) {
       const engine::Vector3 from = hero->transform().position() + engine::Vector3{0.3f, 1.1f, 0.0f};
       gun->CreateBullet(from, {0.0f, 0.0f, 5.0f + static_cast<float>(fired % 40)});
     }
@@ -127,46 +86,19 @@ void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
     engine.RunFrames(1);
   }
 
-  std::vector<double> micros;
-  micros.reserve(static_cast<std::size_t>(state.max_iterations));
-  long frames = 0;
-  long allocatingFrames = 0;
-  long allocatingLaterHalf = 0;
-  bench::AllocationCounter::Reset();
+  bench::FrameRecorder frames(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     state.PauseTiming();
     topUp();
     renew();
-    const long before = bench::AllocationCounter::Count();
     state.ResumeTiming();
-    bench::AllocationCounter::Start();
-    const auto start = Clock::now();
-    engine.RunFrames(1);
-    const auto end = Clock::now();
-    bench::AllocationCounter::Stop();
-    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    if (bench::AllocationCounter::Count() != before) {
-      ++allocatingFrames;
-      if (frames >= static_cast<long>(state.max_iterations) / 2) ++allocatingLaterHalf;
-    }
-    ++frames;
+    frames.Record([&] { engine.RunFrames(1); });
   }
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))]; };
-  if (!micros.empty()) {
-    state.counters["median_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-  }
-  state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(bench::AllocationCounter::Count()) / static_cast<double>(frames) : 0.0;
   // Frames that allocated at all: lists growing to a new peak, a checkpoint's profile save.
-  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-  state.counters["allocating_frames_2nd_half"] = static_cast<double>(allocatingLaterHalf);
-  state.counters["bullets"] = BulletsInFlight(*level);
+  frames.Report(state);
+  state.counters["bullets"] = scene.BulletsInFlight();
   state.SetLabel("level 5 boss, " + std::to_string(kEnemies) + " enemies, " + std::to_string(kBullets) + " arrows, " +
                  std::to_string(kEffects) + " effects");
-  game::CurrentUser::SetMain(nullptr);
-  game::SplashScene::NeverDie = false;
 }
 BENCHMARK(BM_BossFrameWithEnemiesBulletsAndEffects)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -7,14 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "actors/bone_ragdoll.hpp"
 #include "actors/raggedy_spine.hpp"
-#include "bench/support/allocation_counter.hpp"
+#include "bench/support/frame_recorder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/edge_collider_2d.hpp"
@@ -24,8 +22,6 @@
 #include "engine/skeleton/skeleton_json.hpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFigures = 10;
 // The sample figure's bones that fall as bodies: the hip (root), body, head, both arms' upper
@@ -76,26 +72,9 @@ void BM_RagdollsLyingOnTheGround(benchmark::State& state) {
   }
   engine.RunFrames(150);  // thrown, landed, lying: warm
 
-  std::vector<double> micros;
-  long frames = 0;
-  bench::AllocationCounter::Reset();
-  for (auto _ : state) {
-    bench::AllocationCounter::Start();
-    const auto start = Clock::now();
-    engine.RunFrames(1);
-    const auto end = Clock::now();
-    bench::AllocationCounter::Stop();
-    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    ++frames;
-  }
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))]; };
-  if (!micros.empty()) {
-    state.counters["median_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-  }
-  state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(bench::AllocationCounter::Count()) / static_cast<double>(frames) : 0.0;
+  bench::FrameRecorder frames(static_cast<std::size_t>(state.max_iterations));
+  for (auto _ : state) frames.Record([&] { engine.RunFrames(1); });
+  frames.Report(state);
   // Solid contacts still touching at the end: the bodies lie on the ground and on each other.
   state.counters["contacts"] = static_cast<double>(engine::PhysicsWorld::Current().contactPairCount());
   state.SetLabel(std::to_string(kFigures) + " ragdolls x " + std::to_string(kRagdollBones.size()) + " bodies");

@@ -55,9 +55,9 @@ class GameObject : public Object {
   // The scene the object lives in.
   Scene& scene() const { return *scene_; }
 
-  // Adds a component built from `args`; owned by this object.
+  // Adds a component built from `args`; owned by this object. Never null.
   template <class T, class... Args>
-  T* AddComponent(Args&&... args);
+  [[gnu::returns_nonnull]] T* AddComponent(Args&&... args);
   // The first component of type T (or derived from it) on this object, or nullptr.
   template <class T>
   T* GetComponent() const;

@@ -1,5 +1,7 @@
 #include "engine/core/object.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -58,5 +60,10 @@ Object* Object::Find(ObjectId id) {
 }
 
 std::size_t Object::LiveCount() { return registry().live; }
+
+void Object::AbortDeadRef() {
+  std::fputs("Ref used after its target was destroyed\n", stderr);
+  std::abort();
+}
 
 }  // namespace engine

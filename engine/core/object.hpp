@@ -29,6 +29,8 @@ class Object {
   static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
   // Number of live objects (for leak checks in tests).
   static std::size_t LiveCount();
+  // Prints that a Ref was followed after its target was destroyed, and aborts.
+  [[noreturn]] static void AbortDeadRef();
 
  private:
   ObjectId id_;

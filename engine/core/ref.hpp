@@ -24,10 +24,11 @@ class Ref {
   // True while the target exists.
   bool Alive() const { return Get() != nullptr; }
   explicit operator bool() const { return Alive(); }
-  // Access to a target that must still exist.
+  // Access to a target that must still exist. In every build, a handle whose target is gone
+  // stops the program here rather than reading through a null pointer.
   T* operator->() const {
     T* p = Get();
-    assert(p != nullptr && "Ref used after its target was destroyed");
+    if (p == nullptr) Object::AbortDeadRef();
     return p;
   }
   T& operator*() const { return *operator->(); }

@@ -76,11 +76,14 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
   for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
 }
 
+void World::MarkDestroyRequested(GameObject& object) {
+  object.destroyRequested_ = true;
+  for (Transform* child : object.transform().children()) MarkDestroyRequested(child->gameObject());
+}
+
 void World::RequestDestroy(GameObject& object) {
   if (object.destroyRequested_) return;
-  std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (GameObject* o : subtree) o->destroyRequested_ = true;
+  MarkDestroyRequested(object);
   pendingObjects_.push_back(&object);
 }
 
@@ -104,7 +107,8 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*>& subtree = destroyScratch_[flushDepth_ - 1].subtree;
+  subtree.clear();
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree)
     for (const auto& c : o->components_)
@@ -131,18 +135,25 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FlushDestroys() {
+  if (destroyScratch_.size() == flushDepth_) destroyScratch_.emplace_back();
+  DestroyScratch& scratch = destroyScratch_[flushDepth_];
+  struct Depth {
+    std::size_t& depth;
+    explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(flushDepth_);
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
     if (pendingObjects_.empty() && pendingComponents_.empty()) break;
     // Ids, not pointers: an entry's parent may already have taken it down in this round.
-    std::vector<ObjectId> components;
-    for (Component* c : pendingComponents_) components.push_back(c->id());
-    std::vector<ObjectId> objects;
-    for (GameObject* o : pendingObjects_) objects.push_back(o->id());
+    scratch.components.clear();
+    for (Component* c : pendingComponents_) scratch.components.push_back(c->id());
+    scratch.objects.clear();
+    for (GameObject* o : pendingObjects_) scratch.objects.push_back(o->id());
     pendingComponents_.clear();
     pendingObjects_.clear();
-    for (ObjectId id : components)
+    for (ObjectId id : scratch.components)
       if (auto* c = dynamic_cast<Component*>(Object::Find(id))) DestroyComponentNow(*c);
-    for (ObjectId id : objects)
+    for (ObjectId id : scratch.objects)
       if (auto* o = dynamic_cast<GameObject*>(Object::Find(id))) DestroyNow(*o);
   }
   if (!pendingObjects_.empty() || !pendingComponents_.empty())

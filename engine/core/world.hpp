@@ -1,11 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/core/scene.hpp"
 
@@ -83,7 +85,17 @@ class World {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+  void MarkDestroyRequested(GameObject& object);
   void UnloadScene(Scene& scene);
+
+  // Lists a flush works through, kept for their storage so that destroying an object
+  // allocates nothing once they have grown; one set per flush under way (an OnDestroy that
+  // loads a scene starts a flush inside a flush).
+  struct DestroyScratch {
+    std::vector<ObjectId> components;
+    std::vector<ObjectId> objects;
+    std::vector<GameObject*> subtree;
+  };
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
@@ -95,6 +107,8 @@ class World {
   std::string pendingScene_;
   int nextSceneHandle_ = 1;
   bool componentsDirty_ = false;
+  std::deque<DestroyScratch> destroyScratch_;  // a deque: a nested flush adds a set without moving the others
+  std::size_t flushDepth_ = 0;
   RoutineScheduler routines_;
 };
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/transform.hpp"
 
 namespace engine {
@@ -19,62 +17,47 @@ constexpr float kEndHandleShare = 0.5f;
 
 Vector3 Offset(Vector3 anchor, Vector2 offset) { return {anchor.x + offset.x, anchor.y + offset.y, anchor.z}; }
 
-// Reads `count` numbers (between minCount and maxCount) from a JSON array.
-bool ReadNumbers(const nlohmann::json& value, std::size_t minCount, std::size_t maxCount, float* out) {
-  if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
+// [x, y] or [x, y, z], each number within [-limit, limit].
+std::optional<Vector3> ReadPosition(const JsonValue& value, float limit) {
+  if (value.IsArray() && value.size() == 2) {
+    const std::optional<Vector2> p = value.AsPoint(-limit, limit);
+    return p ? std::optional<Vector3>(Vector3{p->x, p->y, 0.0f}) : std::nullopt;
   }
-  return true;
-}
-
-bool ReadPosition(const nlohmann::json& value, Vector3& position) {
+  if (!value.IsArray() || value.size() != 3) {
+    value.Fault(value.Describe() + " is not a position [x, y] or [x, y, z]");
+    return std::nullopt;
+  }
   float xyz[3] = {0.0f, 0.0f, 0.0f};
-  if (!ReadNumbers(value, 2, 3, xyz)) return false;
-  position = {xyz[0], xyz[1], xyz[2]};
-  return true;
+  const std::vector<JsonValue> numbers = value.Elements();
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<float> v = numbers[i].AsFloat(-limit, limit);
+    if (!v) return std::nullopt;
+    xyz[i] = *v;
+  }
+  return Vector3{xyz[0], xyz[1], xyz[2]};
 }
 
-bool ReadHandle(const nlohmann::json& value, std::optional<Vector2>& handle) {
-  float xy[2] = {0.0f, 0.0f};
-  if (!ReadNumbers(value, 2, 2, xy)) return false;
-  handle = Vector2{xy[0], xy[1]};
-  return true;
-}
-
-// One anchor of a level file's path; the error names the field at fault.
-bool ReadAnchor(const nlohmann::json& value, BezierPath::Anchor& anchor, std::string& error) {
-  if (value.is_array()) {
-    if (ReadPosition(value, anchor.position)) return true;
-    error = "expected [x, y] or [x, y, z]";
-    return false;
+// One anchor of a level file's path.
+std::optional<BezierPath::Anchor> ReadAnchor(const JsonValue& value, float limit) {
+  BezierPath::Anchor anchor;
+  if (value.IsArray()) {
+    const std::optional<Vector3> position = ReadPosition(value, limit);
+    if (!position) return std::nullopt;
+    anchor.position = *position;
+    return anchor;
   }
-  if (!value.is_object()) {
-    error = "expected an array [x, y] or an object with \"position\"";
-    return false;
+  if (!value.IsObject()) {
+    value.Fault("must be a position [x, y] or an object with \"position\"");
+    return std::nullopt;
   }
-  for (const auto& [key, field] : value.items()) {
-    if (key == "position") {
-      if (!ReadPosition(field, anchor.position)) {
-        error = "\"position\" must be [x, y] or [x, y, z]";
-        return false;
-      }
-    } else if (key == "in" || key == "out") {
-      if (!ReadHandle(field, key == "in" ? anchor.handleIn : anchor.handleOut)) {
-        error = "\"" + key + "\" must be [dx, dy]";
-        return false;
-      }
-    } else {
-      error = "unknown field \"" + key + "\"";
-      return false;
-    }
-  }
-  if (!value.contains("position")) {
-    error = "\"position\" is missing";
-    return false;
-  }
-  return true;
+  const std::size_t before = value.faultCount();
+  value.OnlyKnown({"position", "in", "out"});
+  const std::optional<JsonValue> position = value.Field("position");
+  if (position) anchor.position = ReadPosition(*position, limit).value_or(Vector3{});
+  if (const std::optional<JsonValue> in = value.OptionalField("in")) anchor.handleIn = in->AsPoint(-limit, limit);
+  if (const std::optional<JsonValue> out = value.OptionalField("out")) anchor.handleOut = out->AsPoint(-limit, limit);
+  if (value.faultCount() != before) return std::nullopt;
+  return anchor;
 }
 
 }  // namespace
@@ -91,19 +74,19 @@ BezierPath BezierPath::Through(const std::vector<Vector3>& points) {
   return BezierPath(std::move(anchors));
 }
 
-std::optional<BezierPath> BezierPath::FromJson(const nlohmann::json& points, std::string& error) {
-  if (!points.is_array() || points.size() < 2) {
-    error = "a path must be an array of at least 2 anchors";
+std::optional<BezierPath> BezierPath::FromJson(const JsonValue& points, float limit) {
+  if (!points.IsArray() || points.size() < 2) {
+    points.Fault("a path must be an array of at least 2 anchors");
     return std::nullopt;
   }
-  std::vector<Anchor> anchors(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    std::string problem;
-    if (!ReadAnchor(points[i], anchors[i], problem)) {
-      error = "anchor " + std::to_string(i) + ": " + problem;
-      return std::nullopt;
-    }
+  std::vector<Anchor> anchors;
+  bool ok = true;
+  for (const JsonValue& point : points.Elements()) {
+    std::optional<Anchor> anchor = ReadAnchor(point, limit);
+    ok = ok && anchor.has_value();
+    if (anchor) anchors.push_back(std::move(*anchor));
   }
+  if (!ok) return std::nullopt;
   return BezierPath(std::move(anchors));
 }
 

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/platform/json_value.hpp"
 
 namespace engine {
 
@@ -33,9 +32,10 @@ class BezierPath {
   // A path through `points` with every handle automatic.
   static BezierPath Through(const std::vector<Vector3>& points);
   // Reads a JSON array of at least two anchors, each [x, y], [x, y, z] or
-  // {"position": [x, y(, z)], "in": [dx, dy], "out": [dx, dy]} with both handles optional.
-  // Absent on bad input, with `error` naming the anchor and the field at fault.
-  static std::optional<BezierPath> FromJson(const nlohmann::json& points, std::string& error);
+  // {"position": [x, y(, z)], "in": [dx, dy], "out": [dx, dy]} with both handles optional, every
+  // number within [-limit, limit]. Absent after recording, for each bad anchor, the fault of the
+  // field at fault.
+  static std::optional<BezierPath> FromJson(const JsonValue& points, float limit);
 
   // The anchors as given (handles absent where automatic).
   const std::vector<Anchor>& anchors() const { return anchors_; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace engine {
 
@@ -34,66 +35,90 @@ void PhysicsLayers::SetCurrent(PhysicsLayers table) {
 std::uint64_t PhysicsLayers::generation() { return state().generation; }
 
 bool PhysicsLayers::Load(std::string& error) {
-  const std::optional<nlohmann::json> document = ContentDirectory::ReadJson(kFile, error);
-  if (!document) return false;
-  std::optional<PhysicsLayers> table = FromJson(*document, ContentDirectory::Resolve(kFile).string(), error);
+  std::vector<std::string> faults;
+  std::optional<PhysicsLayers> table = Read(ContentDirectory::Resolve(kFile), faults);
+  error.clear();
+  for (const std::string& fault : faults) error += (error.empty() ? "" : "\n") + fault;
   if (!table) return false;
   SetCurrent(std::move(*table));
   return true;
 }
 
-std::optional<PhysicsLayers> PhysicsLayers::FromJson(const nlohmann::json& document, const std::string& file,
-                                                     std::string& error) {
-  auto fail = [&](const std::string& field, const std::string& what) {
-    error = file + ": " + field + ": " + what;
-    return std::nullopt;
-  };
-  if (!document.is_object()) return fail("(top level)", "expected an object with \"layers\" and \"collide\"");
-  const auto layers = document.find("layers");
-  if (layers == document.end()) return fail("layers", "missing");
-  if (!layers->is_array() || layers->empty()) return fail("layers", "expected a non-empty array of names");
-  if (layers->size() > static_cast<std::size_t>(kMaxLayers))
-    return fail("layers", "has " + std::to_string(layers->size()) + " names; at most " +
-                              std::to_string(kMaxLayers) + " fit a layer mask");
+std::optional<PhysicsLayers> PhysicsLayers::Read(const std::filesystem::path& file, std::vector<std::string>& faults) {
+  JsonReader reader(faults);
+  const std::optional<JsonValue> document = reader.Load(file);
+  return document ? FromJson(*document) : std::nullopt;
+}
 
+std::optional<PhysicsLayers> PhysicsLayers::FromJson(const JsonValue& document) {
+  const std::size_t before = document.faultCount();
+  if (!document.IsObject()) {
+    document.Fault("expected an object with \"layers\" and \"collide\"");
+    return std::nullopt;
+  }
+  document.OnlyKnown({"layers", "collide"});
   PhysicsLayers table;
   table.names_.clear();
   table.collide_.fill(0);
-  for (std::size_t i = 0; i < layers->size(); ++i) {
-    const std::string field = "layers[" + std::to_string(i) + "]";
-    const nlohmann::json& name = (*layers)[i];
-    if (!name.is_string() || name.get_ref<const std::string&>().empty())
-      return fail(field, "expected a non-empty string");
-    if (table.NameToLayer(name.get_ref<const std::string&>()) >= 0)
-      return fail(field, "\"" + name.get<std::string>() + "\" is named twice");
-    table.names_.push_back(name.get<std::string>());
+  const std::optional<JsonValue> layers = document.Array("layers");
+  if (layers && layers->size() == 0) layers->Fault("expected a non-empty array of names");
+  if (layers && layers->size() > static_cast<std::size_t>(kMaxLayers)) {
+    layers->Fault("has " + std::to_string(layers->size()) + " names; at most " + std::to_string(kMaxLayers) +
+                  " fit a layer mask");
+    return std::nullopt;
+  }
+  for (const JsonValue& name : layers ? layers->Elements() : std::vector<JsonValue>{}) {
+    const std::optional<std::string> text = name.AsText();
+    if (!text) continue;
+    if (table.NameToLayer(*text) >= 0) {
+      name.Fault("\"" + *text + "\" is named twice");
+      continue;
+    }
+    table.names_.push_back(*text);
   }
 
-  const auto collide = document.find("collide");
-  if (collide == document.end()) return fail("collide", "missing");
-  if (!collide->is_object()) return fail("collide", "expected an object of layer name -> list of layer names");
-  for (const auto& [key, list] : collide->items()) {
+  const std::optional<JsonValue> collide = document.Object("collide");
+  if (!collide || document.faultCount() != before) return std::nullopt;
+  for (const auto& [key, list] : collide->Members()) {
     const int row = table.NameToLayer(key);
-    if (row < 0) return fail("collide." + key, "not a name in \"layers\"");
-    if (!list.is_array()) return fail("collide." + key, "expected an array of layer names");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string field = "collide." + key + "[" + std::to_string(i) + "]";
-      if (!list[i].is_string()) return fail(field, "expected a layer name");
-      const int column = table.NameToLayer(list[i].get_ref<const std::string&>());
-      if (column < 0) return fail(field, "\"" + list[i].get<std::string>() + "\" is not a name in \"layers\"");
+    if (row < 0) {
+      list.Fault("not a name in \"layers\"");
+      continue;
+    }
+    if (!list.IsArray()) {
+      list.Fault("expected an array of layer names");
+      continue;
+    }
+    for (const JsonValue& name : list.Elements()) {
+      if (!name.IsString()) {
+        name.Fault("expected a layer name");
+        continue;
+      }
+      const std::string text = *name.AsText(true);
+      const int column = table.NameToLayer(text);
+      if (column < 0) {
+        name.Fault("\"" + text + "\" is not a name in \"layers\"");
+        continue;
+      }
       table.collide_[static_cast<std::size_t>(row)] |= 1u << column;
     }
   }
-  // A one-sided entry is nearly always a typing slip, so it is refused rather than guessed at.
+  if (document.faultCount() != before) return std::nullopt;
+  // A one-sided entry is nearly always a typing slip, so it is refused rather than guessed at; a
+  // layer without a row is one fault, not one more for every row that names it.
   for (int a = 0; a < table.count(); ++a) {
     const std::string& name = table.names_[static_cast<std::size_t>(a)];
-    if (!collide->contains(name)) return fail("collide", "no entry for layer \"" + name + "\"");
-    for (int b = 0; b < table.count(); ++b)
-      if (table.Collide(a, b) != table.Collide(b, a))
-        return fail("collide." + name, "names \"" + table.names_[static_cast<std::size_t>(b)] + "\" but collide." +
-                                           table.names_[static_cast<std::size_t>(b)] + " does not name \"" + name +
-                                           "\"");
+    if (!collide->Has(name)) {
+      collide->Fault("no entry for layer \"" + name + "\"");
+      continue;
+    }
+    for (int b = 0; b < table.count(); ++b) {
+      const std::string& other = table.names_[static_cast<std::size_t>(b)];
+      if (collide->Has(other) && table.Collide(a, b) && !table.Collide(b, a))
+        collide->FaultAt(name, "names \"" + other + "\" but collide." + other + " does not name \"" + name + "\"");
+    }
   }
+  if (document.faultCount() != before) return std::nullopt;
   return table;
 }
 

@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/platform/json_value.hpp"
 
 namespace engine {
 
@@ -25,12 +26,14 @@ class PhysicsLayers {
   // The table before any file is read: one layer "Default"; every layer collides with every layer.
   PhysicsLayers();
 
-  // Reads kFile into the table in use; false with `error` ("<file>: <field>: <what is wrong>")
-  // when the file is missing or bad, and the table in use stays as it was.
+  // Reads kFile of the content folder into the table in use; false with `error` (one
+  // "<file>: <field>: <what is wrong>" line per fault) when the file is missing or bad, and the
+  // table in use stays as it was.
   static bool Load(std::string& error);
-  // Builds a table from a parsed document; `file` names it in errors.
-  static std::optional<PhysicsLayers> FromJson(const nlohmann::json& document, const std::string& file,
-                                               std::string& error);
+  // Reads the table of `file`; absent after appending its faults to `faults`.
+  static std::optional<PhysicsLayers> Read(const std::filesystem::path& file, std::vector<std::string>& faults);
+  // Builds a table from a parsed document; absent after recording its faults.
+  static std::optional<PhysicsLayers> FromJson(const JsonValue& document);
   // The table every collider and query uses.
   static const PhysicsLayers& Current();
   // Replaces the table in use (tests and tools; Load calls it).

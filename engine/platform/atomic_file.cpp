@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -206,23 +207,85 @@ bool AtomicFile::PendingFlush::Flush(std::string& error) {
   return true;
 }
 
-bool AtomicFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// What a path that is not a regular file holds, for error messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
+std::string NotRegular(const std::filesystem::path& path, mode_t mode) {
+  return path.string() + ": is " + std::string(KindOf(mode)) + ", not a regular file";
+}
+
+std::string TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
+  return path.string() + ": holds more than " + std::to_string(maxBytes) + " bytes, the most it may hold";
+}
+
+}  // namespace
+
+bool AtomicFile::IsAbsentOrRegular(const std::filesystem::path& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  error = NotRegular(path, st.st_mode);
+  return false;
+}
+
+bool AtomicFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& error,
+                         std::size_t maxBytes) {
+  out.clear();
+  // Looked at before opening: opening a FIFO waits for a writer, and a socket cannot be opened.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) {
+    error = "cannot open " + path.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    error = NotRegular(path, before.st_mode);
+    return false;
+  }
+  // O_NONBLOCK in case the path was swapped for a FIFO since; it changes nothing for a file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = "cannot open " + path.string() + ": " + ErrnoText(errno);
     return false;
   }
   FdCloser closer(fd);
-  out.clear();
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) {
+    error = "cannot read " + path.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  if (!S_ISREG(opened.st_mode)) {
+    error = NotRegular(path, opened.st_mode);
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(opened.st_size) > maxBytes) {
+    error = TooLarge(path, maxBytes);
+    return false;
+  }
+  out.reserve(static_cast<std::size_t>(opened.st_size));
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = "cannot read " + path.string() + ": " + ErrnoText(errno);
+      out.clear();
       return false;
     }
     if (n == 0) break;
+    // The size checked above can be out of date (a file still growing, or one that reports none).
+    if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+      error = TooLarge(path, maxBytes);
+      out.clear();
+      return false;
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
   return true;
@@ -233,26 +296,88 @@ std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem
   return MoveAside(path, reason, std::chrono::system_clock::now(), error);
 }
 
+namespace {
+
+// Renames `from` to the first free name of "<named>.<reason>-<stamp>", "...<stamp>.1", ... Returns
+// the name taken; nullopt with the errno and the name last tried on failure.
+std::optional<std::filesystem::path> RenameToFreeName(const std::filesystem::path& from,
+                                                      const std::filesystem::path& named, std::string_view reason,
+                                                      std::chrono::system_clock::time_point now, int& err,
+                                                      std::filesystem::path& tried) {
+  std::string base = named.string();
+  base.append(".").append(reason).append("-").append(UtcStamp(now));
+  // A bound keeps a broken file system from spinning here forever.
+  constexpr int kMaxAttempts = 10000;
+  for (int counter = 0; counter < kMaxAttempts; ++counter) {
+    tried = counter > 0 ? base + "." + std::to_string(counter) : base;
+    err = RenameNoReplace(from, tried);
+    if (err == 0) return tried;
+    if (err != EEXIST) return std::nullopt;
+  }
+  tried = base;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
                                                            std::string_view reason,
                                                            std::chrono::system_clock::time_point now,
                                                            std::string& error) {
-  std::filesystem::path base = path;
-  base += "." + std::string(reason) + "-" + UtcStamp(now);
-  // A bound keeps a broken file system from spinning here forever.
-  constexpr int kMaxAttempts = 10000;
-  for (int counter = 0; counter < kMaxAttempts; ++counter) {
-    std::filesystem::path target = base;
-    if (counter > 0) target += "." + std::to_string(counter);
-    const int err = RenameNoReplace(path, target);
-    if (err == 0) return target;
-    if (err != EEXIST) {
-      error = "cannot move " + path.string() + " aside to " + target.string() + ": " + ErrnoText(err);
-      return std::nullopt;
-    }
+  int err = 0;
+  std::filesystem::path tried;
+  if (auto moved = RenameToFreeName(path, path, reason, now, err, tried)) return moved;
+  if (err == EEXIST) {
+    error = "cannot move " + path.string() + " aside: every name beside " + tried.string() + " is taken";
+  } else {
+    error = "cannot move " + path.string() + " aside to " + tried.string() + ": " + ErrnoText(err);
   }
-  error = "cannot move " + path.string() + " aside: every name beside " + base.string() + " is taken";
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> AtomicFile::WriteAside(const std::filesystem::path& path,
+                                                            std::string_view reason, std::string_view contents,
+                                                            std::string& error) {
+  return WriteAside(path, reason, std::chrono::system_clock::now(), contents, error);
+}
+
+std::optional<std::filesystem::path> AtomicFile::WriteAside(const std::filesystem::path& path,
+                                                            std::string_view reason,
+                                                            std::chrono::system_clock::time_point now,
+                                                            std::string_view contents, std::string& error) {
+  const std::string what = "cannot keep a copy beside " + path.string() + ": ";
+  // Written under a temporary name first, so the copy appears whole or not at all. The name is
+  // fixed, like TempPathFor's: one process at a time works in a data directory.
+  const std::string tmp = path.string() + "." + std::string(reason) + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = what + "cannot create " + tmp + ": " + ErrnoText(errno);
+    return std::nullopt;
+  }
+  FdCloser closer(fd);
+  auto fail = [&](const std::string& step, int err) -> std::optional<std::filesystem::path> {
+    const int held = closer.Release();
+    if (held >= 0) ::close(held);
+    ::unlink(tmp.c_str());
+    error = what + step + ": " + ErrnoText(err);
+    return std::nullopt;
+  };
+  int err = 0;
+  if (!WriteFully(fd, contents, err)) return fail("cannot write " + tmp, err);
+  if (::fsync(fd) != 0) return fail("cannot flush " + tmp + " to disk", errno);
+  if (::close(closer.Release()) != 0) return fail("cannot close " + tmp, errno);
+  std::filesystem::path tried;
+  auto kept = RenameToFreeName(tmp, path, reason, now, err, tried);
+  if (!kept) return fail(err == EEXIST ? "every name beside " + tried.string() + " is taken"
+                                       : "cannot rename " + tmp + " to " + tried.string(),
+                         err);
+  // The copy matters only if it survives a power cut, which needs its directory flushed too.
+  const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return kept;
 }
 
 }  // namespace engine

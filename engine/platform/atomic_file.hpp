@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,8 +50,18 @@ class AtomicFile {
     int dirFd_ = -1;
   };
 
-  // Reads the whole file into out; false with error naming the path when it cannot be read.
-  static bool ReadAll(const std::filesystem::path& path, std::string& out, std::string& error);
+  // The most ReadAll takes unless told otherwise: 64 MiB.
+  static constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
+  // Reads the whole file into out when it is a regular file (a link to one is followed) of at most
+  // maxBytes; false with error naming the path and what is there instead (a FIFO, a device, a
+  // folder, a file too large). Never blocks on a FIFO or reads a device.
+  static bool ReadAll(const std::filesystem::path& path, std::string& out, std::string& error,
+                      std::size_t maxBytes = kDefaultReadLimit);
+
+  // True when path holds nothing or a regular file (a link to one counts), so that opening it to
+  // append can neither wait (a FIFO) nor write into a device; else false with error
+  // "<path>: is a FIFO, not a regular file".
+  static bool IsAbsentOrRegular(const std::filesystem::path& path, std::string& error);
 
   // Renames path to "<name>.<reason>-<UTC time>" beside it (adding ".1", ".2", ... when that name is
   // taken; never replaces an existing file) and returns the new path; nullopt with error on failure.
@@ -60,6 +71,17 @@ class AtomicFile {
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view reason,
                                                         std::chrono::system_clock::time_point now,
                                                         std::string& error);
+
+  // Writes contents, flushed to disk, to a new file named as MoveAside would name path: never
+  // replaces an existing file, so every copy written this way is kept. The copy is written first as
+  // "<path>.<reason>.tmp". Returns the new file's path; nullopt with error naming the path on
+  // failure (the temporary file is removed then, unless something other than a file was there).
+  static std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& path, std::string_view reason,
+                                                         std::string_view contents, std::string& error);
+  // The same with the time given.
+  static std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& path, std::string_view reason,
+                                                         std::chrono::system_clock::time_point now,
+                                                         std::string_view contents, std::string& error);
 };
 
 }  // namespace engine

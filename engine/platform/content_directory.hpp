@@ -1,14 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
-// Where the authored data lives, and reading its JSON files with errors that name the file.
+// Where the authored data lives; its JSON files are read with a JsonReader.
 class ContentDirectory {
  public:
   // The content folder in use.
@@ -17,9 +14,6 @@ class ContentDirectory {
   static bool Set(const std::filesystem::path& folder, std::string& error);
   // The full path of a file given relative to the content folder.
   static std::filesystem::path Resolve(const std::string& relative) { return root() / relative; }
-  // Parses a JSON file of the content folder; nullopt with `error` as "<path>: <what is wrong>"
-  // (missing file, or the line and column of a syntax error).
-  static std::optional<nlohmann::json> ReadJson(const std::string& relative, std::string& error);
 
  private:
   static std::filesystem::path& root() {

@@ -108,13 +108,101 @@ Json FloatToJson(float value) {
 
 using Entries = std::map<std::string, std::variant<std::int32_t, float, std::string>, std::less<>>;
 
+// Deeper nesting than this is no store the game wrote, and printing it would recurse that deep.
+constexpr std::size_t kMaxDepth = 64;
+// A file with more numbers beyond the double range than this is not read entry by entry.
+constexpr int kMaxOverflows = 64;
+// A number beyond the double range cannot be held by the JSON library; the text is read again with
+// it in an object of this one key, keeping its digits, so only the entry holding it is set aside.
+constexpr const char* kBeyondDoubleKey = "number beyond the double range";
+
+// The digits of a number that was beyond the double range; nullopt for any other value.
+std::optional<std::string> BeyondDouble(const Json& value) {
+  if (!value.is_object() || value.size() != 1) return std::nullopt;
+  const auto only = value.begin();
+  if (only.key() != kBeyondDoubleKey || !only.value().is_string()) return std::nullopt;
+  return only.value().get<std::string>();
+}
+
+// Builds the document as Json::parse does, but reports a fault (where, what) instead of throwing and
+// refuses nesting deeper than kMaxDepth.
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+  struct Fault {
+    std::size_t end = 0;  // byte just past the token at fault
+    std::string token;
+    int id = 0;  // the library's exception id: 406 is a number beyond the double range
+    std::string what;
+  };
+
+  explicit DocumentBuilder(Json& document) : Base(document, false) {}
+
+  bool start_object(std::size_t size) { return Deeper() && Base::start_object(size); }
+  bool start_array(std::size_t size) { return Deeper() && Base::start_array(size); }
+  bool end_object() {
+    --depth_;
+    return Base::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return Base::end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t end, const std::string& token, const Exception& ex) {
+    fault_ = Fault{end, token, ex.id, ex.what()};
+    return Base::parse_error(end, token, ex);
+  }
+
+  const std::optional<Fault>& fault() const { return fault_; }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool Deeper() {
+    if (++depth_ <= kMaxDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+
+  std::size_t depth_ = 0;
+  bool tooDeep_ = false;
+  std::optional<Fault> fault_;
+};
+
+// Parses text into doc; an error text when it is not JSON. Numbers beyond the double range come
+// back as kBeyondDoubleKey objects.
+std::optional<std::string> ParseDocument(std::string_view original, Json& doc) {
+  std::string text(original);
+  for (int overflows = 0;; ++overflows) {
+    doc = Json();
+    DocumentBuilder builder(doc);
+    bool parsed = false;
+    try {
+      parsed = Json::sax_parse(text, &builder);
+    } catch (const Json::exception& e) {
+      return std::string("not JSON: ") + e.what();
+    }
+    if (parsed) return std::nullopt;
+    if (builder.tooDeep()) return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    const auto& fault = builder.fault();
+    if (!fault) return "not JSON";
+    const std::string& token = fault->token;
+    const bool overflow = fault->id == 406 && fault->end >= token.size() &&
+                          text.compare(fault->end - token.size(), token.size(), token) == 0;
+    if (!overflow || overflows == kMaxOverflows) return "not JSON: " + fault->what;
+    text.replace(fault->end - token.size(), token.size(), Json{{kBeyondDoubleKey, token}}.dump());
+  }
+}
+
 // Reads one entry; an error text when it is not {"int": n}, {"float": x}, {"string": s} or {"string_hex": h}.
 std::optional<std::string> ParseEntry(const std::string& key, const Json& entry, Entries& out) {
   const std::string where = "entry \"" + key + "\"";
+  if (const auto digits = BeyondDouble(entry)) return where + " holds " + *digits + ", beyond the double range";
   if (!entry.is_object() || entry.size() != 1) return where + " is not an object with one typed value";
   const auto only = entry.begin();
   const std::string& type = only.key();
   const Json& value = only.value();
+  if (const auto digits = BeyondDouble(value)) return where + " holds " + *digits + ", beyond the double range";
   if (type == "int") {
     if (value.is_number_integer()) {
       const auto n = value.get<std::int64_t>();
@@ -160,15 +248,13 @@ std::optional<std::string> ParseEntry(const std::string& key, const Json& entry,
   return where + " has an unknown type \"" + type + "\"";
 }
 
-// The entries in text, or an error text saying what is wrong with it.
-std::optional<std::string> ParseStore(const std::string& text, Entries& out) {
+// The good entries of text go to out, the bad ones to bad (with why) and badJson (as they were);
+// an error text when the file as a whole cannot be read.
+std::optional<std::string> ParseStore(const std::string& text, Entries& out,
+                                      std::vector<KeyValueStore::BadEntry>& bad, Json& badJson) {
   if (text.empty()) return "the file is empty";
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return std::string("not JSON: ") + e.what();
-  }
+  if (auto problem = ParseDocument(text, doc)) return problem;
   if (!doc.is_object()) return "the top level is not an object";
   const auto format = doc.find("format");
   if (format == doc.end() || !format->is_number_integer() || format->get<std::int64_t>() != kFormat) {
@@ -176,10 +262,26 @@ std::optional<std::string> ParseStore(const std::string& text, Entries& out) {
   }
   const auto entries = doc.find("entries");
   if (entries == doc.end() || !entries->is_object()) return "\"entries\" is not an object";
+  badJson = Json::object();
   for (const auto& [key, entry] : entries->items()) {
-    if (auto problem = ParseEntry(key, entry, out)) return problem;
+    if (auto problem = ParseEntry(key, entry, out)) {
+      bad.push_back({key, std::move(*problem)});
+      badJson[key] = entry;
+    }
   }
   return std::nullopt;
+}
+
+// One line naming the bad entries: the first few with why, then how many more.
+std::string DescribeBadEntries(const std::vector<KeyValueStore::BadEntry>& bad) {
+  constexpr std::size_t kNamed = 5;
+  std::string line;
+  for (std::size_t i = 0; i < bad.size() && i < kNamed; ++i) {
+    if (i > 0) line += "; ";
+    line += bad[i].reason;
+  }
+  if (bad.size() > kNamed) line += "; and " + std::to_string(bad.size() - kNamed) + " more";
+  return line;
 }
 
 }  // namespace
@@ -282,7 +384,7 @@ class KeyValueStore::Writer {
 
 KeyValueStore::KeyValueStore() = default;
 
-KeyValueStore::KeyValueStore(std::filesystem::path path) { Open(std::move(path)); }
+KeyValueStore::KeyValueStore(std::filesystem::path path, Access access) { Open(std::move(path), access); }
 
 KeyValueStore::~KeyValueStore() { StopWriter(); }
 
@@ -320,10 +422,12 @@ std::uint64_t KeyValueStore::FlushesDone() const {
   return flushesCounted_ + (writer_ ? writer_->flushes() : 0);
 }
 
-const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path) {
+const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path, Access access) {
   StopWriter();
   path_ = std::move(path);
+  access_ = access;
   entries_.clear();
+  badEntriesText_.clear();
   dirty_ = false;
   lastLoad_ = LoadResult{};
   lastLoad_.path = path_;
@@ -343,11 +447,18 @@ const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path)
     return lastLoad_;
   }
   Entries parsed;
-  if (auto problem = ParseStore(text, parsed)) {
+  std::vector<BadEntry> bad;
+  Json badJson;
+  if (auto problem = ParseStore(text, parsed, bad, badJson)) {
     HandleUnreadable(*problem);
     return lastLoad_;
   }
   entries_ = std::move(parsed);
+  if (!bad.empty()) {
+    const Json file = {{"entries", std::move(badJson)}, {"format", kFormat}};
+    HandleBadEntries(std::move(bad), file.dump(2) + "\n", entries_.size());
+    return lastLoad_;
+  }
   lastLoad_.status = LoadStatus::Loaded;
   spdlog::debug("device store {}: loaded {} entries", path_.string(), entries_.size());
   return lastLoad_;
@@ -355,6 +466,11 @@ const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path)
 
 void KeyValueStore::HandleUnreadable(std::string reason) {
   lastLoad_.reason = std::move(reason);
+  if (access_ == Access::ReadOnly) {
+    lastLoad_.status = LoadStatus::Unreadable;
+    spdlog::warn("device store {} could not be read ({}); left as it is", path_.string(), lastLoad_.reason);
+    return;
+  }
   std::string error;
   if (auto moved = AtomicFile::MoveAside(path_, "unreadable", error)) {
     lastLoad_.status = LoadStatus::MovedAside;
@@ -366,6 +482,39 @@ void KeyValueStore::HandleUnreadable(std::string reason) {
     spdlog::error("device store {} could not be read ({}), and {}; started empty and will not overwrite it",
                   path_.string(), lastLoad_.reason, error);
   }
+}
+
+void KeyValueStore::HandleBadEntries(std::vector<BadEntry> bad, std::string badText, std::size_t loaded) {
+  lastLoad_.reason = DescribeBadEntries(bad);
+  lastLoad_.badEntries = std::move(bad);
+  badEntriesText_ = std::move(badText);
+  const std::size_t badCount = lastLoad_.badEntries.size();
+  const std::string counts = std::to_string(badCount) + (badCount == 1 ? " bad entry" : " bad entries") +
+                             " left out, the other " + std::to_string(loaded) + " loaded";
+  if (access_ == Access::ReadOnly) {
+    lastLoad_.status = LoadStatus::BadEntriesKept;
+    spdlog::warn("device store {}: {} ({})", path_.string(), counts, lastLoad_.reason);
+    return;
+  }
+  std::string error;
+  if (SetBadEntriesAside(error)) {
+    spdlog::warn("device store {}: {}; the bad ones are kept in {} ({})", path_.string(), counts,
+                 lastLoad_.movedTo.string(), lastLoad_.reason);
+  } else {
+    lastLoad_.status = LoadStatus::BadEntriesKept;
+    spdlog::error("device store {}: {}; the bad ones could not be kept aside ({}), so the file will not be "
+                  "overwritten ({})",
+                  path_.string(), counts, error, lastLoad_.reason);
+  }
+}
+
+bool KeyValueStore::SetBadEntriesAside(std::string& error) {
+  auto kept = AtomicFile::WriteAside(path_, "bad-entries", badEntriesText_, error);
+  if (!kept) return false;
+  lastLoad_.status = LoadStatus::BadEntriesSetAside;
+  lastLoad_.movedTo = *kept;
+  badEntriesText_.clear();
+  return true;
 }
 
 const KeyValueStore::Value* KeyValueStore::Find(std::string_view key) const {
@@ -530,6 +679,20 @@ bool KeyValueStore::Save(std::string& error) {
   if (path_.empty()) {
     error = "cannot save the device store: it has no file";
     return false;
+  }
+  if (access_ == Access::ReadOnly) {
+    error = "cannot save " + path_.string() + ": the store was opened read-only";
+    return false;
+  }
+  if (lastLoad_.status == LoadStatus::BadEntriesKept) {
+    std::string keepError;
+    if (!SetBadEntriesAside(keepError)) {
+      error = "cannot save " + path_.string() + ": the bad entries in it could not be kept aside (" + keepError +
+              "); not overwriting it";
+      return false;
+    }
+    spdlog::warn("device store {}: kept its bad entries in {} before saving", path_.string(),
+                 lastLoad_.movedTo.string());
   }
   if (lastLoad_.status == LoadStatus::MoveAsideFailed) {
     std::error_code ec;

@@ -14,7 +14,8 @@ namespace engine {
 
 // The device's key-value store: typed ints, floats and strings kept in one JSON file.
 // Changes stay in memory until Save(), which replaces the file atomically. A file that cannot be
-// read is moved aside (never deleted) and the store starts empty; LastLoad() says what happened.
+// read is moved aside (never deleted) and the store starts empty; entries that cannot be read are
+// copied aside and left out while every other entry loads; LastLoad() says what happened.
 // By default Save() hands the file to the operating system (write and rename, so a killed process
 // leaves the old or the new file) and a writer thread of the store flushes it to disk afterwards,
 // one flush for however many saves came meanwhile; see FlushMode.
@@ -30,31 +31,47 @@ class KeyValueStore {
     // Save() flushes before it returns (write, fsync, rename, fsync of the folder).
     BeforeReturning,
   };
+  // Whether Open() may move, copy and later replace the file.
+  enum class Access {
+    ReadWrite,
+    ReadOnly,  // the file and its folder are left exactly as they are, and Save() refuses
+  };
   enum class LoadStatus {
-    NotOpened,        // no file given yet
-    Loaded,           // the file was read
-    Missing,          // no file yet: the store starts empty
-    MovedAside,       // the file could not be read and now lives at movedTo
-    MoveAsideFailed,  // the file could not be read nor moved; Save() retries the move first
+    NotOpened,           // no file given yet
+    Loaded,              // the file was read
+    Missing,             // no file yet: the store starts empty
+    MovedAside,          // the file could not be read and now lives at movedTo
+    MoveAsideFailed,     // the file could not be read nor moved; Save() retries the move first
+    Unreadable,          // read-only: the file could not be read and was left where it is
+    BadEntriesSetAside,  // every good entry was read; the bad ones (badEntries) were copied to movedTo
+    // Every good entry was read; the bad ones are not copied aside yet (read-only, or the copy failed).
+    // Save() copies them first and leaves the file as it is while it cannot.
+    BadEntriesKept,
+  };
+  // An entry of the file that was not loaded, and why.
+  struct BadEntry {
+    std::string key;
+    std::string reason;  // names the entry: "entry \"coins\" holds an int out of range"
   };
   struct LoadResult {
     LoadStatus status = LoadStatus::NotOpened;
     std::filesystem::path path;     // the store file
-    std::filesystem::path movedTo;  // set for MovedAside
-    std::string reason;             // why the file could not be read; empty for NotOpened/Loaded/Missing
+    std::filesystem::path movedTo;  // set for MovedAside (the file) and BadEntriesSetAside (the bad entries)
+    std::string reason;             // what could not be read; empty for NotOpened/Loaded/Missing
+    std::vector<BadEntry> badEntries;  // for BadEntriesSetAside and BadEntriesKept, in key order
   };
 
   // An empty store with no file; Open() gives it one.
   KeyValueStore();
-  // Same as Open(path).
-  explicit KeyValueStore(std::filesystem::path path);
+  // Same as Open(path, access).
+  explicit KeyValueStore(std::filesystem::path path, Access access = Access::ReadWrite);
   // Waits until the saves made so far are flushed to disk.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // Forgets the current entries (after flushing the saves made so far) and loads path if it exists; the result is also kept in LastLoad().
-  const LoadResult& Open(std::filesystem::path path);
+  const LoadResult& Open(std::filesystem::path path, Access access = Access::ReadWrite);
   // What the last Open() found.
   const LoadResult& LastLoad() const { return lastLoad_; }
   // The store file; empty before Open().
@@ -92,6 +109,7 @@ class KeyValueStore {
   // True when the entries changed since the last Open() or successful Save().
   bool IsDirty() const { return dirty_; }
   // Writes every entry to Path() atomically. False with error naming the path; the old file stays whole.
+  // Refused for a store opened read-only.
   // In FlushMode::Background the flush to disk happens after it returns (see WaitForFlush).
   bool Save(std::string& error);
   // How Save() flushes; Background unless changed.
@@ -114,6 +132,8 @@ class KeyValueStore {
   bool Set(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
   void HandleUnreadable(std::string reason);
+  void HandleBadEntries(std::vector<BadEntry> bad, std::string badText, std::size_t loaded);
+  bool SetBadEntriesAside(std::string& error);
   void StopWriter();
 
   class Writer;
@@ -121,6 +141,8 @@ class KeyValueStore {
   std::filesystem::path path_;
   std::map<std::string, Value, std::less<>> entries_;
   LoadResult lastLoad_;
+  Access access_ = Access::ReadWrite;
+  std::string badEntriesText_;  // the bad entries as a store file, until they are copied aside
   bool dirty_ = false;
   FlushMode flushMode_ = FlushMode::Background;
   std::uint64_t savesCounted_ = 0;  // saves and flushes not counted by the live writer

@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 #include <vector>
 
+#include "engine/platform/atomic_file.hpp"
+
 namespace engine {
 
 bool Log::Init(spdlog::level::level_enum level, const std::optional<std::filesystem::path>& file,
@@ -17,7 +19,12 @@ bool Log::Init(spdlog::level::level_enum level, const std::optional<std::filesys
   sinks.push_back(std::move(console));
 
   bool ok = true;
-  if (file) {
+  std::string notAFile;
+  if (file && !AtomicFile::IsAbsentOrRegular(*file, notAFile)) {
+    // Opening a FIFO to append would wait for a reader forever.
+    error = "cannot open the log file " + notAFile;
+    ok = false;
+  } else if (file) {
     // spdlog reports a file it cannot open by throwing; to our callers that is an ordinary failure.
     try {
       sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file->string(), false));

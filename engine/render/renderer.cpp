@@ -12,8 +12,12 @@ void Renderer::Render(const DrawList& list, std::span<const RenderCamera> camera
 
   cameraOrder_.resize(cameras.size());
   std::iota(cameraOrder_.begin(), cameraOrder_.end(), std::size_t{0});
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
-                   [&](std::size_t a, std::size_t b) { return cameras[a].depth < cameras[b].depth; });
+  // By depth, then as given. A plain sort with the index as the tie-break keeps that order
+  // without the buffer a stable sort takes from the heap on every frame.
+  std::sort(cameraOrder_.begin(), cameraOrder_.end(), [&](std::size_t a, std::size_t b) {
+    if (cameras[a].depth != cameras[b].depth) return cameras[a].depth < cameras[b].depth;
+    return a < b;
+  });
 
   const RenderCamera* first = cameras.empty() ? nullptr : &cameras[cameraOrder_.front()];
   backend.BeginFrame(first != nullptr && first->clear ? first->background : Color::Black());

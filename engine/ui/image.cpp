@@ -43,26 +43,33 @@ void Image::Outline(const UiRect& rect, float radius, int segments, std::vector<
 }
 
 bool Image::FillPieces(const UiRect& rect, std::vector<std::vector<Vector2>>& pieces) const {
-  pieces.clear();
   if (type_ == Type::Simple || fillAmount_ >= 1.0f) return true;
-  if (fillAmount_ <= 0.0f) return false;
+  if (fillAmount_ <= 0.0f) {
+    pieces.clear();
+    return false;
+  }
   const float a = fillAmount_;
+  // A straight cut leaves one piece, cut in the storage of the last frame's: a bar that fills
+  // over many frames allocates nothing on the way.
   switch (fillMethod_) {
     case FillMethod::Horizontal: {
       const bool fromRight = fillOrigin_ == static_cast<int>(OriginHorizontal::Right);
       const float edge = fromRight ? rect.max.x - a * rect.Width() : rect.min.x + a * rect.Width();
-      pieces.push_back(outline_);
-      UiGeometry::ClipToHalfPlane(pieces.back(), {edge, 0.0f}, {fromRight ? 1.0f : -1.0f, 0.0f}, scratch_);
+      pieces.resize(1);
+      pieces[0].assign(outline_.begin(), outline_.end());
+      UiGeometry::ClipToHalfPlane(pieces[0], {edge, 0.0f}, {fromRight ? 1.0f : -1.0f, 0.0f}, scratch_);
       break;
     }
     case FillMethod::Vertical: {
       const bool fromTop = fillOrigin_ == static_cast<int>(OriginVertical::Top);
       const float edge = fromTop ? rect.max.y - a * rect.Height() : rect.min.y + a * rect.Height();
-      pieces.push_back(outline_);
-      UiGeometry::ClipToHalfPlane(pieces.back(), {0.0f, edge}, {0.0f, fromTop ? 1.0f : -1.0f}, scratch_);
+      pieces.resize(1);
+      pieces[0].assign(outline_.begin(), outline_.end());
+      UiGeometry::ClipToHalfPlane(pieces[0], {0.0f, edge}, {0.0f, fromTop ? 1.0f : -1.0f}, scratch_);
       break;
     }
     case FillMethod::Radial360:
+      pieces.clear();
       UiGeometry::ClipToWedge(outline_, rect.Center(), StartAngle(fillOrigin_), (fillClockwise_ ? -360.0f : 360.0f) * a,
                               pieces);
       break;

@@ -68,7 +68,8 @@ class Image : public UiGraphic {
 
  private:
   void Outline(const UiRect& rect, float radius, int segments, std::vector<Vector2>& out) const;
-  // The filled part as convex pieces; true (and no pieces) when the whole shape shows.
+  // The filled part as convex pieces; true when the whole shape shows (`pieces` is then left as
+  // it was, unused).
   bool FillPieces(const UiRect& rect, std::vector<std::vector<Vector2>>& pieces) const;
 
   Type type_ = Type::Simple;

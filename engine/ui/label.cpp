@@ -20,6 +20,22 @@ std::size_t PrefixBytes(const std::string& text, int count) {
 }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Splits `text` at each '\n' into `out`, writing into the strings already there so that a
+// counter re-laid out on every frame reuses the storage of the last layout.
+void SplitParagraphs(const std::string& text, std::vector<std::string>& out) {
+  std::size_t count = 0;
+  std::size_t start = 0;
+  for (bool more = true; more; ++count) {
+    std::size_t end = text.find('\n', start);
+    more = end != std::string::npos;
+    if (!more) end = text.size();
+    if (count == out.size()) out.emplace_back();
+    out[count].assign(text, start, end - start);
+    start = end + 1;
+  }
+  out.resize(count);
+}
 }  // namespace
 
 void Label::SetText(std::string_view text) {
@@ -71,28 +87,26 @@ void Label::Relayout(const LayoutKey& key) {
   ++layoutCount_;
   key_ = key;
   laidOut_ = true;
-  lines_.clear();
   const float width = static_cast<float>(key.width);
   int px = key.pixelSize;
-  std::vector<std::string> paragraphs;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text_.find('\n', start);
-    paragraphs.push_back(text_.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
+  // Overflow and Shrink draw the paragraphs as they are; Wrap and Ellipsis make lines of them.
+  const bool asWritten = key.overflow == Overflow::Overflow || key.overflow == Overflow::Shrink;
+  if (asWritten) {
+    SplitParagraphs(text_, lines_);
+  } else {
+    SplitParagraphs(text_, paragraphs_);
+    lines_.clear();
   }
   switch (key.overflow) {
     case Overflow::Overflow:
-      lines_ = std::move(paragraphs);
       break;
     case Overflow::Wrap:
-      for (const std::string& p : paragraphs) WrapInto(p, px, width);
+      for (const std::string& p : paragraphs_) WrapInto(p, px, width);
       break;
     case Overflow::Ellipsis:
-      for (const std::string& p : paragraphs) lines_.push_back(Cut(p, px, width));
+      for (const std::string& p : paragraphs_) lines_.push_back(Cut(p, px, width));
       break;
     case Overflow::Shrink: {
-      lines_ = std::move(paragraphs);
       auto widestAt = [&](int size) {
         float widest = 0.0f;
         for (const std::string& l : lines_) widest = std::max(widest, UiFonts::MeasureWidth(l, style_, size));

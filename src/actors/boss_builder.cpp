@@ -30,7 +30,6 @@ namespace game {
 
 using engine::GameObject;
 using engine::Vector2;
-using nlohmann::json;
 
 namespace {
 
@@ -39,23 +38,17 @@ constexpr int kBossLayer = 2;
 
 int Layer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
 
+using BossKind = LevelData::BossKind;
+
 // The rig a kind of boss is drawn with when the level names none.
-std::string DefaultRig(const std::string& kind) {
-  return kind == "ThangDung" ? "skeletons/boss_storm_rig.json" : "skeletons/boss_brute_rig.json";
+std::string DefaultRig(BossKind kind) {
+  return kind == BossKind::ThangDung ? "skeletons/boss_storm_rig.json" : "skeletons/boss_brute_rig.json";
 }
 
 // The weapon the level gives: "weapon", or one of "weapons" drawn when the level is built.
-std::optional<ItemID> PickWeapon(const json& settings) {
-  std::vector<std::string> names;
-  if (auto one = settings.find("weapon"); one != settings.end() && one->is_string()) names.push_back(*one);
-  if (auto many = settings.find("weapons"); many != settings.end() && many->is_array())
-    for (const json& name : *many)
-      if (name.is_string()) names.push_back(name);
-  if (names.empty()) return std::nullopt;
-  const std::string& chosen = names[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
-  std::optional<ItemID> id = ItemIDFromName(chosen);
-  if (!id) spdlog::debug("boss: weapon \"{}\" is not an item", chosen);
-  return id;
+std::optional<ItemID> PickWeapon(const std::vector<ItemID>& weapons) {
+  if (weapons.empty()) return std::nullopt;
+  return weapons[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(weapons.size())))];
 }
 
 // Lowest point of the head box in the setup pose, skeleton space: the head line.
@@ -117,7 +110,8 @@ void AddWeapon(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& skele
   boss.cungBoneFollower = follower;
 }
 
-Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engine::Transform* parent) {
+Boss* Build(const ActorRig& rig, const LevelData::BossPlace& place, engine::Transform* parent) {
+  const engine::Vector2 at = place.at;
   GameObject* go = GameObject::Create("Boss", parent);
   go->SetTag(StrTag::Enemy);
   go->transform().SetPosition({at.x, at.y, 0.0f});
@@ -133,13 +127,13 @@ Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engin
   boss->strBoneBullet = rig.Bone("bullet");
   boss->strBoneHead = rig.Bone("head");
   boss->strBoneArm = rig.Bone("arm");
-  boss->bossBulletType = settings.value("kind", std::string("Normal")) == "ThangDung" ? Boss::BossBulletType::ThangDung
-                                                                                      : Boss::BossBulletType::Normal;
-  boss->flip = settings.value("flip", false);
-  boss->Health = settings.value("health", boss->Health);
-  boss->delayFire = settings.value("delayFire", boss->delayFire);
-  boss->smoothTime = settings.value("smoothTime", boss->smoothTime);
-  boss->playerSafeRadius = settings.value("playerSafeRadius", boss->playerSafeRadius);
+  boss->bossBulletType =
+      place.kind == BossKind::ThangDung ? Boss::BossBulletType::ThangDung : Boss::BossBulletType::Normal;
+  boss->flip = place.flip;
+  boss->Health = place.health.value_or(boss->Health);
+  boss->delayFire = place.delayFire.value_or(boss->delayFire);
+  boss->smoothTime = place.smoothTime.value_or(boss->smoothTime);
+  boss->playerSafeRadius = place.playerSafeRadius.value_or(boss->playerSafeRadius);
 
   GameObject* head = GameObject::Create("HeadLine", &go->transform());
   head->transform().SetLocalPosition({0.0f, HeadLine(rig), 0.0f});
@@ -148,7 +142,7 @@ Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engin
   boss->tfParentBulletClone = GameObject::Create("StuckArrows", &go->transform());
   boss->raggedySpine = rig.AddRagdoll(*go);
   AddWeapon(*boss, rig, *skeleton);
-  if (std::optional<ItemID> weapon = PickWeapon(settings)) {
+  if (std::optional<ItemID> weapon = PickWeapon(place.weapons)) {
     GameObject* holder = GameObject::Create("Gun", &go->transform());
     boss->gun = GunFactory::AddGun(*holder, *weapon);
   } else {
@@ -161,15 +155,15 @@ Boss* Build(const ActorRig& rig, const json& settings, engine::Vector2 at, engin
 
 Boss* BossBuilder::Place(const LevelData& level, engine::Transform& root) {
   if (!level.boss) return nullptr;
-  const LevelData::Placement& place = *level.boss;
-  const std::string file = place.settings.value("rig", DefaultRig(place.kind));
+  const LevelData::BossPlace& place = *level.boss;
+  const std::string file = place.rig.empty() ? DefaultRig(place.kind) : place.rig;
   std::string error;
   const std::optional<ActorRig> rig = ActorRig::Load(file, error);
   if (!rig) {
     spdlog::debug("boss of level {}: {}", level.id, error);
     return nullptr;
   }
-  return Build(*rig, place.settings, place.at, &root);
+  return Build(*rig, place, &root);
 }
 
 }  // namespace game

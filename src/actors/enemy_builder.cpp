@@ -30,7 +30,6 @@ namespace game {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using nlohmann::json;
 
 namespace {
 
@@ -39,15 +38,17 @@ constexpr int kEnemyLayer = 1;
 constexpr Color kCharcoal = Color::FromHex(0x2A2A2E);
 constexpr Color kAccent = Color::FromHex(0xD8433B);
 
+using EnemyKind = LevelData::EnemyKind;
+
 struct Kind {
-  const char* name;
+  EnemyKind kind;
   Enemy::EnemyID id;
   const char* rigFile;
 };
 constexpr Kind kKinds[] = {
-    {"Dung", Enemy::EnemyID::Dung, "skeletons/enemy_dung_rig.json"},
-    {"Bay", Enemy::EnemyID::Bay, "skeletons/enemy_bay_rig.json"},
-    {"DuDay", Enemy::EnemyID::DuDay, "skeletons/enemy_duday_rig.json"},
+    {EnemyKind::Dung, Enemy::EnemyID::Dung, "skeletons/enemy_dung_rig.json"},
+    {EnemyKind::Bay, Enemy::EnemyID::Bay, "skeletons/enemy_bay_rig.json"},
+    {EnemyKind::DuDay, Enemy::EnemyID::DuDay, "skeletons/enemy_duday_rig.json"},
 };
 
 int Layer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
@@ -64,19 +65,6 @@ const ActorRig* RigOf(const Kind& kind) {
   return found->second ? &*found->second : nullptr;
 }
 
-template <class T>
-T Setting(const json& settings, const char* key, T fallback) {
-  const auto it = settings.find(key);
-  if (it == settings.end()) return fallback;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean()) return it->get<bool>();
-  } else {
-    if (it->is_number()) return it->get<T>();
-  }
-  spdlog::debug("enemy setting \"{}\" has the wrong type; {} used", key, fallback);
-  return fallback;
-}
-
 bool IsEnemyWeapon(ItemID id) {
   for (const WeaponGroup& group : ConfigDataManager::Instance()->WeaponDataManager().weaponGroups)
     if (group.groupID == WeaponGroup::WeaponGroupID::EnemyBow)
@@ -85,17 +73,15 @@ bool IsEnemyWeapon(ItemID id) {
   return false;
 }
 
-ItemID WeaponOf(const json& settings, Enemy::EFireType fireType) {
+ItemID WeaponOf(const LevelData::EnemyPlace& place, Enemy::EFireType fireType) {
   const ItemID fallback =
       fireType == Enemy::EFireType::Lightning ? ItemID::WEAPON_ENEMY_LIGHTNING : ItemID::WEAPON_ENEMY;
-  const auto it = settings.find("weapon");
-  if (it == settings.end()) return fallback;
-  const std::optional<ItemID> id = it->is_string() ? ItemIDFromName(it->get<std::string>()) : std::nullopt;
-  if (!id || !IsEnemyWeapon(*id)) {
-    spdlog::debug("enemy weapon {} is not an enemy bow; {} used", it->dump(), ItemIDName(fallback));
+  if (!place.weapon) return fallback;
+  if (!IsEnemyWeapon(*place.weapon)) {
+    spdlog::debug("enemy weapon {} is not an enemy bow; {} used", ItemIDName(*place.weapon), ItemIDName(fallback));
     return fallback;
   }
-  return *id;
+  return *place.weapon;
 }
 
 // The held bow: an arc with its string, drawn around the hand it hangs from.
@@ -136,9 +122,8 @@ CharacterTrigger* MakeHitShape(GameObject& parent, engine::SkeletonAnimation& sk
   return trigger;
 }
 
-Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::Placement& placement, engine::Transform& root) {
-  const json& s = placement.settings;
-  GameObject* go = GameObject::Create(std::string("Enemy_") + kind.name, &root);
+Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::EnemyPlace& placement, engine::Transform& root) {
+  GameObject* go = GameObject::Create("Enemy_" + std::string(LevelData::EnemyKindName(kind.kind)), &root);
   go->SetTag(StrTag::Enemy);
   go->transform().SetLocalPosition({placement.at.x, placement.at.y, 0.0f});
   auto* skeleton = go->AddComponent<engine::SkeletonAnimation>(rig.skeletonData);
@@ -155,14 +140,11 @@ Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::Placement& 
   enemy->strBoneBullet = rig.Bone("bullet");
   enemy->strBoneHead = rig.Bone("head");
   enemy->strBoneArm = rig.Bone("arm");
-  enemy->flip = Setting(s, "flip", false);
-  enemy->delayFire = Setting(s, "delayFire", 1);
-  enemy->smoothTime = Setting(s, "smoothTime", enemy->smoothTime);
-  enemy->skipAutoFlip = Setting(s, "skipAutoFlip", false);
-  if (const auto fire = s.find("fireType"); fire != s.end()) {
-    if (*fire == "Lightning") enemy->fireType = Enemy::EFireType::Lightning;
-    else if (*fire != "Normal") spdlog::debug("enemy fireType {} is neither Normal nor Lightning", fire->dump());
-  }
+  enemy->flip = placement.flip;
+  enemy->delayFire = placement.delayFire.value_or(enemy->delayFire);
+  enemy->smoothTime = placement.smoothTime.value_or(enemy->smoothTime);
+  enemy->skipAutoFlip = placement.skipAutoFlip;
+  if (placement.lightning) enemy->fireType = Enemy::EFireType::Lightning;
 
   // The head box first: the enemy moves it onto the head bone.
   std::vector<const ActorRig::HitShape*> shapes;
@@ -172,7 +154,7 @@ Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::Placement& 
     enemy->characterTriggers.emplace_back(MakeHitShape(*go, *skeleton, *enemy, *shape));
 
   GameObject* guns = GameObject::Create("Gun", &go->transform());
-  enemy->gun = GunFactory::AddGun(*guns, WeaponOf(s, enemy->fireType));
+  enemy->gun = GunFactory::AddGun(*guns, WeaponOf(placement, enemy->fireType));
   enemy->tfParentBulletClone = GameObject::Create("StuckArrows", &go->transform());
   enemy->raggedySpine = rig.AddRagdoll(*go);
   if (const std::string& hand = rig.Bone("weapon"); !hand.empty()) {
@@ -186,16 +168,13 @@ Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::Placement& 
 }  // namespace
 
 void EnemyBuilder::Place(const LevelData& level, engine::Transform& root) {
-  for (const LevelData::Placement& placement : level.enemies) {
-    const Kind* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                    [&](const Kind& k) { return placement.kind == k.name; });
-    if (kind == std::end(kKinds)) {
-      spdlog::debug("{}: enemy kind \"{}\" unknown, skipped", level.file, placement.kind);
-      continue;
-    }
+  for (const LevelData::EnemyPlace& placement : level.enemies) {
+    const Kind* kind =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return placement.kind == k.kind; });
     if (const ActorRig* rig = RigOf(*kind)) {
       Build(*kind, *rig, placement, root);
-      spdlog::debug("{}: enemy {} at ({}, {})", level.file, kind->name, placement.at.x, placement.at.y);
+      spdlog::debug("{}: enemy {} at ({}, {})", level.file, LevelData::EnemyKindName(kind->kind), placement.at.x,
+                    placement.at.y);
     }
   }
 }

@@ -4,8 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "config/content_reader.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 
@@ -13,18 +13,13 @@ template <class Asset>
 const Asset& ConfigDataManager::Load(std::unique_ptr<Asset>& slot, const char* path) {
   if (slot) return *slot;
   ++loadCount_;
-  const std::string relative = std::string(path) + ".json";
-  std::string error;
-  std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(relative, error);
-  if (!json) {
-    // The start-up content check refuses such content; this keeps tools and tests going.
-    spdlog::error("{}", error);
-    slot = std::make_unique<Asset>();
-    return *slot;
-  }
   std::vector<std::string> faults;
-  ContentReader reader(engine::ContentDirectory::Resolve(relative).string(), faults);
-  slot = std::make_unique<Asset>(Asset::FromJson(*json, reader));
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> json =
+      reader.Load(engine::ContentDirectory::Resolve(std::string(path) + ".json"));
+  // A missing or broken file leaves the defaults: the start-up content check refuses such
+  // content, and this keeps tools and tests going.
+  slot = std::make_unique<Asset>(json ? Asset::FromJson(*json) : Asset{});
   for (const std::string& fault : faults) spdlog::error("{}", fault);
   return *slot;
 }

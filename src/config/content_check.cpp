@@ -9,10 +9,10 @@
 #include "actors/actor_rig.hpp"
 #include "actors/hero_rig.hpp"
 #include "config/config_data_manager.hpp"
-#include "config/content_reader.hpp"
 #include "config/daily_quest_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "fx/fx_templates.hpp"
 #include "profile/profile_assistant.hpp"
 #include "profile/user.hpp"
@@ -27,25 +27,29 @@ using WeaponGroupID = WeaponGroup::WeaponGroupID;
 
 std::string JsonFile(const char* assetPath) { return std::string(assetPath) + ".json"; }
 
-// One content file: its JSON and a reader that names it in faults.
+// One content file: its JSON and the reader that names it in faults.
 struct File {
-  std::string name;
-  std::optional<nlohmann::json> json;
-  ContentReader reader;
+  engine::JsonReader reader;
+  std::optional<engine::JsonValue> json;
+  // Read without a fault: what was read is the whole of what the file says. Checks across
+  // files use only such files, so one fault is not echoed by every check that reads its file.
+  bool clean = false;
 
+  // Read from `dir` as given: the content folder in use may be another one.
   File(const std::filesystem::path& dir, const std::string& relative, std::vector<std::string>& faults)
-      : name((dir / relative).string()), reader(name, faults) {
-    std::string error;
-    // An absolute path replaces the content folder, so this reads from `dir` whatever is set.
-    json = engine::ContentDirectory::ReadJson(name, error);
-    if (!json) faults.push_back(error);
-  }
+      : reader(faults), json(reader.Load(dir / relative)) {}
 };
 
 template <class Asset>
 Asset Read(File& file) {
-  return file.json ? Asset::FromJson(*file.json, file.reader) : Asset{};
+  Asset asset = file.json ? Asset::FromJson(*file.json) : Asset{};
+  file.clean = file.json.has_value() && file.reader.faultCount() == 0;
+  return asset;
 }
+
+// "key[index]" and "path.key" as fault lines write them.
+std::string At(const std::string& path, std::size_t index) { return engine::JsonValue::At(path, index); }
+std::string Field(const std::string& path, std::string_view key) { return engine::JsonValue::Join(path, key); }
 
 bool IsEnemyGroup(WeaponGroupID id) { return id == WeaponGroupID::EnemyBow || id == WeaponGroupID::BossBow; }
 // Weapons from 900 up are carried by enemies and bosses.
@@ -57,7 +61,7 @@ void CheckFeatures(const FeatureUnlockConfig& features, File& file) {
   std::set<FeatureUnlockConfig::FeatureID> seen;
   for (std::size_t i = 0; i < features.featureUnlocks.size(); ++i)
     if (!seen.insert(features.featureUnlocks[i].featureID).second)
-      file.reader.Fault(ContentReader::At("featureUnlocks", i),
+      file.reader.Fault(At("featureUnlocks", i),
                         std::string(FeatureUnlockConfig::FeatureName(features.featureUnlocks[i].featureID)) +
                             " is listed twice; only the first row counts");
   for (FeatureUnlockConfig::FeatureID id : FeatureUnlockConfig::AllFeatures())
@@ -71,14 +75,10 @@ void CheckWeapons(const GunDataManager& weapons, File& file) {
     for (std::size_t w = 0; w < group.weaponDataCollection.size(); ++w) {
       const GunData& gun = group.weaponDataCollection[w];
       if (IsEnemyWeapon(gun.id) != IsEnemyGroup(group.groupID))
-        file.reader.Fault(
-            ContentReader::Field(
-                ContentReader::At(ContentReader::Field(ContentReader::At("weaponGroups", g), "weaponDataCollection"),
-                                  w),
-                "id"),
-            std::string(ItemIDName(gun.id)) + (IsEnemyGroup(group.groupID)
-                                                   ? " is a hero's weapon in an enemy group"
-                                                   : " is an enemy's weapon in a hero's group"));
+        file.reader.Fault(Field(At(Field(At("weaponGroups", g), "weaponDataCollection"), w), "id"),
+                          std::string(ItemIDName(gun.id)) + (IsEnemyGroup(group.groupID)
+                                                                 ? " is a hero's weapon in an enemy group"
+                                                                 : " is an enemy's weapon in a hero's group"));
     }
   }
   for (const auto& [list, field] :
@@ -86,8 +86,7 @@ void CheckWeapons(const GunDataManager& weapons, File& file) {
         std::pair{&weapons.spinGemGroupIDs, "spinGemGroupIDs"}}) {
     if (list->empty()) file.reader.Fault(field, "names no group: that offer would never have a weapon");
     for (std::size_t i = 0; i < list->size(); ++i)
-      if (IsEnemyGroup((*list)[i]))
-        file.reader.Fault(ContentReader::At(field, i), "enemy weapons cannot be offered to the player");
+      if (IsEnemyGroup((*list)[i])) file.reader.Fault(At(field, i), "enemy weapons cannot be offered to the player");
   }
   for (ItemID id : AllItemIDs())
     if (IsWeapon(id) && id != ItemID::None && weapons.Find(id) == nullptr)
@@ -110,9 +109,8 @@ void CheckGifts(const DailyGiftDataManager& gifts, File& file) {
     const auto& items = gifts.dailyGiftDataCollection[d].items;
     for (std::size_t i = 0; i < items.size(); ++i)
       if (IsCounter(items[i]))
-        file.reader.Fault(
-            ContentReader::At(ContentReader::Field(ContentReader::At("dailyGiftDataCollection", d), "items"), i),
-            std::string(ItemIDName(items[i])) + " cannot be given as a gift");
+        file.reader.Fault(At(Field(At("dailyGiftDataCollection", d), "items"), i),
+                          std::string(ItemIDName(items[i])) + " cannot be given as a gift");
   }
 }
 
@@ -122,22 +120,21 @@ void CheckMissions(const DailyQuestDataManager& missions, File& file) {
   bool hasAll = false;
   std::set<DailyQuestType> firstDayTypes;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string path = ContentReader::At("dailyQuestDatas", i);
+    const std::string path = At("dailyQuestDatas", i);
     const DailyQuestData& row = rows[i];
     if (row.type == DailyQuestType::Complete_All_Missions) {
       // It counts the day's other completed missions, so its target is at most their number.
       if (!hasAll && row.targetCount > questCount - 1)
-        file.reader.Fault(
-            ContentReader::Field(path, "targetCount"),
-            "Complete_All_Missions can count at most " + std::to_string(questCount - 1) + " completed missions a day");
+        file.reader.Fault(Field(path, "targetCount"), "Complete_All_Missions can count at most " +
+                                                          std::to_string(questCount - 1) + " completed missions a day");
       hasAll = true;
     } else if (row.unlockLevel <= 1) {
       firstDayTypes.insert(row.type);
     }
     if (row.type == DailyQuestType::Fire_Pistols_Bullets)
-      file.reader.Fault(ContentReader::Field(path, "type"), "nothing in the game counts Fire_Pistols_Bullets");
+      file.reader.Fault(Field(path, "type"), "nothing in the game counts Fire_Pistols_Bullets");
     if (IsCounter(row.rewardID))
-      file.reader.Fault(ContentReader::Field(path, "rewardID"),
+      file.reader.Fault(Field(path, "rewardID"),
                         std::string(ItemIDName(row.rewardID)) + " cannot be given as a reward");
   }
   if (!hasAll) file.reader.Fault("dailyQuestDatas", "no Complete_All_Missions row");
@@ -148,21 +145,19 @@ void CheckMissions(const DailyQuestDataManager& missions, File& file) {
                                              std::to_string(questCount - 1));
 }
 
+// `catalogues` false: the weapon or outfit catalogue had faults of its own, so an item missing
+// from it says nothing about the starting inventory.
 void CheckStartingInventory(File& file, const GunDataManager& weapons, const OutfitDataManager& outfits,
-                            std::vector<std::string>& faults) {
+                            bool catalogues) {
   if (!file.json) return;
-  std::string error;
-  const std::optional<std::vector<InitialItem>> items =
-      ProfileAssistant::ParseFirstStartInventory(*file.json, file.name, error);
-  if (!items) {
-    faults.push_back(error);
-    return;
-  }
+  const std::optional<std::vector<InitialItem>> items = ProfileAssistant::ParseFirstStartInventory(*file.json);
+  if (!items) return;
   std::map<ItemID, std::int32_t> first;
   for (const InitialItem& item : *items) first.emplace(item.type, item.initialCount);
   for (std::size_t i = 0; i < items->size(); ++i) {
     const ItemID id = (*items)[i].type;
-    const std::string path = ContentReader::Field(ContentReader::At("firstStartInventory", i), "type");
+    const std::string path = Field(At("firstStartInventory", i), "type");
+    if (!catalogues) break;
     if (IsWeapon(id) && weapons.Find(id) == nullptr)
       file.reader.Fault(path, std::string(ItemIDName(id)) + " is not in the weapon catalogue");
     if (IsOutfit(id) && outfits.Find(id) == nullptr)
@@ -197,7 +192,7 @@ void CheckIcons(const SpriteManager& sprites, const GunDataManager& weapons, con
   std::set<ItemID> drawn;
   for (std::size_t i = 0; i < sprites.itemSprites.size(); ++i)
     if (!drawn.insert(sprites.itemSprites[i].ID).second)
-      file.reader.Fault(ContentReader::Field(ContentReader::At("itemSprites", i), "ID"),
+      file.reader.Fault(Field(At("itemSprites", i), "ID"),
                         std::string(ItemIDName(sprites.itemSprites[i].ID)) + " has an icon already");
   for (const auto& [id, why] : shown)
     if (!drawn.contains(id))
@@ -205,6 +200,19 @@ void CheckIcons(const SpriteManager& sprites, const GunDataManager& weapons, con
 }
 
 }  // namespace
+
+void ContentCheck::Guard(const std::filesystem::path& file, std::vector<std::string>& faults,
+                         const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const nlohmann::json::exception& e) {
+    // The library's message without its "[json.exception.type_error.302] " tag.
+    std::string what = e.what();
+    if (const auto bracket = what.find("] "); what.starts_with("[json.exception.") && bracket != std::string::npos)
+      what.erase(0, bracket + 2);
+    faults.push_back(file.string() + ": " + what);
+  }
+}
 
 std::vector<std::string> ContentCheck::Files() {
   return {JsonFile(ConfigDataManager::kGameConfigPath),    JsonFile(ConfigDataManager::kFeatureUnlockConfigPath),
@@ -222,34 +230,37 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   Read<GameConfig>(gameFile);
   File featureFile(contentDir, names[1], faults);
   const FeatureUnlockConfig features = Read<FeatureUnlockConfig>(featureFile);
-  CheckFeatures(features, featureFile);
+  if (featureFile.clean) CheckFeatures(features, featureFile);
   File weaponFile(contentDir, names[2], faults);
   const GunDataManager weapons = Read<GunDataManager>(weaponFile);
-  CheckWeapons(weapons, weaponFile);
+  if (weaponFile.clean) CheckWeapons(weapons, weaponFile);
   // The shots the weapons fire: the templates file itself and every weapon's `bullet` in it.
-  BulletTemplates::Check(contentDir, weapons, faults);
+  BulletTemplates::Check(contentDir, weaponFile.clean ? weapons : GunDataManager{}, faults);
   File outfitFile(contentDir, names[3], faults);
   const OutfitDataManager outfits = Read<OutfitDataManager>(outfitFile);
-  CheckOutfits(outfits, outfitFile);
+  if (outfitFile.clean) CheckOutfits(outfits, outfitFile);
   File spriteFile(contentDir, names[4], faults);
   const SpriteManager sprites = Read<SpriteManager>(spriteFile);
   File giftFile(contentDir, names[5], faults);
   const DailyGiftDataManager gifts = Read<DailyGiftDataManager>(giftFile);
-  CheckGifts(gifts, giftFile);
+  if (giftFile.clean) CheckGifts(gifts, giftFile);
   File missionFile(contentDir, names[6], faults);
   const DailyQuestDataManager missions = Read<DailyQuestDataManager>(missionFile);
-  CheckMissions(missions, missionFile);
+  if (missionFile.clean) CheckMissions(missions, missionFile);
   File startFile(contentDir, names[7], faults);
-  CheckStartingInventory(startFile, weapons, outfits, faults);
-  CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
+  const bool catalogues = weaponFile.clean && outfitFile.clean;
+  CheckStartingInventory(startFile, weapons, outfits, catalogues);
+  if (spriteFile.clean && catalogues && giftFile.clean && missionFile.clean)
+    CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
   // The hero's rig must dress him in every outfit and arm him with every weapon read above.
-  HeroRig::Read(contentDir, HeroRig::kShippedFile, weapons, outfits, faults);
+  HeroRig::Read(contentDir, HeroRig::kShippedFile, catalogues ? weapons : GunDataManager{},
+                catalogues ? outfits : OutfitDataManager{}, faults);
   // The level's effects: every one the effects manager asks for, each system within its budget.
   FxTemplates::Check(contentDir, faults);
   // The rig tables of the other animated bodies.
-  for (const char* rig : {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",
-                          "skeletons/enemy_duday_rig.json", "skeletons/boss_brute_rig.json",
-                          "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"})
+  for (const char* rig :
+       {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json", "skeletons/enemy_duday_rig.json",
+        "skeletons/boss_brute_rig.json", "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"})
     ActorRig::Read(contentDir, rig, faults);
 
   for (const Extra& check : extra)

@@ -24,6 +24,10 @@ class ContentCheck {
     bool ok() const { return faults.empty(); }
   };
 
+  // Runs one reader of `file`; a JSON value it takes for another type than it is ends up as a
+  // "file: what is wrong" line in faults instead of ending the program.
+  static void Guard(const std::filesystem::path& file, std::vector<std::string>& faults,
+                    const std::function<void()>& read);
   // The files checked, relative to the content folder.
   static std::vector<std::string> Files();
   // Checks the content folder `contentDir` (files are named in faults by their path under it),

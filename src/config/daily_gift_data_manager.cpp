@@ -2,9 +2,7 @@
 
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
-#include "config/content_reader.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 
@@ -13,28 +11,24 @@ const DailyGiftDataManager::DailyGiftData* DailyGiftDataManager::GiftOfDay(std::
   return &dailyGiftDataCollection[static_cast<std::size_t>(day - 1)];
 }
 
-DailyGiftDataManager DailyGiftDataManager::FromJson(const nlohmann::json& json, ContentReader& reader) {
+DailyGiftDataManager DailyGiftDataManager::FromJson(const engine::JsonValue& json) {
   DailyGiftDataManager calendar;
-  reader.OnlyKnown(json, "", {"dailyGiftDataCollection"});
-  calendar.dailyGiftDataCollection = reader.ObjectList<DailyGiftData>(
-      json, "dailyGiftDataCollection", "", [&](const nlohmann::json& day, const std::string& path) {
-        reader.OnlyKnown(day, path, {"items", "values"});
+  json.OnlyKnown({"dailyGiftDataCollection"});
+  calendar.dailyGiftDataCollection =
+      json.ObjectList<DailyGiftData>("dailyGiftDataCollection", [](const engine::JsonValue& day) {
+        day.OnlyKnown({"items", "values"});
         DailyGiftData gift;
-        const nlohmann::json* items = reader.Array(day, "items", path);
-        const nlohmann::json* values = reader.Array(day, "values", path);
-        if (items == nullptr || values == nullptr) return std::optional<DailyGiftData>();
-        const std::string itemsPath = ContentReader::Field(path, "items");
-        const std::string valuesPath = ContentReader::Field(path, "values");
-        for (std::size_t i = 0; i < items->size(); ++i)
-          if (auto id = reader.ItemValue((*items)[i], ContentReader::At(itemsPath, i))) gift.items.push_back(*id);
-        for (std::size_t i = 0; i < values->size(); ++i)
-          if (auto v = reader.IntValue((*values)[i], ContentReader::At(valuesPath, i), 1,
-                                       std::numeric_limits<std::int32_t>::max()))
-            gift.values.push_back(*v);
+        const std::optional<engine::JsonValue> items = day.Array("items");
+        const std::optional<engine::JsonValue> values = day.Array("values");
+        if (!items || !values) return std::optional<DailyGiftData>();
+        for (const engine::JsonValue& item : items->Elements())
+          if (auto id = item.AsNamed<ItemID>("an item", ItemIDFromName)) gift.items.push_back(*id);
+        for (const engine::JsonValue& value : values->Elements())
+          if (auto v = value.AsInt(1, std::numeric_limits<std::int32_t>::max())) gift.values.push_back(*v);
         if (items->size() != values->size())
-          reader.Fault(path, "items and values must have the same length (" + std::to_string(items->size()) + " and " +
-                                 std::to_string(values->size()) + ")");
-        if (items->empty()) reader.Fault(itemsPath, "a gift day must give something");
+          day.Fault("items and values must have the same length (" + std::to_string(items->size()) + " and " +
+                    std::to_string(values->size()) + ")");
+        if (items->size() == 0) items->Fault("a gift day must give something");
         return std::optional<DailyGiftData>(std::move(gift));
       });
   return calendar;

@@ -3,13 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/platform/json_value.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // The daily gift calendar ("ConfigData/DailyGiftDataManager"): one entry per gift day in day
 // order, entry 0 being day 1. The game offers gifts while the profile's DAY count is 7 or less.
@@ -30,7 +27,7 @@ class DailyGiftDataManager {
   const DailyGiftData* GiftOfDay(std::int32_t day) const;
 
   // The calendar written in `json`; days with faults are left out.
-  static DailyGiftDataManager FromJson(const nlohmann::json& json, ContentReader& reader);
+  static DailyGiftDataManager FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

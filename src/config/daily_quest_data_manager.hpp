@@ -3,13 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/daily_quest_data.hpp"
+#include "engine/platform/json_value.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // The mission table: every mission that can be drawn. A row's index is its identity in the stored
 // day's selection and in analytics.
@@ -18,7 +15,7 @@ class DailyQuestDataManager {
   std::vector<DailyQuestData> dailyQuestDatas;
 
   // The table written in `json`; rows with faults are left out.
-  static DailyQuestDataManager FromJson(const nlohmann::json& json, ContentReader& reader);
+  static DailyQuestDataManager FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

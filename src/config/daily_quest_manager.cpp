@@ -10,10 +10,10 @@
 #include <spdlog/spdlog.h>
 
 #include "config/config_data_manager.hpp"
-#include "config/content_reader.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/device_store.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "profile/current_user.hpp"
 #include "services/firebase_analytics_manager.hpp"
 
@@ -36,16 +36,12 @@ std::int32_t ParseIndex(std::string_view piece) {
 }  // namespace
 
 void DailyQuestManager::Awake() {
-  const std::string relative = std::string(kTablePath) + ".json";
-  std::string error;
-  if (std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(relative, error)) {
-    std::vector<std::string> faults;
-    ContentReader reader(engine::ContentDirectory::Resolve(relative).string(), faults);
-    table_ = DailyQuestDataManager::FromJson(*json, reader);
-    for (const std::string& fault : faults) spdlog::error("{}", fault);
-  } else {
-    spdlog::error("{}", error);
-  }
+  std::vector<std::string> faults;
+  engine::JsonReader reader(faults);
+  if (const std::optional<engine::JsonValue> json =
+          reader.Load(engine::ContentDirectory::Resolve(std::string(kTablePath) + ".json")))
+    table_ = DailyQuestDataManager::FromJson(*json);
+  for (const std::string& fault : faults) spdlog::error("{}", fault);
   currentQuestData = LoadQuest();
   if (!currentQuestData) {
     ResetDailyQuest();

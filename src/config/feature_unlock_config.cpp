@@ -3,9 +3,7 @@
 #include <limits>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
 #include "config/enum_names.hpp"
 #include "profile/current_user.hpp"
 
@@ -59,20 +57,17 @@ bool FeatureUnlockConfig::IsUnlocked(FeatureID featureID) const {
   return level >= row->unlockLevel;
 }
 
-FeatureUnlockConfig FeatureUnlockConfig::FromJson(const nlohmann::json& json, ContentReader& reader) {
+FeatureUnlockConfig FeatureUnlockConfig::FromJson(const engine::JsonValue& json) {
   FeatureUnlockConfig config;
-  reader.OnlyKnown(json, "", {"featureUnlocks"});
-  config.featureUnlocks = reader.ObjectList<FeatureUnlock>(
-      json, "featureUnlocks", "", [&](const nlohmann::json& row, const std::string& path) {
-        reader.OnlyKnown(row, path, {"name", "featureID", "unlockLevel"});
-        FeatureUnlock entry;
-        if (auto v = reader.Text(row, "name", path)) entry.name = *v;
-        if (auto v = reader.NamedField<FeatureID>(row, "featureID", path, "a feature", FeatureFromName))
-          entry.featureID = *v;
-        if (auto v = reader.Int(row, "unlockLevel", path, 1, std::numeric_limits<std::int32_t>::max()))
-          entry.unlockLevel = *v;
-        return std::optional<FeatureUnlock>(entry);
-      });
+  json.OnlyKnown({"featureUnlocks"});
+  config.featureUnlocks = json.ObjectList<FeatureUnlock>("featureUnlocks", [](const engine::JsonValue& row) {
+    row.OnlyKnown({"name", "featureID", "unlockLevel"});
+    FeatureUnlock entry;
+    if (auto v = row.Text("name")) entry.name = *v;
+    if (auto v = row.Named<FeatureID>("featureID", "a feature", FeatureFromName)) entry.featureID = *v;
+    if (auto v = row.Int("unlockLevel", 1, std::numeric_limits<std::int32_t>::max())) entry.unlockLevel = *v;
+    return std::optional<FeatureUnlock>(entry);
+  });
   return config;
 }
 

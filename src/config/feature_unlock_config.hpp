@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/platform/json_value.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // From which profile level each feature of the menu opens ("ConfigData/FeatureUnlockConfig").
 class FeatureUnlockConfig {
@@ -48,7 +46,7 @@ class FeatureUnlockConfig {
   static std::optional<FeatureID> FeatureFromName(std::string_view name);
 
   // The table written in `json`; rows with faults are left out.
-  static FeatureUnlockConfig FromJson(const nlohmann::json& json, ContentReader& reader);
+  static FeatureUnlockConfig FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

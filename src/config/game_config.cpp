@@ -2,10 +2,6 @@
 
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
-#include "config/content_reader.hpp"
-
 namespace game {
 
 bool GameConfig::IsShowEndGameShop(std::int32_t level, bool isBossMap) const {
@@ -19,17 +15,16 @@ std::int32_t GameConfig::OutfitProgressFor(bool isBossMap) const {
   return isBossMap ? OutfitProgressPerBossLevel : OutfitProgressPerLevel;
 }
 
-GameConfig GameConfig::FromJson(const nlohmann::json& json, ContentReader& reader) {
+GameConfig GameConfig::FromJson(const engine::JsonValue& json) {
   GameConfig config;
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-  reader.OnlyKnown(
-      json, "",
+  json.OnlyKnown(
       {"ShowShopEndGameLevels", "OutfitProgressPerLevel", "OutfitProgressPerBossLevel", "RebornCountPerLevel"});
-  if (auto v = reader.Int(json, "ShowShopEndGameLevels", "", -1, kMax)) config.ShowShopEndGameLevels = *v;
+  if (auto v = json.Int("ShowShopEndGameLevels", -1, kMax)) config.ShowShopEndGameLevels = *v;
   // Progress is counted in percent of one outfit, so a single win can never be worth more than 100.
-  if (auto v = reader.Int(json, "OutfitProgressPerLevel", "", 0, 100)) config.OutfitProgressPerLevel = *v;
-  if (auto v = reader.Int(json, "OutfitProgressPerBossLevel", "", 0, 100)) config.OutfitProgressPerBossLevel = *v;
-  if (auto v = reader.Int(json, "RebornCountPerLevel", "", 0, kMax)) config.RebornCountPerLevel = *v;
+  if (auto v = json.Int("OutfitProgressPerLevel", 0, 100)) config.OutfitProgressPerLevel = *v;
+  if (auto v = json.Int("OutfitProgressPerBossLevel", 0, 100)) config.OutfitProgressPerBossLevel = *v;
+  if (auto v = json.Int("RebornCountPerLevel", 0, kMax)) config.RebornCountPerLevel = *v;
   return config;
 }
 

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/platform/json_value.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // The game's global tuning ("ConfigData/GameConfig"). The defaults are those of a new asset;
 // the shipped file sets the values actually played.
@@ -28,7 +26,7 @@ class GameConfig {
   std::int32_t OutfitProgressFor(bool isBossMap) const;
 
   // The asset written in `json`; fields with faults keep their defaults.
-  static GameConfig FromJson(const nlohmann::json& json, ContentReader& reader);
+  static GameConfig FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

@@ -5,15 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/e_gun_type.hpp"
 #include "config/weapon_group.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
-class ContentReader;
 class IconRecipe;
 
 // One weapon of the catalogue: the hero's bows and guns and the weapons of enemies and bosses.
@@ -41,8 +39,8 @@ class GunData {
   static std::string_view TypeName(EGunType type);
   // The fire mode whose enumerator name is exactly `name`.
   static std::optional<EGunType> TypeFromName(std::string_view name);
-  // The record written in `json` (at `path`), or nullopt after recording its faults.
-  static std::optional<GunData> FromJson(const nlohmann::json& json, const std::string& path, ContentReader& reader);
+  // The record written in `json`, or nullopt after recording its faults.
+  static std::optional<GunData> FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

@@ -1,9 +1,7 @@
 #include "config/gun_data_manager.hpp"
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
 #include "config/enum_names.hpp"
 #include "config/item_catalogue.hpp"
 
@@ -77,17 +75,13 @@ bool GunDataManager::Buy(const GunData& gun) {
   return true;
 }
 
-GunDataManager GunDataManager::FromJson(const nlohmann::json& json, ContentReader& reader) {
+GunDataManager GunDataManager::FromJson(const engine::JsonValue& json) {
   GunDataManager catalogue;
-  reader.OnlyKnown(json, "", {"freeGroupIDs", "buyCoinGroupIDs", "spinGemGroupIDs", "weaponGroups"});
-  catalogue.weaponGroups =
-      Catalogue::ReadGroups(json, "weaponGroups", "weaponDataCollection", GunData::FromJson, reader);
-  catalogue.freeGroupIDs =
-      Catalogue::ReadGroupList(json, "freeGroupIDs", catalogue.weaponGroups, "weaponGroups", reader);
-  catalogue.buyCoinGroupIDs =
-      Catalogue::ReadGroupList(json, "buyCoinGroupIDs", catalogue.weaponGroups, "weaponGroups", reader);
-  catalogue.spinGemGroupIDs =
-      Catalogue::ReadGroupList(json, "spinGemGroupIDs", catalogue.weaponGroups, "weaponGroups", reader);
+  json.OnlyKnown({"freeGroupIDs", "buyCoinGroupIDs", "spinGemGroupIDs", "weaponGroups"});
+  catalogue.weaponGroups = Catalogue::ReadGroups(json, "weaponGroups", "weaponDataCollection", GunData::FromJson);
+  catalogue.freeGroupIDs = Catalogue::ReadGroupList(json, "freeGroupIDs", catalogue.weaponGroups, "weaponGroups");
+  catalogue.buyCoinGroupIDs = Catalogue::ReadGroupList(json, "buyCoinGroupIDs", catalogue.weaponGroups, "weaponGroups");
+  catalogue.spinGemGroupIDs = Catalogue::ReadGroupList(json, "spinGemGroupIDs", catalogue.weaponGroups, "weaponGroups");
   return catalogue;
 }
 

@@ -4,15 +4,12 @@
 #include <span>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/gun_data.hpp"
 #include "config/weapon_group.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // The weapon catalogue ("ConfigData/WeaponConfig"): every weapon by group, the groups that feed
 // the free, coin and gem-spin offers, and ownership against the live profile (a weapon is owned
@@ -51,7 +48,7 @@ class GunDataManager {
   static bool Buy(const GunData& gun);
 
   // The catalogue written in `json`, with its shape checked; faulty weapons are left out.
-  static GunDataManager FromJson(const nlohmann::json& json, ContentReader& reader);
+  static GunDataManager FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
-#include "config/content_reader.hpp"
 #include "engine/math/affine2.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 
@@ -35,112 +34,99 @@ bool InBox(Vector2 p) {
          p.y <= IconRecipe::kBoxSize + kSlack;
 }
 
-// Reads a colour that is either literal or a "$slot".
-bool ReadColour(const nlohmann::json& shape, std::string_view key, const std::string& path, ContentReader& reader,
-                engine::Color& colour, std::string& slot) {
-  const std::string field = ContentReader::Field(path, key);
-  const auto it = shape.find(key);
-  if (it == shape.end()) {
-    reader.Fault(field, "missing");
-    return false;
-  }
-  if (it->is_string()) {
-    const std::string& text = it->get_ref<const std::string&>();
-    if (text.size() > 1 && text[0] == '$') {
-      slot = text.substr(1);
-      return true;
-    }
-  }
-  const std::optional<engine::Color> literal = reader.ColourValue(*it, field);
-  if (literal) colour = *literal;
-  return literal.has_value();
-}
-
-std::optional<Vector2> ReadPoint(const nlohmann::json& shape, std::string_view key, const std::string& path,
-                                 ContentReader& reader) {
-  const std::string field = ContentReader::Field(path, key);
-  const auto it = shape.find(key);
-  if (it == shape.end()) {
-    reader.Fault(field, "missing");
-    return std::nullopt;
-  }
-  std::optional<Vector2> p = reader.PointValue(*it, field);
+// A point of the drawing: inside the box, give or take the slack.
+std::optional<Vector2> BoxPoint(const engine::JsonValue& value) {
+  std::optional<Vector2> p = value.AsPoint(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
   if (p && !InBox(*p)) {
-    reader.Fault(field, "lies outside the 100 x 100 icon box");
+    value.Fault("lies outside the 100 x 100 icon box");
     return std::nullopt;
   }
   return p;
 }
 
-bool ReadPoints(const nlohmann::json& shape, const std::string& path, ContentReader& reader, std::size_t minCount,
-                std::size_t maxCount, std::vector<Vector2>& out) {
-  const nlohmann::json* list = reader.Array(shape, "points", path);
-  if (list == nullptr) return false;
-  const std::string field = ContentReader::Field(path, "points");
+// Reads a colour that is either literal or a "$slot".
+bool ReadColour(const engine::JsonValue& shape, std::string_view key, engine::Color& colour, std::string& slot) {
+  const std::optional<engine::JsonValue> value = shape.Field(key);
+  if (!value) return false;
+  if (value->IsString()) {
+    const std::string text = *value->AsText(true);
+    if (text.size() > 1 && text[0] == '$') {
+      slot = text.substr(1);
+      return true;
+    }
+  }
+  const std::optional<engine::Color> literal = value->AsColour();
+  if (literal) colour = *literal;
+  return literal.has_value();
+}
+
+std::optional<Vector2> ReadPoint(const engine::JsonValue& shape, std::string_view key) {
+  const std::optional<engine::JsonValue> value = shape.Field(key);
+  return value ? BoxPoint(*value) : std::nullopt;
+}
+
+bool ReadPoints(const engine::JsonValue& shape, std::size_t minCount, std::size_t maxCount, std::vector<Vector2>& out) {
+  const std::optional<engine::JsonValue> list = shape.Array("points");
+  if (!list) return false;
   if (list->size() < minCount || list->size() > maxCount) {
-    reader.Fault(field, minCount == maxCount ? "must hold " + std::to_string(minCount) + " points"
-                                             : "must hold at least " + std::to_string(minCount) + " points");
+    list->Fault(minCount == maxCount ? "must hold " + std::to_string(minCount) + " points"
+                                     : "must hold at least " + std::to_string(minCount) + " points");
     return false;
   }
   bool ok = true;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    std::optional<Vector2> p = reader.PointValue((*list)[i], ContentReader::At(field, i));
-    if (p && !InBox(*p)) {
-      reader.Fault(ContentReader::At(field, i), "lies outside the 100 x 100 icon box");
-      p.reset();
-    }
+  for (const engine::JsonValue& point : list->Elements()) {
+    const std::optional<Vector2> p = BoxPoint(point);
     if (p) out.push_back(*p);
     ok = ok && p.has_value();
   }
   return ok;
 }
 
-std::optional<IconRecipe::Shape> ReadShape(const nlohmann::json& json, const std::string& path, ContentReader& reader) {
-  if (!reader.IsObject(json, path)) return std::nullopt;
-  const std::size_t before = reader.faultCount();
+std::optional<IconRecipe::Shape> ReadShape(const engine::JsonValue& json) {
+  if (!json.ExpectObject()) return std::nullopt;
+  const std::size_t before = json.faultCount();
   IconRecipe::Shape shape;
-  const std::optional<std::string> type = reader.Text(json, "type", path);
+  const std::optional<std::string> type = json.Text("type");
   if (!type) return std::nullopt;
   const auto* kind =
       std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& k) { return k.name == *type; });
   if (kind == std::end(kKinds)) {
-    reader.Fault(ContentReader::Field(path, "type"),
-                 "\"" + *type +
-                     "\" is not a shape (polygon, circle, ellipse, capsule, line, polyline, rect, "
-                     "gradient, ring, arc)");
+    json.FaultAt("type", "\"" + *type +
+                             "\" is not a shape (polygon, circle, ellipse, capsule, line, polyline, rect, "
+                             "gradient, ring, arc)");
     return std::nullopt;
   }
   shape.kind = kind->kind;
   constexpr float kMaxSize = IconRecipe::kBoxSize;
-  auto radius = [&](std::string_view key, float min) { return reader.Float(json, key, path, min, kMaxSize); };
+  auto radius = [&](std::string_view key, float min) { return json.Float(key, min, kMaxSize); };
   auto centre = [&] {
-    if (auto p = ReadPoint(json, "at", path, reader)) shape.points.push_back(*p);
+    if (auto p = ReadPoint(json, "at")) shape.points.push_back(*p);
   };
   switch (shape.kind) {
     case Kind::Polygon:
-      reader.OnlyKnown(json, path, {"type", "points", "color"});
-      ReadPoints(json, path, reader, 3, 64, shape.points);
+      json.OnlyKnown({"type", "points", "color"});
+      ReadPoints(json, 3, 64, shape.points);
       break;
     case Kind::Polyline:
-      reader.OnlyKnown(json, path, {"type", "points", "width", "color", "endColor"});
-      ReadPoints(json, path, reader, 2, 64, shape.points);
+      json.OnlyKnown({"type", "points", "width", "color", "endColor"});
+      ReadPoints(json, 2, 64, shape.points);
       break;
     case Kind::Line:
-      reader.OnlyKnown(json, path, {"type", "points", "width", "color", "endColor"});
-      ReadPoints(json, path, reader, 2, 2, shape.points);
+      json.OnlyKnown({"type", "points", "width", "color", "endColor"});
+      ReadPoints(json, 2, 2, shape.points);
       break;
     case Kind::Capsule:
-      reader.OnlyKnown(json, path, {"type", "points", "r", "color"});
-      ReadPoints(json, path, reader, 2, 2, shape.points);
+      json.OnlyKnown({"type", "points", "r", "color"});
+      ReadPoints(json, 2, 2, shape.points);
       if (auto r = radius("r", 0.1f)) shape.radius = *r;
       break;
     case Kind::Circle:
-      reader.OnlyKnown(json, path, {"type", "at", "r", "color"});
+      json.OnlyKnown({"type", "at", "r", "color"});
       centre();
       if (auto r = radius("r", 0.1f)) shape.radius = *r;
       break;
     case Kind::Ellipse:
-      reader.OnlyKnown(json, path, {"type", "at", "rx", "ry", "color"});
+      json.OnlyKnown({"type", "at", "rx", "ry", "color"});
       centre();
       if (auto r = radius("rx", 0.1f)) shape.radii.x = *r;
       if (auto r = radius("ry", 0.1f)) shape.radii.y = *r;
@@ -148,53 +134,48 @@ std::optional<IconRecipe::Shape> ReadShape(const nlohmann::json& json, const std
     case Kind::Ring:
     case Kind::Arc:
       if (shape.kind == Kind::Ring)
-        reader.OnlyKnown(json, path, {"type", "at", "r", "inner", "color"});
+        json.OnlyKnown({"type", "at", "r", "inner", "color"});
       else
-        reader.OnlyKnown(json, path, {"type", "at", "r", "inner", "from", "to", "color"});
+        json.OnlyKnown({"type", "at", "r", "inner", "from", "to", "color"});
       centre();
       if (auto r = radius("r", 0.1f)) shape.radius = *r;
       if (auto r = radius("inner", 0.0f)) shape.innerRadius = *r;
-      if (shape.innerRadius >= shape.radius) reader.Fault(ContentReader::Field(path, "inner"), "must be below r");
+      if (shape.innerRadius >= shape.radius) json.FaultAt("inner", "must be below r");
       if (shape.kind == Kind::Arc) {
-        if (auto a = reader.Float(json, "from", path, -720.0f, 720.0f)) shape.fromDegrees = *a;
-        if (auto a = reader.Float(json, "to", path, -720.0f, 720.0f)) shape.toDegrees = *a;
+        if (auto a = json.Float("from", -720.0f, 720.0f)) shape.fromDegrees = *a;
+        if (auto a = json.Float("to", -720.0f, 720.0f)) shape.toDegrees = *a;
       }
       break;
     case Kind::Rect:
     case Kind::Gradient: {
       if (shape.kind == Kind::Rect)
-        reader.OnlyKnown(json, path, {"type", "min", "max", "r", "color"});
+        json.OnlyKnown({"type", "min", "max", "r", "color"});
       else
-        reader.OnlyKnown(json, path, {"type", "min", "max", "color", "endColor"});
-      const std::optional<Vector2> lo = ReadPoint(json, "min", path, reader);
-      const std::optional<Vector2> hi = ReadPoint(json, "max", path, reader);
+        json.OnlyKnown({"type", "min", "max", "color", "endColor"});
+      const std::optional<Vector2> lo = ReadPoint(json, "min");
+      const std::optional<Vector2> hi = ReadPoint(json, "max");
       if (lo && hi) {
-        if (hi->x <= lo->x || hi->y <= lo->y)
-          reader.Fault(ContentReader::Field(path, "max"), "must lie above and right of min");
+        if (hi->x <= lo->x || hi->y <= lo->y) json.FaultAt("max", "must lie above and right of min");
         shape.points = {*lo, *hi};
       }
-      if (shape.kind == Kind::Rect) {
-        // The corner radius is optional: most rects are plain.
-        if (json.contains("r")) {
-          if (auto r = radius("r", 0.0f)) shape.radius = *r;
-        }
-      }
+      // The corner radius is optional: most rects are plain.
+      if (shape.kind == Kind::Rect) shape.radius = json.FloatOr("r", 0.0f, kMaxSize, shape.radius);
       break;
     }
   }
   if (shape.kind == Kind::Line || shape.kind == Kind::Polyline) {
-    if (auto w = reader.Float(json, "width", path, 0.1f, kMaxSize)) shape.width = *w;
+    if (auto w = json.Float("width", 0.1f, kMaxSize)) shape.width = *w;
   }
-  ReadColour(json, "color", path, reader, shape.color, shape.colorSlot);
+  ReadColour(json, "color", shape.color, shape.colorSlot);
   // A stroke may fade toward its end and a gradient always has a top; both default to the fill.
   const bool needsEnd = shape.kind == Kind::Gradient;
-  if (needsEnd || json.contains("endColor")) {
-    ReadColour(json, "endColor", path, reader, shape.endColor, shape.endColorSlot);
+  if (needsEnd || json.Has("endColor")) {
+    ReadColour(json, "endColor", shape.endColor, shape.endColorSlot);
   } else {
     shape.endColor = shape.color;
     shape.endColorSlot = shape.colorSlot;
   }
-  if (reader.faultCount() != before) return std::nullopt;
+  if (json.faultCount() != before) return std::nullopt;
   return shape;
 }
 
@@ -215,35 +196,32 @@ std::size_t PointsNeeded(Kind kind) {
 
 }  // namespace
 
-std::vector<IconRecipe::Shape> IconRecipe::ShapesFromJson(const nlohmann::json& array, const std::string& path,
-                                                          ContentReader& reader) {
+std::vector<IconRecipe::Shape> IconRecipe::ShapesFromJson(const engine::JsonValue& array) {
   std::vector<Shape> shapes;
-  if (!array.is_array()) {
-    reader.Fault(path, "must be an array of shapes");
+  if (!array.IsArray()) {
+    array.Fault("must be an array of shapes");
     return shapes;
   }
-  for (std::size_t i = 0; i < array.size(); ++i)
-    if (std::optional<Shape> shape = ReadShape(array[i], ContentReader::At(path, i), reader))
-      shapes.push_back(std::move(*shape));
+  for (const engine::JsonValue& entry : array.Elements())
+    if (std::optional<Shape> shape = ReadShape(entry)) shapes.push_back(std::move(*shape));
   return shapes;
 }
 
-IconRecipe::Palette IconRecipe::PaletteFromJson(const nlohmann::json& object, const std::string& path,
-                                                ContentReader& reader) {
+IconRecipe::Palette IconRecipe::PaletteFromJson(const engine::JsonValue& object) {
   Palette palette;
-  if (!reader.IsObject(object, path)) return palette;
-  for (const auto& [name, value] : object.items())
-    if (auto colour = reader.ColourValue(value, ContentReader::Field(path, name))) palette[name] = *colour;
+  if (!object.ExpectObject()) return palette;
+  for (const auto& [name, value] : object.Members())
+    if (auto colour = value.AsColour()) palette[name] = *colour;
   return palette;
 }
 
-bool IconRecipe::FillSlots(const Palette& palette, const std::string& path, ContentReader& reader) {
+bool IconRecipe::FillSlots(const Palette& palette, const engine::JsonValue& owner, std::string_view key) {
   bool ok = true;
   auto fill = [&](std::string& slot, engine::Color& colour, std::size_t index) {
     if (slot.empty()) return;
     const auto it = palette.find(slot);
     if (it == palette.end()) {
-      reader.Fault(path, "no colour for slot \"$" + slot + "\" (used by shape " + std::to_string(index) + ")");
+      owner.FaultAt(key, "no colour for slot \"$" + slot + "\" (used by shape " + std::to_string(index) + ")");
       ok = false;
       return;
     }

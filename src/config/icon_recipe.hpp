@@ -3,18 +3,16 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/color.hpp"
 #include "engine/math/vector2.hpp"
+#include "engine/platform/json_value.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/shapes.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // An item icon as a list of vector shapes drawn in order, authored in a 100 x 100 box with y up
 // (0,0 bottom-left). A colour is written "#RRGGBB[AA]" or "$slot", a slot of a palette, so one
@@ -58,13 +56,14 @@ class IconRecipe {
 
   // Appends the icon's triangles to `out`, fitted into `frame`. Slots must have been filled.
   void Tessellate(std::vector<engine::Vertex>& out, const Frame& frame) const;
-  // Fills every "$slot" colour from `palette`; a fault at `path` for each slot it lacks.
-  bool FillSlots(const Palette& palette, const std::string& path, ContentReader& reader);
+  // Fills every "$slot" colour from `palette`; a fault at field `key` of `owner` for each slot
+  // it lacks (the palette may be missing there).
+  bool FillSlots(const Palette& palette, const engine::JsonValue& owner, std::string_view key);
 
   // Reads an array of shapes; faulty shapes are left out and named in faults.
-  static std::vector<Shape> ShapesFromJson(const nlohmann::json& array, const std::string& path, ContentReader& reader);
+  static std::vector<Shape> ShapesFromJson(const engine::JsonValue& array);
   // Reads an object of slot name -> colour.
-  static Palette PaletteFromJson(const nlohmann::json& object, const std::string& path, ContentReader& reader);
+  static Palette PaletteFromJson(const engine::JsonValue& object);
 };
 
 }  // namespace game

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
 #include "engine/core/random.hpp"
+#include "engine/platform/json_reader.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/current_user.hpp"
 #include "profile/item_id.hpp"
 
@@ -113,46 +113,40 @@ class ItemCatalogue {
   }
 
   // Reads the array `groupsKey` of `json`, each group an object {name, groupID, <recordsKey>},
-  // with `readRecord(json, path, reader)` reading one record. Checks what the queries rely on:
-  // group i has id i, each record carries its group's id, and no item is listed twice. Faulty
-  // records are left out; a group without a valid id is left out too.
+  // with `readRecord(value)` reading one record. Checks what the queries rely on: group i has
+  // id i, each record carries its group's id, and no item is listed twice. Faulty records are
+  // left out; a group without a valid id is left out too.
   template <class ReadRecord>
-  static std::vector<Group> ReadGroups(const nlohmann::json& json, const std::string& groupsKey,
-                                       const std::string& recordsKey, ReadRecord readRecord, ContentReader& reader) {
+  static std::vector<Group> ReadGroups(const engine::JsonValue& json, std::string_view groupsKey,
+                                       std::string_view recordsKey, ReadRecord readRecord) {
     std::vector<Group> groups;
-    const nlohmann::json* list = reader.Array(json, groupsKey, "");
-    if (list == nullptr) return groups;
+    const std::optional<engine::JsonValue> list = json.Array(groupsKey);
+    if (!list) return groups;
     std::map<ItemID, std::string> seen;
-    for (std::size_t g = 0; g < list->size(); ++g) {
-      const nlohmann::json& entry = (*list)[g];
-      const std::string groupPath = ContentReader::At(groupsKey, g);
-      if (!reader.IsObject(entry, groupPath)) continue;
-      reader.OnlyKnown(entry, groupPath, {"name", "groupID", recordsKey});
+    const std::vector<engine::JsonValue> entries = list->Elements();
+    for (std::size_t g = 0; g < entries.size(); ++g) {
+      const engine::JsonValue& entry = entries[g];
+      if (!entry.ExpectObject()) continue;
+      entry.OnlyKnown({"name", "groupID", recordsKey});
       Group group;
-      if (auto v = reader.Text(entry, "name", groupPath)) group.name = *v;
-      const std::optional<GroupID> id =
-          reader.NamedField<GroupID>(entry, "groupID", groupPath, "a group", Group::GroupFromName);
+      if (auto v = entry.Text("name")) group.name = *v;
+      const std::optional<GroupID> id = entry.Named<GroupID>("groupID", "a group", Group::GroupFromName);
       if (!id) continue;
       group.groupID = *id;
       if (static_cast<std::size_t>(*id) != g)
-        reader.Fault(ContentReader::Field(groupPath, "groupID"),
-                     std::string(Group::GroupName(*id)) + " is at position " + std::to_string(g) +
-                         " but the group at position " + std::to_string(g) + " must be " +
-                         std::string(Group::GroupName(static_cast<GroupID>(g))));
-      const nlohmann::json* records = reader.Array(entry, recordsKey, groupPath);
-      const std::string recordsPath = ContentReader::Field(groupPath, recordsKey);
-      for (std::size_t r = 0; records != nullptr && r < records->size(); ++r) {
-        const std::string path = ContentReader::At(recordsPath, r);
-        std::optional<Record> record = readRecord((*records)[r], path, reader);
+        entry.FaultAt("groupID", std::string(Group::GroupName(*id)) + " is at position " + std::to_string(g) +
+                                     " but the group at position " + std::to_string(g) + " must be " +
+                                     std::string(Group::GroupName(static_cast<GroupID>(g))));
+      const std::optional<engine::JsonValue> records = entry.Array(recordsKey);
+      for (const engine::JsonValue& value : records ? records->Elements() : std::vector<engine::JsonValue>{}) {
+        std::optional<Record> record = readRecord(value);
         if (!record) continue;
         if (record->groupID != group.groupID)
-          reader.Fault(ContentReader::Field(path, "groupID"), std::string(Group::GroupName(record->groupID)) +
-                                                                  " differs from its group's " +
-                                                                  std::string(Group::GroupName(group.groupID)));
-        const auto [it, fresh] = seen.emplace(record->id, path);
+          value.FaultAt("groupID", std::string(Group::GroupName(record->groupID)) + " differs from its group's " +
+                                       std::string(Group::GroupName(group.groupID)));
+        const auto [it, fresh] = seen.emplace(record->id, value.path());
         if (!fresh) {
-          reader.Fault(ContentReader::Field(path, "id"),
-                       std::string(ItemIDName(record->id)) + " is listed twice (also at " + it->second + ")");
+          value.FaultAt("id", std::string(ItemIDName(record->id)) + " is listed twice (also at " + it->second + ")");
           continue;
         }
         (group.*Records).push_back(std::move(*record));
@@ -164,16 +158,15 @@ class ItemCatalogue {
 
   // Reads the group id list `key` of `json`; faults for names that are no group or groups that
   // `groups` lacks.
-  static std::vector<GroupID> ReadGroupList(const nlohmann::json& json, const std::string& key,
-                                            const std::vector<Group>& groups, const std::string& groupsKey,
-                                            ContentReader& reader) {
-    std::vector<GroupID> list = reader.NamedList<GroupID>(json, key, "", "a group", Group::GroupFromName);
+  static std::vector<GroupID> ReadGroupList(const engine::JsonValue& json, std::string_view key,
+                                            const std::vector<Group>& groups, std::string_view groupsKey) {
+    std::vector<GroupID> list = json.NamedList<GroupID>(key, "a group", Group::GroupFromName);
     for (std::size_t i = 0; i < list.size(); ++i) {
       bool found = false;
       for (const Group& group : groups) found = found || group.groupID == list[i];
       if (!found)
-        reader.Fault(ContentReader::At(key, i),
-                     "group " + std::string(Group::GroupName(list[i])) + " is not in " + groupsKey);
+        json.reader().Fault(engine::JsonValue::At(engine::JsonValue::Join(json.path(), key), i),
+                            "group " + std::string(Group::GroupName(list[i])) + " is not in " + std::string(groupsKey));
     }
     return list;
   }

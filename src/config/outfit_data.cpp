@@ -1,29 +1,25 @@
 #include "config/outfit_data.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "config/config_data_manager.hpp"
-#include "config/content_reader.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 
 const IconRecipe* OutfitData::icon() const { return ConfigDataManager::Instance()->SpriteManager().GetSprite(id); }
 
-std::optional<OutfitData> OutfitData::FromJson(const nlohmann::json& json, const std::string& path,
-                                               ContentReader& reader) {
-  if (!reader.IsObject(json, path)) return std::nullopt;
-  const std::size_t before = reader.faultCount();
-  reader.OnlyKnown(json, path, {"name", "groupID", "id"});
+std::optional<OutfitData> OutfitData::FromJson(const engine::JsonValue& json) {
+  if (!json.ExpectObject()) return std::nullopt;
+  const std::size_t before = json.faultCount();
+  json.OnlyKnown({"name", "groupID", "id"});
   OutfitData outfit;
-  if (auto v = reader.Text(json, "name", path)) outfit.name = *v;
-  if (auto v = reader.NamedField<OutfitGroup::OutfitGroupID>(json, "groupID", path, "an outfit group",
-                                                             OutfitGroup::GroupFromName))
+  if (auto v = json.Text("name")) outfit.name = *v;
+  if (auto v = json.Named<OutfitGroup::OutfitGroupID>("groupID", "an outfit group", OutfitGroup::GroupFromName))
     outfit.groupID = *v;
-  if (auto v = reader.Item(json, "id", path)) {
+  if (auto v = json.Named<ItemID>("id", "an item", ItemIDFromName)) {
     outfit.id = *v;
-    if (!IsOutfit(*v)) reader.Fault(ContentReader::Field(path, "id"), "must be an outfit item");
+    if (!IsOutfit(*v)) json.FaultAt("id", "must be an outfit item");
   }
-  if (reader.faultCount() != before) return std::nullopt;
+  if (json.faultCount() != before) return std::nullopt;
   return outfit;
 }
 

@@ -3,14 +3,12 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/outfit_group.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
-class ContentReader;
 class IconRecipe;
 
 // One outfit (a skin of the hero) of the catalogue. Read-only at run time; owned by its group.
@@ -23,8 +21,8 @@ class OutfitData {
   // The outfit's icon from the sprite table; null when the table has none.
   const IconRecipe* icon() const;
 
-  // The record written in `json` (at `path`), or nullopt after recording its faults.
-  static std::optional<OutfitData> FromJson(const nlohmann::json& json, const std::string& path, ContentReader& reader);
+  // The record written in `json`, or nullopt after recording its faults.
+  static std::optional<OutfitData> FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

@@ -1,8 +1,5 @@
 #include "config/outfit_data_manager.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "config/content_reader.hpp"
 #include "config/enum_names.hpp"
 #include "config/game_config.hpp"
 #include "config/item_catalogue.hpp"
@@ -85,14 +82,12 @@ void OutfitDataManager::Equip(const OutfitData& outfit) { Catalogue::Equip(outfi
 
 void OutfitDataManager::Grant(const OutfitData& outfit) { Catalogue::Grant(outfit); }
 
-OutfitDataManager OutfitDataManager::FromJson(const nlohmann::json& json, ContentReader& reader) {
+OutfitDataManager OutfitDataManager::FromJson(const engine::JsonValue& json) {
   OutfitDataManager catalogue;
-  reader.OnlyKnown(json, "", {"levelRewardIDs", "spinGemIDs", "outfitGroups"});
-  catalogue.outfitGroups =
-      Catalogue::ReadGroups(json, "outfitGroups", "outfitDataCollection", OutfitData::FromJson, reader);
-  catalogue.levelRewardIDs =
-      Catalogue::ReadGroupList(json, "levelRewardIDs", catalogue.outfitGroups, "outfitGroups", reader);
-  catalogue.spinGemIDs = Catalogue::ReadGroupList(json, "spinGemIDs", catalogue.outfitGroups, "outfitGroups", reader);
+  json.OnlyKnown({"levelRewardIDs", "spinGemIDs", "outfitGroups"});
+  catalogue.outfitGroups = Catalogue::ReadGroups(json, "outfitGroups", "outfitDataCollection", OutfitData::FromJson);
+  catalogue.levelRewardIDs = Catalogue::ReadGroupList(json, "levelRewardIDs", catalogue.outfitGroups, "outfitGroups");
+  catalogue.spinGemIDs = Catalogue::ReadGroupList(json, "spinGemIDs", catalogue.outfitGroups, "outfitGroups");
   return catalogue;
 }
 

@@ -5,15 +5,13 @@
 #include <span>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/outfit_data.hpp"
 #include "config/outfit_group.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
-class ContentReader;
 class GameConfig;
 
 // The outfit catalogue ("ConfigData/OutfitConfig") and the unlock progress that wins add to.
@@ -67,7 +65,7 @@ class OutfitDataManager {
   static void Grant(const OutfitData& outfit);
 
   // The catalogue written in `json`, with its shape checked; faulty outfits are left out.
-  static OutfitDataManager FromJson(const nlohmann::json& json, ContentReader& reader);
+  static OutfitDataManager FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

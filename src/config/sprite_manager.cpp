@@ -1,11 +1,11 @@
 #include "config/sprite_manager.hpp"
 
 #include <map>
+#include <set>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 
@@ -16,69 +16,66 @@ struct IconTemplate {
   std::vector<IconRecipe::Shape> shapes;
 };
 
-using Templates = std::map<std::string, IconTemplate, std::less<>>;
+struct Templates {
+  std::map<std::string, IconTemplate, std::less<>> drawings;
+  // Templates left out for faults of their own: an icon drawn from one is left out with them.
+  std::set<std::string, std::less<>> broken;
+};
 
-Templates ReadTemplates(const nlohmann::json& json, ContentReader& reader) {
+Templates ReadTemplates(const engine::JsonValue& json) {
   Templates templates;
-  if (!json.contains("iconTemplates")) return templates;
-  using Named = std::pair<std::string, IconTemplate>;
-  std::vector<Named> list =
-      reader.ObjectList<Named>(json, "iconTemplates", "", [&](const nlohmann::json& entry, const std::string& path) {
-        reader.OnlyKnown(entry, path, {"name", "palette", "shapes"});
-        std::optional<Named> drawing;
-        const std::optional<std::string> name = reader.Text(entry, "name", path);
-        if (!name) return drawing;
-        drawing.emplace(*name, IconTemplate{});
-        if (entry.contains("palette"))
-          drawing->second.palette =
-              IconRecipe::PaletteFromJson(entry["palette"], ContentReader::Field(path, "palette"), reader);
-        if (const nlohmann::json* shapes = reader.Array(entry, "shapes", path))
-          drawing->second.shapes = IconRecipe::ShapesFromJson(*shapes, ContentReader::Field(path, "shapes"), reader);
-        return drawing;
-      });
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string name = list[i].first;
-    if (!templates.emplace(std::move(list[i])).second)
-      reader.Fault(ContentReader::Field(ContentReader::At("iconTemplates", i), "name"),
-                   "template \"" + name + "\" is defined twice");
+  const std::optional<engine::JsonValue> list = json.OptionalField("iconTemplates");
+  if (!list || !list->ExpectArray()) return templates;
+  for (const engine::JsonValue& entry : list->Elements()) {
+    if (!entry.ExpectObject()) continue;
+    const std::size_t before = entry.faultCount();
+    entry.OnlyKnown({"name", "palette", "shapes"});
+    const std::optional<std::string> name = entry.Text("name");
+    if (!name) continue;
+    IconTemplate drawing;
+    if (std::optional<engine::JsonValue> palette = entry.OptionalField("palette"))
+      drawing.palette = IconRecipe::PaletteFromJson(*palette);
+    if (std::optional<engine::JsonValue> shapes = entry.Array("shapes"))
+      drawing.shapes = IconRecipe::ShapesFromJson(*shapes);
+    if (entry.faultCount() != before)
+      templates.broken.insert(*name);
+    else if (!templates.drawings.emplace(*name, std::move(drawing)).second)
+      entry.FaultAt("name", "template \"" + *name + "\" is defined twice");
   }
   return templates;
 }
 
-std::optional<SpriteManager::ItemSprite> ReadSprite(const nlohmann::json& row, const std::string& path,
-                                                    const Templates& templates, ContentReader& reader) {
+std::optional<SpriteManager::ItemSprite> ReadSprite(const engine::JsonValue& row, const Templates& templates) {
   std::optional<SpriteManager::ItemSprite> none;
-  const std::size_t before = reader.faultCount();
-  reader.OnlyKnown(row, path, {"name", "ID", "sprite"});
+  const std::size_t before = row.faultCount();
+  row.OnlyKnown({"name", "ID", "sprite"});
   SpriteManager::ItemSprite entry;
-  const std::optional<ItemID> id = reader.Item(row, "ID", path);
+  const std::optional<ItemID> id = row.Named<ItemID>("ID", "an item", ItemIDFromName);
   if (id) entry.ID = *id;
   // The name only helps people find a row; it must not disagree with the ID it labels.
-  if (auto name = reader.Text(row, "name", path); name && id && *name != ItemIDName(*id))
-    reader.Fault(ContentReader::Field(path, "name"),
-                 "\"" + *name + "\" does not match ID " + std::string(ItemIDName(*id)));
-  const std::string spritePath = ContentReader::Field(path, "sprite");
-  const nlohmann::json* sprite = reader.Object(row, "sprite", path);
-  if (sprite == nullptr) return none;
-  reader.OnlyKnown(*sprite, spritePath, {"under", "template", "palette", "shapes"});
+  if (auto name = row.Text("name"); name && id && *name != ItemIDName(*id))
+    row.FaultAt("name", "\"" + *name + "\" does not match ID " + std::string(ItemIDName(*id)));
+  const std::optional<engine::JsonValue> sprite = row.Object("sprite");
+  if (!sprite) return none;
+  sprite->OnlyKnown({"under", "template", "palette", "shapes"});
   IconRecipe::Palette palette;
   auto addShapes = [&](const char* key) {
-    if (!sprite->contains(key)) return;
-    std::vector<IconRecipe::Shape> own =
-        IconRecipe::ShapesFromJson((*sprite)[key], ContentReader::Field(spritePath, key), reader);
+    const std::optional<engine::JsonValue> shapes = sprite->OptionalField(key);
+    if (!shapes) return;
+    std::vector<IconRecipe::Shape> own = IconRecipe::ShapesFromJson(*shapes);
     entry.sprite.shapes.insert(entry.sprite.shapes.end(), own.begin(), own.end());
   };
   // Layers from the back: "under" (a cape behind the figure), the drawings, then "shapes".
   addShapes("under");
-  if (sprite->contains("template")) {
-    const nlohmann::json& named = (*sprite)["template"];
-    const std::string field = ContentReader::Field(spritePath, "template");
-    const nlohmann::json list = named.is_array() ? named : nlohmann::json::array({named});
-    for (std::size_t t = 0; t < list.size(); ++t) {
-      const std::string at = named.is_array() ? ContentReader::At(field, t) : field;
-      const auto found = list[t].is_string() ? templates.find(list[t].get<std::string>()) : templates.end();
-      if (found == templates.end()) {
-        reader.Fault(at, "no icon template named " + list[t].dump());
+  if (const std::optional<engine::JsonValue> named = sprite->OptionalField("template")) {
+    const std::vector<engine::JsonValue> list =
+        named->IsArray() ? named->Elements() : std::vector<engine::JsonValue>{*named};
+    for (const engine::JsonValue& one : list) {
+      const std::string name = one.IsString() ? *one.AsText(true) : std::string();
+      const auto found = templates.drawings.find(name);
+      if (templates.broken.contains(name)) return none;
+      if (found == templates.drawings.end()) {
+        one.Fault("no icon template named " + one.Describe());
         continue;
       }
       entry.sprite.shapes.insert(entry.sprite.shapes.end(), found->second.shapes.begin(), found->second.shapes.end());
@@ -86,16 +83,14 @@ std::optional<SpriteManager::ItemSprite> ReadSprite(const nlohmann::json& row, c
       for (const auto& [slot, colour] : found->second.palette) palette.emplace(slot, colour);
     }
   }
-  if (sprite->contains("palette")) {
+  if (const std::optional<engine::JsonValue> own = sprite->OptionalField("palette")) {
     // The icon's own colours win over the drawing's defaults.
-    IconRecipe::Palette own =
-        IconRecipe::PaletteFromJson((*sprite)["palette"], ContentReader::Field(spritePath, "palette"), reader);
-    for (auto& [slot, colour] : own) palette[slot] = colour;
+    for (auto& [slot, colour] : IconRecipe::PaletteFromJson(*own)) palette[slot] = colour;
   }
   addShapes("shapes");
-  if (entry.sprite.shapes.empty() && reader.faultCount() == before)
-    reader.Fault(spritePath, "draws nothing: give a template or shapes");
-  entry.sprite.FillSlots(palette, ContentReader::Field(spritePath, "palette"), reader);
+  if (entry.sprite.shapes.empty() && row.faultCount() == before)
+    sprite->Fault("draws nothing: give a template or shapes");
+  entry.sprite.FillSlots(palette, *sprite, "palette");
   entry.name = ItemIDName(entry.ID);
   return entry;
 }
@@ -109,13 +104,12 @@ const IconRecipe* SpriteManager::GetSprite(ItemID itemID) const {
   return nullptr;
 }
 
-SpriteManager SpriteManager::FromJson(const nlohmann::json& json, ContentReader& reader) {
+SpriteManager SpriteManager::FromJson(const engine::JsonValue& json) {
   SpriteManager table;
-  reader.OnlyKnown(json, "", {"iconTemplates", "itemSprites"});
-  const auto templates = ReadTemplates(json, reader);
-  table.itemSprites = reader.ObjectList<ItemSprite>(
-      json, "itemSprites", "",
-      [&](const nlohmann::json& row, const std::string& path) { return ReadSprite(row, path, templates, reader); });
+  json.OnlyKnown({"iconTemplates", "itemSprites"});
+  const auto templates = ReadTemplates(json);
+  table.itemSprites = json.ObjectList<ItemSprite>(
+      "itemSprites", [&](const engine::JsonValue& row) { return ReadSprite(row, templates); });
   return table;
 }
 

@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/icon_recipe.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // The icon of every item a screen shows ("ConfigData/SpriteManager"). Icons are vector recipes.
 // The file may also hold named drawings ("iconTemplates", each with a default palette) that icons
@@ -30,7 +27,7 @@ class SpriteManager {
   const IconRecipe* GetSprite(ItemID itemID) const;
 
   // The table written in `json`; rows with faults are left out.
-  static SpriteManager FromJson(const nlohmann::json& json, ContentReader& reader);
+  static SpriteManager FromJson(const engine::JsonValue& json);
 };
 
 }  // namespace game

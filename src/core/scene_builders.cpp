@@ -19,6 +19,7 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
@@ -41,7 +42,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kLookFile = "scenes/look.json";
 constexpr float kCameraSize = 5.5f;
 constexpr float kGroundY = -2.6f;
 constexpr float kLayerWidth = 24.0f;  // one hill layer tile; two tiles side by side cover the view
@@ -50,47 +50,6 @@ SceneLook& look() {
   static SceneLook l;
   return l;
 }
-
-// Field readers that say exactly which field is wrong.
-struct Reader {
-  std::string file;
-  std::string& error;
-
-  bool Fail(const std::string& field, const std::string& what) {
-    error = file + ": " + field + ": " + what;
-    return false;
-  }
-  const nlohmann::json* Object(const nlohmann::json& parent, const std::string& key, const std::string& path) {
-    auto it = parent.find(key);
-    if (it == parent.end() || !it->is_object()) {
-      Fail(path, "missing or not an object");
-      return nullptr;
-    }
-    return &*it;
-  }
-  bool Text(const nlohmann::json& o, const std::string& key, const std::string& path, std::string& out) {
-    auto it = o.find(key);
-    if (it == o.end() || !it->is_string()) return Fail(path, "missing or not a string");
-    out = it->get<std::string>();
-    return true;
-  }
-  bool Colour(const nlohmann::json& o, const std::string& key, const std::string& path, Color& out) {
-    std::string text;
-    if (!Text(o, key, path, text)) return false;
-    if (!Color::Parse(text, out)) return Fail(path, "\"" + text + "\" is not a colour like \"#RRGGBB\"");
-    return true;
-  }
-  bool Number(const nlohmann::json& o, const std::string& key, const std::string& path, float& out, float min,
-              float max) {
-    auto it = o.find(key);
-    if (it == o.end() || !it->is_number()) return Fail(path, "missing or not a number");
-    const float v = it->get<float>();
-    if (!(v >= min && v <= max))
-      return Fail(path, "must be between " + std::to_string(min) + " and " + std::to_string(max));
-    out = v;
-    return true;
-  }
-};
 
 // Pulses the title while the start-up scene waits.
 class SplashTitle : public engine::Component {
@@ -253,40 +212,42 @@ void BuildSample() {
 
 }  // namespace
 
-bool LoadSceneLook(std::string& error) {
-  auto doc = engine::ContentDirectory::ReadJson(kLookFile, error);
-  if (!doc) return false;
-  Reader r{engine::ContentDirectory::Resolve(kLookFile).string(), error};
+bool LoadSceneLook(std::vector<std::string>& faults) {
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Load(engine::ContentDirectory::Resolve(kSceneLookFile));
+  if (!doc || !doc->ExpectObject()) return false;
+  const std::size_t before = doc->faultCount();
+  doc->OnlyKnown({"splash", "sample"});
   SceneLook l;
-  const nlohmann::json* splash = r.Object(*doc, "splash", "splash");
-  if (splash == nullptr) return false;
-  if (!r.Text(*splash, "title", "splash.title", l.title) ||
-      !r.Text(*splash, "subtitle", "splash.subtitle", l.subtitle) ||
-      !r.Colour(*splash, "background", "splash.background", l.splashBackground) ||
-      !r.Colour(*splash, "titleColor", "splash.titleColor", l.titleColor) ||
-      !r.Colour(*splash, "subtitleColor", "splash.subtitleColor", l.subtitleColor))
-    return false;
-  const nlohmann::json* sample = r.Object(*doc, "sample", "sample");
-  if (sample == nullptr) return false;
-  if (!r.Colour(*sample, "skyTop", "sample.skyTop", l.skyTop) ||
-      !r.Colour(*sample, "skyBottom", "sample.skyBottom", l.skyBottom) ||
-      !r.Colour(*sample, "ground", "sample.ground", l.ground) || !r.Colour(*sample, "rim", "sample.rim", l.rim) ||
-      !r.Colour(*sample, "hero", "sample.hero", l.hero) ||
-      !r.Number(*sample, "runSpeed", "sample.runSpeed", l.runSpeed, 0.0f, 20.0f))
-    return false;
-  auto hills = sample->find("hills");
-  if (hills == sample->end() || !hills->is_array()) return r.Fail("sample.hills", "missing or not a list");
-  for (std::size_t i = 0; i < hills->size(); ++i) {
-    const std::string path = "sample.hills[" + std::to_string(i) + "]";
-    const nlohmann::json& h = (*hills)[i];
-    if (!h.is_object()) return r.Fail(path, "not an object");
-    SceneLook::Hill hill;
-    if (!r.Colour(h, "color", path + ".color", hill.color) ||
-        !r.Number(h, "height", path + ".height", hill.height, 0.0f, 10.0f) ||
-        !r.Number(h, "speed", path + ".speed", hill.speed, 0.0f, 20.0f))
-      return false;
-    l.hills.push_back(hill);
+  const auto colour = [](const engine::JsonValue& o, std::string_view key, Color& out) {
+    if (std::optional<Color> c = o.Colour(key)) out = *c;
+  };
+  if (const std::optional<engine::JsonValue> splash = doc->Object("splash")) {
+    splash->OnlyKnown({"title", "subtitle", "background", "titleColor", "subtitleColor"});
+    l.title = splash->Text("title", true).value_or("");
+    l.subtitle = splash->Text("subtitle", true).value_or("");
+    colour(*splash, "background", l.splashBackground);
+    colour(*splash, "titleColor", l.titleColor);
+    colour(*splash, "subtitleColor", l.subtitleColor);
   }
+  if (const std::optional<engine::JsonValue> sample = doc->Object("sample")) {
+    sample->OnlyKnown({"skyTop", "skyBottom", "ground", "rim", "hero", "runSpeed", "hills"});
+    colour(*sample, "skyTop", l.skyTop);
+    colour(*sample, "skyBottom", l.skyBottom);
+    colour(*sample, "ground", l.ground);
+    colour(*sample, "rim", l.rim);
+    colour(*sample, "hero", l.hero);
+    if (auto v = sample->Float("runSpeed", 0.0f, 20.0f)) l.runSpeed = *v;
+    l.hills = sample->ObjectList<SceneLook::Hill>("hills", [&](const engine::JsonValue& h) {
+      h.OnlyKnown({"color", "height", "speed"});
+      SceneLook::Hill hill;
+      colour(h, "color", hill.color);
+      if (auto v = h.Float("height", 0.0f, 10.0f)) hill.height = *v;
+      if (auto v = h.Float("speed", 0.0f, 20.0f)) hill.speed = *v;
+      return std::optional<SceneLook::Hill>(hill);
+    });
+  }
+  if (doc->faultCount() != before) return false;
   look() = std::move(l);
   return true;
 }

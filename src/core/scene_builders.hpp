@@ -28,8 +28,11 @@ struct SceneLook {
   std::vector<Hill> hills;
 };
 
-// Reads the look from the content folder; false with `error` as "file: field: what is wrong".
-bool LoadSceneLook(std::string& error);
+// The look's file, relative to the content folder.
+inline constexpr const char* kSceneLookFile = "scenes/look.json";
+// Reads the look from the content folder; false after appending every fault, one
+// "file: field: what is wrong" line each, to `faults` (the look in use then stays as it was).
+bool LoadSceneLook(std::vector<std::string>& faults);
 // The look last loaded (defaults before that).
 const SceneLook& sceneLook();
 // Registers the builders of the start-up scene "SplashScreen" and the main scene "SampleScene";

@@ -4,21 +4,30 @@
 
 #include "core/scene_builders.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
 
 namespace game {
 
 ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir) {
   const std::array<ContentCheck::Extra, 3> extra = {
-      [](const std::filesystem::path&, std::vector<std::string>& faults) {
-        std::string error;
-        if (!LoadSceneLook(error)) faults.push_back(error);
+      [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        ContentCheck::Guard(dir / kSceneLookFile, faults, [&] {
+          LoadSceneLook(faults);
+        });
+      },
+      [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        ContentCheck::Guard(dir / engine::PhysicsLayers::kFile, faults, [&] {
+          std::optional<engine::PhysicsLayers> layers =
+              engine::PhysicsLayers::Read(engine::ContentDirectory::Resolve(engine::PhysicsLayers::kFile), faults);
+          if (layers) engine::PhysicsLayers::SetCurrent(std::move(*layers));
+        });
       },
       [](const std::filesystem::path&, std::vector<std::string>& faults) {
-        std::string error;
-        if (!engine::PhysicsLayers::Load(error)) faults.push_back(error);
+        // The chapters file and the level files it names; faults name the chapters file as the
+        // content folder sees it, as its other faults do.
+        ContentCheck::Guard(MapManager::kChaptersFile, faults, [&] { MapManager::LoadCatalogue(faults); });
       },
-      [](const std::filesystem::path&, std::vector<std::string>& faults) { MapManager::LoadCatalogue(faults); },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra);
   int levels = 0;

@@ -16,7 +16,10 @@ constexpr float kGrowSeconds = 1.0f;
 void Fx_ClampItem::OnRun(engine::Vector3 from, Destination to, float duration, float delay, std::function<void()> done,
                          int value) {
   transform().SetPosition(from);
-  if (engine::TextRenderer* label = txtValue.Get()) label->SetText("x" + std::to_string(value));
+  if (engine::TextRenderer* label = txtValue.Get()) {
+    const std::string count = std::to_string(value);
+    label->SetText("x" + count);
+  }
   if (!audioStart.empty()) AudioManager::Instance()->PlaySound(audioStart);
   engine::ShapeRenderer* picture = icon.Get();
   if (useScaleIcon && picture != nullptr) {

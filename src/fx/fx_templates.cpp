@@ -4,13 +4,12 @@
 #include <set>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
 #include "config/config_data_manager.hpp"
-#include "config/content_reader.hpp"
 #include "config/enum_names.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
 #include "fx/fx_clamp_item.hpp"
@@ -41,52 +40,12 @@ std::optional<FxTemplates>& Installed() {
   return templates;
 }
 
-bool Has(const nlohmann::json& object, std::string_view key) { return object.contains(key); }
-
-void OptionalFloat(const nlohmann::json& j, std::string_view key, const std::string& path, float min, float max,
-                   ContentReader& reader, float& out) {
-  if (!Has(j, key)) return;
-  if (std::optional<float> v = reader.Float(j, key, path, min, max)) out = *v;
-}
-
-void OptionalFlag(const nlohmann::json& j, std::string_view key, const std::string& path, ContentReader& reader,
-                  bool& out) {
-  if (!Has(j, key)) return;
-  const nlohmann::json& value = j.at(std::string(key));
-  if (!value.is_boolean()) {
-    reader.Fault(ContentReader::Field(path, key), "must be true or false");
-    return;
-  }
-  out = value.get<bool>();
-}
-
-void OptionalText(const nlohmann::json& j, std::string_view key, const std::string& path, ContentReader& reader,
-                  std::string& out) {
-  if (!Has(j, key)) return;
-  if (std::optional<std::string> v = reader.Text(j, key, path, true)) out = *v;
-}
-
-std::optional<engine::Color> Colour(const nlohmann::json& j, std::string_view key, const std::string& path,
-                                    ContentReader& reader) {
-  if (!Has(j, key)) {
-    reader.Fault(ContentReader::Field(path, key), "missing");
-    return std::nullopt;
-  }
-  return reader.ColourValue(j.at(std::string(key)), ContentReader::Field(path, key));
-}
-
 // A [min, max] pair of numbers inside [low, high].
-bool Range(const nlohmann::json& j, std::string_view key, const std::string& path, float low, float high,
-           ContentReader& reader, float& min, float& max) {
-  const std::string field = ContentReader::Field(path, key);
-  if (!Has(j, key)) {
-    reader.Fault(field, "missing");
-    return false;
-  }
-  const std::optional<engine::Vector2> pair = reader.PointValue(j.at(std::string(key)), field);
+bool Range(const engine::JsonValue& j, std::string_view key, float low, float high, float& min, float& max) {
+  const std::optional<engine::Vector2> pair = j.Point(key, low, high);
   if (!pair) return false;
-  if (pair->x > pair->y || pair->x < low || pair->y > high) {
-    reader.Fault(field, "must be [min, max] with " + std::to_string(low) + " <= min <= max <= " + std::to_string(high));
+  if (pair->x > pair->y) {
+    j.FaultAt(key, "must be [min, max] with min <= max");
     return false;
   }
   min = pair->x;
@@ -94,98 +53,86 @@ bool Range(const nlohmann::json& j, std::string_view key, const std::string& pat
   return true;
 }
 
-void ReadKeys(const nlohmann::json& j, const std::string& path, ContentReader& reader, Settings& s) {
-  if (const nlohmann::json* keys = Has(j, "sizeOverLife") ? reader.Array(j, "sizeOverLife", path) : nullptr) {
-    const std::string field = ContentReader::Field(path, "sizeOverLife");
-    for (std::size_t i = 0; i < keys->size(); ++i)
-      if (std::optional<engine::Vector2> k = reader.PointValue((*keys)[i], ContentReader::At(field, i)))
-        s.sizeOverLife.push_back({k->x, k->y});
+void ReadKeys(const engine::JsonValue& j, Settings& s) {
+  if (const std::optional<engine::JsonValue> keys = j.OptionalField("sizeOverLife"); keys && keys->ExpectArray()) {
+    for (const engine::JsonValue& key : keys->Elements())
+      if (std::optional<engine::Vector2> k = key.AsPoint(0.0f, 100.0f)) s.sizeOverLife.push_back({k->x, k->y});
   }
-  if (Has(j, "colorOverLife")) {
-    s.colorOverLife = reader.ObjectList<engine::ParticleSystem::ColorKey>(
-        j, "colorOverLife", path,
-        [&reader](const nlohmann::json& key, const std::string& at) -> std::optional<engine::ParticleSystem::ColorKey> {
-          const std::optional<float> time = reader.Float(key, "time", at, 0.0f, 1.0f);
-          const std::optional<engine::Color> colour = Colour(key, "color", at, reader);
-          if (!time || !colour) return std::nullopt;
-          return engine::ParticleSystem::ColorKey{*time, *colour};
-        });
-  }
+  s.colorOverLife = j.ObjectList<engine::ParticleSystem::ColorKey>(
+      "colorOverLife",
+      [](const engine::JsonValue& key) -> std::optional<engine::ParticleSystem::ColorKey> {
+        const std::optional<float> time = key.Float("time", 0.0f, 1.0f);
+        const std::optional<engine::Color> colour = key.Colour("color");
+        if (!time || !colour) return std::nullopt;
+        return engine::ParticleSystem::ColorKey{*time, *colour};
+      },
+      false);
   auto ordered = [](const auto& a, const auto& b) { return a.time < b.time; };
   if (!std::is_sorted(s.sizeOverLife.begin(), s.sizeOverLife.end(), ordered))
-    reader.Fault(ContentReader::Field(path, "sizeOverLife"), "keys must be in increasing time");
+    j.FaultAt("sizeOverLife", "keys must be in increasing time");
   if (!std::is_sorted(s.colorOverLife.begin(), s.colorOverLife.end(), ordered))
-    reader.Fault(ContentReader::Field(path, "colorOverLife"), "keys must be in increasing time");
+    j.FaultAt("colorOverLife", "keys must be in increasing time");
 }
 
-std::optional<FxTemplates::ParticleEffect> ReadParticle(const nlohmann::json& j, const std::string& path,
-                                                        ContentReader& reader) {
-  reader.OnlyKnown(j, path, {"name", "id", "sortingLayer", "systems"});
+int SortingLayer(const engine::JsonValue& j, int fallback) { return j.IntOr("sortingLayer", -100, 100, fallback); }
+
+std::optional<FxTemplates::ParticleEffect> ReadParticle(const engine::JsonValue& j) {
+  j.OnlyKnown({"name", "id", "sortingLayer", "systems"});
   FxTemplates::ParticleEffect effect;
-  const std::optional<std::string> name = reader.Text(j, "name", path);
-  const std::optional<std::int32_t> id = reader.Int(j, "id", path, 0, 1 << 30);
-  if (Has(j, "sortingLayer"))
-    if (auto layer = reader.Int(j, "sortingLayer", path, -100, 100)) effect.sortingLayer = *layer;
-  const nlohmann::json* systems = reader.Array(j, "systems", path);
-  if (!name || !id || systems == nullptr) return std::nullopt;
+  const std::optional<std::string> name = j.Text("name");
+  const std::optional<std::int32_t> id = j.Int("id", 0, 1 << 30);
+  effect.sortingLayer = SortingLayer(j, effect.sortingLayer);
+  const std::optional<engine::JsonValue> systems = j.Array("systems");
+  if (!name || !id || !systems) return std::nullopt;
   effect.name = *name;
   effect.id = *id;
-  const std::string field = ContentReader::Field(path, "systems");
-  if (systems->empty()) reader.Fault(field, "an effect needs at least one particle system");
-  for (std::size_t i = 0; i < systems->size(); ++i)
-    if (auto s = FxTemplates::SystemFromJson((*systems)[i], ContentReader::At(field, i), reader))
-      effect.systems.push_back(std::move(*s));
+  if (systems->size() == 0) systems->Fault("an effect needs at least one particle system");
+  for (const engine::JsonValue& system : systems->Elements())
+    if (auto s = FxTemplates::SystemFromJson(system)) effect.systems.push_back(std::move(*s));
   return effect;
 }
 
-std::optional<FxTemplates::TextEffect> ReadText(const nlohmann::json& j, const std::string& path,
-                                                ContentReader& reader) {
-  reader.OnlyKnown(j, path,
-                   {"name", "id", "sortingLayer", "text", "size", "bold", "color", "outline", "duration", "rise",
-                    "startScale", "useRealTime"});
+std::optional<FxTemplates::TextEffect> ReadText(const engine::JsonValue& j) {
+  j.OnlyKnown({"name", "id", "sortingLayer", "text", "size", "bold", "color", "outline", "duration", "rise",
+               "startScale", "useRealTime"});
   FxTemplates::TextEffect effect;
-  const std::optional<std::string> name = reader.Text(j, "name", path);
-  const std::optional<std::int32_t> id = reader.Int(j, "id", path, 0, 1 << 30);
-  const std::optional<std::string> text = reader.Text(j, "text", path);
-  const std::optional<engine::Color> color = Colour(j, "color", path, reader);
+  const std::optional<std::string> name = j.Text("name");
+  const std::optional<std::int32_t> id = j.Int("id", 0, 1 << 30);
+  const std::optional<std::string> text = j.Text("text");
+  const std::optional<engine::Color> color = j.Colour("color");
   if (!name || !id || !text || !color) return std::nullopt;
   effect.name = *name;
   effect.id = *id;
   effect.text = *text;
   effect.color = *color;
-  if (Has(j, "outline"))
-    if (auto outline = Colour(j, "outline", path, reader)) effect.outline = *outline;
-  if (Has(j, "sortingLayer"))
-    if (auto layer = reader.Int(j, "sortingLayer", path, -100, 100)) effect.sortingLayer = *layer;
-  OptionalFloat(j, "size", path, 0.05f, 5.0f, reader, effect.size);
-  OptionalFlag(j, "bold", path, reader, effect.bold);
-  OptionalFloat(j, "duration", path, 0.05f, kMaxSeconds, reader, effect.duration);
-  OptionalFloat(j, "rise", path, -5.0f, 5.0f, reader, effect.rise);
-  OptionalFloat(j, "startScale", path, 0.0f, 5.0f, reader, effect.startScale);
-  OptionalFlag(j, "useRealTime", path, reader, effect.useRealTime);
+  effect.outline = j.ColourOr("outline", effect.outline);
+  effect.sortingLayer = SortingLayer(j, effect.sortingLayer);
+  effect.size = j.FloatOr("size", 0.05f, 5.0f, effect.size);
+  effect.bold = j.BoolOr("bold", effect.bold);
+  effect.duration = j.FloatOr("duration", 0.05f, kMaxSeconds, effect.duration);
+  effect.rise = j.FloatOr("rise", -5.0f, 5.0f, effect.rise);
+  effect.startScale = j.FloatOr("startScale", 0.0f, 5.0f, effect.startScale);
+  effect.useRealTime = j.BoolOr("useRealTime", effect.useRealTime);
   return effect;
 }
 
-std::optional<FxTemplates::ItemEffect> ReadItem(const nlohmann::json& j, const std::string& path,
-                                                ContentReader& reader) {
-  reader.OnlyKnown(
-      j, path,
+std::optional<FxTemplates::ItemEffect> ReadItem(const engine::JsonValue& j) {
+  j.OnlyKnown(
       {"name", "item", "sortingLayer", "size", "useScaleIcon", "showValue", "audioStart", "audioClip", "arrival"});
   FxTemplates::ItemEffect effect;
-  const std::optional<std::string> name = reader.Text(j, "name", path);
-  const std::optional<ItemID> item = reader.Item(j, "item", path);
+  const std::optional<std::string> name = j.Text("name");
+  const std::optional<ItemID> item = j.Named<ItemID>("item", "an item", ItemIDFromName);
   if (!name || !item) return std::nullopt;
   effect.name = *name;
   effect.item = *item;
-  if (Has(j, "sortingLayer"))
-    if (auto layer = reader.Int(j, "sortingLayer", path, -100, 100)) effect.sortingLayer = *layer;
-  OptionalFloat(j, "size", path, 0.05f, 5.0f, reader, effect.size);
-  OptionalFlag(j, "useScaleIcon", path, reader, effect.useScaleIcon);
-  OptionalFlag(j, "showValue", path, reader, effect.showValue);
-  OptionalText(j, "audioStart", path, reader, effect.audioStart);
-  OptionalText(j, "audioClip", path, reader, effect.audioClip);
-  if (Has(j, "arrival"))
-    effect.arrival = FxTemplates::SystemFromJson(j.at("arrival"), ContentReader::Field(path, "arrival"), reader);
+  effect.sortingLayer = SortingLayer(j, effect.sortingLayer);
+  effect.size = j.FloatOr("size", 0.05f, 5.0f, effect.size);
+  effect.useScaleIcon = j.BoolOr("useScaleIcon", effect.useScaleIcon);
+  effect.showValue = j.BoolOr("showValue", effect.showValue);
+  effect.audioStart = j.TextOr("audioStart", effect.audioStart, true);
+  effect.audioClip = j.TextOr("audioClip", effect.audioClip, true);
+  if (const std::optional<engine::JsonValue> arrival = j.OptionalField("arrival"))
+    effect.arrival = FxTemplates::SystemFromJson(*arrival);
   return effect;
 }
 
@@ -198,25 +145,28 @@ const Effect* FindIn(const std::vector<Effect>& list, std::string_view name) {
 
 // Every name the manager asks for must be there, and names and pool keys must be unique
 // within a kind (two effects sharing an id would hand out each other's pooled copies).
+// `complete` false: effects were left out for faults of their own, so a needed name may be one of
+// theirs and is not looked for.
 template <class Effect, std::size_t N>
 void CheckNames(const std::vector<Effect>& list, const std::string_view (&needed)[N], const char* field,
-                ContentReader& reader) {
+                const engine::JsonValue& json, bool complete) {
   std::set<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (!names.insert(list[i].name).second)
-      reader.Fault(ContentReader::Field(ContentReader::At(field, i), "name"),
-                   "\"" + list[i].name + "\" is used by an earlier effect");
+      json.reader().Fault(engine::JsonValue::Join(engine::JsonValue::At(field, i), "name"),
+                          "\"" + list[i].name + "\" is used by an earlier effect");
   for (std::string_view name : needed)
-    if (!names.contains(std::string(name))) reader.Fault(field, "no effect named \"" + std::string(name) + "\"");
+    if (complete && !names.contains(std::string(name)))
+      json.FaultAt(field, "no effect named \"" + std::string(name) + "\"");
 }
 
 template <class Effect>
-void CheckIds(const std::vector<Effect>& list, const char* field, ContentReader& reader) {
+void CheckIds(const std::vector<Effect>& list, const char* field, const engine::JsonValue& json) {
   std::set<int> ids;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (!ids.insert(list[i].id).second)
-      reader.Fault(ContentReader::Field(ContentReader::At(field, i), "id"),
-                   std::to_string(list[i].id) + " is the id of an earlier effect; the pool would mix them");
+      json.reader().Fault(engine::JsonValue::Join(engine::JsonValue::At(field, i), "id"),
+                          std::to_string(list[i].id) + " is the id of an earlier effect; the pool would mix them");
 }
 
 engine::ParticleSystem* AddSystem(GameObject& holder, const Settings& settings, int sortingLayer) {
@@ -228,52 +178,47 @@ engine::ParticleSystem* AddSystem(GameObject& holder, const Settings& settings, 
 
 }  // namespace
 
-std::optional<Settings> FxTemplates::SystemFromJson(const nlohmann::json& j, const std::string& path,
-                                                    ContentReader& reader) {
-  if (!reader.IsObject(j, path)) return std::nullopt;
-  reader.OnlyKnown(j, path,
-                   {"shape", "duration", "bursts", "lifetime", "speed", "spread", "gravity", "drag", "size",
-                    "streakLength", "sizeOverLife", "colorOverLife", "startColor", "maxParticles", "useRealTime"});
-  const std::size_t before = reader.faultCount();
+std::optional<Settings> FxTemplates::SystemFromJson(const engine::JsonValue& j) {
+  if (!j.ExpectObject()) return std::nullopt;
+  j.OnlyKnown({"shape", "duration", "bursts", "lifetime", "speed", "spread", "gravity", "drag", "size", "streakLength",
+               "sizeOverLife", "colorOverLife", "startColor", "maxParticles", "useRealTime"});
+  const std::size_t before = j.faultCount();
   Settings s;
   s.bursts.clear();
-  if (auto shape = reader.NamedField<Shape>(j, "shape", path, "a particle shape (disc, square, streak)",
-                                            [](std::string_view n) { return kShapeNames.FromName(n); }))
+  if (auto shape = j.Named<Shape>("shape", "a particle shape (disc, square, streak)",
+                                  [](std::string_view n) { return kShapeNames.FromName(n); }))
     s.shape = *shape;
-  s.bursts = reader.ObjectList<engine::ParticleSystem::Burst>(
-      j, "bursts", path,
-      [&reader](const nlohmann::json& b, const std::string& at) -> std::optional<engine::ParticleSystem::Burst> {
-        const std::optional<float> time = reader.Float(b, "time", at, 0.0f, kMaxSeconds);
-        const std::optional<std::int32_t> count = reader.Int(b, "count", at, 1, kMaxBudget);
+  s.bursts = j.ObjectList<engine::ParticleSystem::Burst>(
+      "bursts", [](const engine::JsonValue& b) -> std::optional<engine::ParticleSystem::Burst> {
+        const std::optional<float> time = b.Float("time", 0.0f, kMaxSeconds);
+        const std::optional<std::int32_t> count = b.Int("count", 1, kMaxBudget);
         if (!time || !count) return std::nullopt;
         return engine::ParticleSystem::Burst{*time, *count};
       });
-  Range(j, "lifetime", path, 0.01f, kMaxSeconds, reader, s.lifetimeMin, s.lifetimeMax);
-  Range(j, "speed", path, 0.0f, kMaxSpeed, reader, s.speedMin, s.speedMax);
-  Range(j, "size", path, 0.001f, 5.0f, reader, s.sizeMin, s.sizeMax);
-  if (auto colour = Colour(j, "startColor", path, reader)) s.startColor = *colour;
-  if (auto budget = reader.Int(j, "maxParticles", path, 1, kMaxBudget)) s.maxParticles = *budget;
+  Range(j, "lifetime", 0.01f, kMaxSeconds, s.lifetimeMin, s.lifetimeMax);
+  Range(j, "speed", 0.0f, kMaxSpeed, s.speedMin, s.speedMax);
+  Range(j, "size", 0.001f, 5.0f, s.sizeMin, s.sizeMax);
+  if (auto colour = j.Colour("startColor")) s.startColor = *colour;
+  if (auto budget = j.Int("maxParticles", 1, kMaxBudget)) s.maxParticles = *budget;
   // The timeline lasts to the last burst unless it says otherwise.
   s.duration = 0.0f;
   for (const auto& burst : s.bursts) s.duration = std::max(s.duration, burst.time);
-  OptionalFloat(j, "duration", path, 0.0f, kMaxSeconds, reader, s.duration);
-  OptionalFloat(j, "spread", path, 0.0f, 360.0f, reader, s.spread);
-  OptionalFloat(j, "gravity", path, -100.0f, 100.0f, reader, s.gravity);
-  OptionalFloat(j, "drag", path, 0.0f, 20.0f, reader, s.drag);
-  OptionalFloat(j, "streakLength", path, 0.0f, 1.0f, reader, s.streakLength);
-  OptionalFlag(j, "useRealTime", path, reader, s.useRealTime);
-  ReadKeys(j, path, reader, s);
+  s.duration = j.FloatOr("duration", 0.0f, kMaxSeconds, s.duration);
+  s.spread = j.FloatOr("spread", 0.0f, 360.0f, s.spread);
+  s.gravity = j.FloatOr("gravity", -100.0f, 100.0f, s.gravity);
+  s.drag = j.FloatOr("drag", 0.0f, 20.0f, s.drag);
+  s.streakLength = j.FloatOr("streakLength", 0.0f, 1.0f, s.streakLength);
+  s.useRealTime = j.BoolOr("useRealTime", s.useRealTime);
+  ReadKeys(j, s);
   int emitted = 0;
   for (const auto& burst : s.bursts) {
     emitted += burst.count;
-    if (burst.time > s.duration)
-      reader.Fault(ContentReader::Field(path, "bursts"), "a burst after the timeline's end would never fire");
+    if (burst.time > s.duration) j.FaultAt("bursts", "a burst after the timeline's end would never fire");
   }
   if (emitted > s.maxParticles)
-    reader.Fault(ContentReader::Field(path, "maxParticles"), std::to_string(s.maxParticles) + " is below the " +
-                                                                 std::to_string(emitted) +
-                                                                 " particles its bursts emit; the rest would be cut");
-  if (reader.faultCount() != before) return std::nullopt;
+    j.FaultAt("maxParticles", std::to_string(s.maxParticles) + " is below the " + std::to_string(emitted) +
+                                  " particles its bursts emit; the rest would be cut");
+  if (j.faultCount() != before) return std::nullopt;
   return s;
 }
 
@@ -283,22 +228,20 @@ const FxTemplates::ParticleEffect* FxTemplates::FindParticle(std::string_view na
 const FxTemplates::TextEffect* FxTemplates::FindText(std::string_view name) const { return FindIn(texts, name); }
 const FxTemplates::ItemEffect* FxTemplates::FindItem(std::string_view name) const { return FindIn(items, name); }
 
-FxTemplates FxTemplates::FromJson(const nlohmann::json& json, ContentReader& reader) {
+FxTemplates FxTemplates::FromJson(const engine::JsonValue& json) {
   FxTemplates set;
-  if (!reader.IsObject(json, "")) return set;
-  reader.OnlyKnown(json, "", {"particles", "texts", "items"});
-  set.particles = reader.ObjectList<ParticleEffect>(
-      json, "particles", "",
-      [&reader](const nlohmann::json& j, const std::string& at) { return ReadParticle(j, at, reader); });
-  set.texts = reader.ObjectList<TextEffect>(
-      json, "texts", "", [&reader](const nlohmann::json& j, const std::string& at) { return ReadText(j, at, reader); });
-  set.items = reader.ObjectList<ItemEffect>(
-      json, "items", "", [&reader](const nlohmann::json& j, const std::string& at) { return ReadItem(j, at, reader); });
-  CheckNames(set.particles, kParticleNames, "particles", reader);
-  CheckNames(set.texts, kTextNames, "texts", reader);
-  CheckNames(set.items, kItemNames, "items", reader);
-  CheckIds(set.particles, "particles", reader);
-  CheckIds(set.texts, "texts", reader);
+  if (!json.ExpectObject()) return set;
+  const std::size_t before = json.faultCount();
+  json.OnlyKnown({"particles", "texts", "items"});
+  set.particles = json.ObjectList<ParticleEffect>("particles", ReadParticle);
+  set.texts = json.ObjectList<TextEffect>("texts", ReadText);
+  set.items = json.ObjectList<ItemEffect>("items", ReadItem);
+  const bool complete = json.faultCount() == before;
+  CheckNames(set.particles, kParticleNames, "particles", json, complete);
+  CheckNames(set.texts, kTextNames, "texts", json, complete);
+  CheckNames(set.items, kItemNames, "items", json, complete);
+  CheckIds(set.particles, "particles", json);
+  CheckIds(set.texts, "texts", json);
   return set;
 }
 
@@ -370,11 +313,9 @@ const FxTemplates& FxTemplates::Current() {
   std::optional<FxTemplates>& installed = Installed();
   if (!installed) {
     std::vector<std::string> faults;
-    std::string error;
-    const std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(kFile, error);
-    if (!json) faults.push_back(error);
-    ContentReader reader(engine::ContentDirectory::Resolve(kFile).string(), faults);
-    installed = json ? FromJson(*json, reader) : FxTemplates{};
+    engine::JsonReader reader(faults);
+    const std::optional<engine::JsonValue> json = reader.Load(engine::ContentDirectory::Resolve(kFile));
+    installed = json ? FromJson(*json) : FxTemplates{};
     for (const std::string& fault : faults) spdlog::error("{}", fault);
   }
   return *installed;
@@ -383,15 +324,8 @@ const FxTemplates& FxTemplates::Current() {
 void FxTemplates::SetCurrent(std::optional<FxTemplates> templates) { Installed() = std::move(templates); }
 
 void FxTemplates::Check(const std::filesystem::path& contentDir, std::vector<std::string>& faults) {
-  const std::string file = (contentDir / kFile).string();
-  std::string error;
-  const std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(file, error);
-  if (!json) {
-    faults.push_back(error);
-    return;
-  }
-  ContentReader reader(file, faults);
-  FromJson(*json, reader);
+  engine::JsonReader reader(faults);
+  if (const std::optional<engine::JsonValue> json = reader.Load(contentDir / kFile)) FromJson(*json);
 }
 
 }  // namespace game

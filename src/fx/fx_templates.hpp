@@ -6,16 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/transform.hpp"
 #include "engine/math/color.hpp"
+#include "engine/platform/json_value.hpp"
 #include "engine/render/particle_system.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
-class ContentReader;
 class FxParticle;
 class FxText;
 class Fx_ClampItem;
@@ -82,11 +80,10 @@ class FxTemplates {
   static Fx_ClampItem* Build(const ItemEffect& effect, engine::Transform& parent);
 
   // The set written in `json`; faulty effects are left out and every fault (and every name the
-  // manager needs but the file lacks) is recorded in `reader`.
-  static FxTemplates FromJson(const nlohmann::json& json, ContentReader& reader);
-  // One particle system's settings written at `path`; nullopt after a fault.
-  static std::optional<engine::ParticleSystem::Settings> SystemFromJson(const nlohmann::json& json,
-                                                                        const std::string& path, ContentReader& reader);
+  // manager needs but the file lacks) is recorded with its reader.
+  static FxTemplates FromJson(const engine::JsonValue& json);
+  // One particle system's settings; nullopt after a fault.
+  static std::optional<engine::ParticleSystem::Settings> SystemFromJson(const engine::JsonValue& json);
   // The game's set: kFile read the first time it is asked (faults are logged, faulty effects
   // missing), or the set given to SetCurrent.
   static const FxTemplates& Current();

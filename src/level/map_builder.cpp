@@ -11,6 +11,7 @@
 #include "actors/prop_builder.hpp"
 #include "actors/str_layer.hpp"
 #include "actors/str_tag.hpp"
+#include "engine/camera2d/camera_cinematics.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/path/path_creator.hpp"
 #include "engine/physics/box_collider_2d.hpp"
@@ -18,7 +19,6 @@
 #include "engine/physics/physics_layers.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
-#include "engine/camera2d/camera_cinematics.hpp"
 #include "level/camera_cinema.hpp"
 #include "level/camera_offset_custom.hpp"
 #include "level/check_point.hpp"
@@ -101,16 +101,18 @@ void BuildGround(const LevelData& level, engine::Transform& root) {
 }
 
 void BuildDecorations(const LevelData& level, engine::Transform& root) {
-  for (const LevelData::Placement& d : level.decorations) {
-    GameObject* go = GameObject::Create("Decoration " + d.kind, &root);
+  using Kind = LevelData::DecorationKind;
+  for (const LevelData::Decoration& d : level.decorations) {
+    GameObject* go = GameObject::Create("Decoration " + std::string(LevelData::DecorationKindName(d.kind)), &root);
     go->transform().SetLocalPosition({d.at.x, d.at.y, 0.0f});
     auto& mesh = Shape(go, -1, 0)->mesh();
-    if (d.kind == "tree") {
+    if (d.kind == Kind::Tree) {
       Shapes::Capsule(mesh, {0.0f, 0.0f}, {0.0f, 1.4f}, 0.12f, Color::FromHex(0x3B2A33));
       Shapes::Circle(mesh, {0.0f, 1.9f}, 0.8f, Color::FromHex(0x3E5C4A));
       Shapes::Circle(mesh, {0.45f, 1.5f}, 0.55f, Color::FromHex(0x4C6E57));
-    } else if (d.kind == "rock") {
-      Shapes::Polygon(mesh, std::vector<Vector2>{{-0.6f, 0.0f}, {0.7f, 0.0f}, {0.45f, 0.5f}, {-0.1f, 0.65f}, {-0.5f, 0.35f}},
+    } else if (d.kind == Kind::Rock) {
+      Shapes::Polygon(mesh,
+                      std::vector<Vector2>{{-0.6f, 0.0f}, {0.7f, 0.0f}, {0.45f, 0.5f}, {-0.1f, 0.65f}, {-0.5f, 0.35f}},
                       Color::FromHex(0x574A66));
     } else {
       for (int k = 0; k < 5; ++k) {
@@ -133,11 +135,8 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
   map->data = std::make_shared<const LevelData>(level);
 
   for (std::size_t i = 0; i < level.paths.size(); ++i) {
-    std::string error;
-    auto curve = engine::BezierPath::FromJson(level.paths[i], error);
-    if (!curve) continue;  // the level file was checked when it was read
     GameObject* go = GameObject::Create("Path " + std::to_string(i + 1), &root->transform());
-    auto* creator = go->AddComponent<engine::PathCreator>(std::move(*curve));
+    auto* creator = go->AddComponent<engine::PathCreator>(level.paths[i]);
     auto* follow = go->AddComponent<PathFollow>();
     follow->pathSource = creator;
     map->pathFollows.emplace_back(follow);
@@ -175,7 +174,8 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
     if (z.boss) bossZones.push_back(zone);
   }
   for (const LevelData::CinemaZone& z : level.cinemaZones) {
-    GameObject* go = TriggerArea("CameraCinema", root->transform(), (z.area.min + z.area.max) * 0.5f, z.area.max - z.area.min);
+    GameObject* go =
+        TriggerArea("CameraCinema", root->transform(), (z.area.min + z.area.max) * 0.5f, z.area.max - z.area.min);
     auto* cinematics = go->AddComponent<engine::CameraCinematics>();
     for (std::size_t k = 0; k < z.points.size(); ++k) {
       GameObject* point = GameObject::Create("Shot " + std::to_string(k + 1), &root->transform());
@@ -190,8 +190,7 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
   if (Boss* boss = BossBuilder::Place(level, root->transform()))
     for (CameraOffsetCustom* zone : bossZones) zone->tfBoss = &boss->gameObject();
   PropBuilder::Place(level, root->transform());
-  for (const LevelData::Placement& t : level.targets)
-    PracticeTarget::Create(root->transform(), t.at, t.settings.value("post", PracticeTarget::kPostHeight));
+  for (const LevelData::TargetPlace& t : level.targets) PracticeTarget::Create(root->transform(), t.at, t.post);
   return map;
 }
 

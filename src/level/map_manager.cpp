@@ -1,12 +1,15 @@
 #include "level/map_manager.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <spdlog/spdlog.h>
 
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "level/map_builder.hpp"
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
@@ -31,35 +34,34 @@ bool MapManager::LoadCatalogue(std::vector<std::string>& faults) {
 
 bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string>& faults) {
   const std::size_t before = faults.size();
-  std::string error;
-  const auto doc = engine::ContentDirectory::ReadJson(kChaptersFile, error);
-  if (!doc) {
-    faults.push_back(error);
-    return false;
-  }
-  const auto list = doc->find("chapters");
-  if (list == doc->end() || !list->is_array() || list->empty()) {
-    faults.push_back(std::string(kChaptersFile) + ": chapters: missing or empty");
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Load(engine::ContentDirectory::Resolve(kChaptersFile));
+  if (!doc || !doc->ExpectObject()) return false;
+  doc->OnlyKnown({"chapters"});
+  const std::optional<engine::JsonValue> list = doc->Array("chapters");
+  if (!list) return false;
+  if (list->size() == 0) {
+    list->Fault("lists no chapter");
     return false;
   }
   std::vector<int> seen;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const std::string path = "chapters[" + std::to_string(i) + "]";
-    const auto& item = (*list)[i];
+  for (const engine::JsonValue& item : list->Elements()) {
+    if (!item.ExpectObject()) continue;
+    item.OnlyKnown({"name", "icon", "maps"});
     Chapter chapter;
-    chapter.name = item.value("name", "");
-    chapter.icon = item.value("icon", "");
-    const auto maps = item.find("maps");
-    if (maps == item.end() || !maps->is_array()) {
-      faults.push_back(std::string(kChaptersFile) + ": " + path + ".maps: missing or not a list of level files");
-      continue;
-    }
-    for (std::size_t k = 0; k < maps->size(); ++k) {
-      if (!(*maps)[k].is_string()) {
-        faults.push_back(std::string(kChaptersFile) + ": " + path + ".maps[" + std::to_string(k) + "]: not a file name");
+    chapter.name = item.Text("name").value_or("");
+    chapter.icon = item.Text("icon").value_or("");
+    const std::optional<engine::JsonValue> maps = item.Array("maps");
+    for (const engine::JsonValue& map : maps ? maps->Elements() : std::vector<engine::JsonValue>{}) {
+      const std::optional<std::string> name = map.AsText();
+      if (!name) continue;
+      // A name with nothing behind it is the list's fault, said where the name is written.
+      std::error_code missing;
+      if (!std::filesystem::exists(engine::ContentDirectory::Resolve("levels/" + *name), missing)) {
+        map.Fault("no level file \"" + *name + "\" in levels/");
         continue;
       }
-      auto level = LevelData::Load("levels/" + (*maps)[k].get<std::string>(), faults);
+      auto level = LevelData::Load("levels/" + *name, faults);
       if (!level) continue;
       for (std::string& fault : level->Check()) faults.push_back(std::move(fault));
       seen.push_back(level->id);
@@ -67,13 +69,13 @@ bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string
     }
     out.push_back(std::move(chapter));
   }
-  // The catalogue holds exactly the levels 1 to levelCount, each once.
+  // The catalogue holds exactly the levels 1 to levelCount, each once; while an entry or a level
+  // has a fault of its own, the numbers are not all known.
   std::sort(seen.begin(), seen.end());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
+  for (std::size_t i = 0; faults.size() == before && i < seen.size(); ++i) {
     if (seen[i] != static_cast<int>(i) + 1) {
-      faults.push_back(std::string(kChaptersFile) + ": chapters: the levels must be numbered 1 to " +
-                       std::to_string(seen.size()) + " once each; level " + std::to_string(i + 1) +
-                       (seen[i] == static_cast<int>(i) ? " is listed twice" : " is missing"));
+      list->Fault("the levels must be numbered 1 to " + std::to_string(seen.size()) + " once each; level " +
+                  std::to_string(i + 1) + (seen[i] == static_cast<int>(i) ? " is listed twice" : " is missing"));
       break;
     }
   }

@@ -3,13 +3,13 @@
 #include <limits>
 #include <map>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/device_store.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "profile/current_user.hpp"
 #include "profile/true_time.hpp"
 #include "profile/user_utils.hpp"
@@ -23,7 +23,17 @@ engine::Ref<ProfileAssistant>& Live() {
   return live;
 }
 
-std::string Quoted(const nlohmann::json& value) { return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+// An item written by its name ("GEM") or its number (301).
+std::optional<ItemID> ReadItem(const engine::JsonValue& type) {
+  if (type.IsString())
+    return type.AsNamed<ItemID>("an item name (COIN, GEM, WEAPON_SINGLE_STEEL_BOW...)", ItemIDFromName);
+  const std::optional<std::int32_t> value =
+      type.AsInt(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  if (!value) return std::nullopt;
+  const std::optional<ItemID> id = ItemIDFromValue(*value);
+  if (!id) type.Fault(std::to_string(*value) + " is not an item value");
+  return id;
+}
 
 }  // namespace
 
@@ -39,61 +49,32 @@ ProfileAssistant* ProfileAssistant::Ensure() {
   return holder->AddComponent<ProfileAssistant>();
 }
 
-std::optional<std::vector<InitialItem>> ProfileAssistant::LoadFirstStartInventory(std::string& error) {
-  const auto doc = engine::ContentDirectory::ReadJson(kContentFile, error);
-  if (!doc) return std::nullopt;
-  return ParseFirstStartInventory(*doc, engine::ContentDirectory::Resolve(kContentFile).string(), error);
+std::optional<std::vector<InitialItem>> ProfileAssistant::LoadFirstStartInventory(std::vector<std::string>& faults) {
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Load(engine::ContentDirectory::Resolve(kContentFile));
+  return doc ? ParseFirstStartInventory(*doc) : std::nullopt;
 }
 
-std::optional<std::vector<InitialItem>> ProfileAssistant::ParseFirstStartInventory(const nlohmann::json& doc,
-                                                                                   const std::string& file,
-                                                                                   std::string& error) {
-  auto fail = [&](const std::string& field, const std::string& what) -> std::optional<std::vector<InitialItem>> {
-    error = file + ": " + field + ": " + what;
-    return std::nullopt;
-  };
-  if (!doc.is_object()) return fail("(top level)", "is not an object");
-  const auto list = doc.find("firstStartInventory");
-  if (list == doc.end()) return fail("firstStartInventory", "is missing");
-  if (!list->is_array()) return fail("firstStartInventory", "is not an array");
-
+std::optional<std::vector<InitialItem>> ProfileAssistant::ParseFirstStartInventory(const engine::JsonValue& doc) {
+  const std::size_t before = doc.faultCount();
+  doc.OnlyKnown({"firstStartInventory"});
   std::vector<InitialItem> items;
-  std::map<ItemID, std::size_t> seen;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const nlohmann::json& entry = (*list)[i];
-    const std::string where = "firstStartInventory[" + std::to_string(i) + "]";
-    if (!entry.is_object()) return fail(where, "is not an object");
-    for (const auto& [key, value] : entry.items()) {
-      if (key != "type" && key != "initialCount") return fail(where + "." + key, "is not a field of an entry (type, initialCount)");
+  std::map<ItemID, std::string> seen;
+  const std::optional<engine::JsonValue> list = doc.Array("firstStartInventory");
+  for (const engine::JsonValue& entry : list ? list->Elements() : std::vector<engine::JsonValue>{}) {
+    if (!entry.ExpectObject()) continue;
+    entry.OnlyKnown({"type", "initialCount"});
+    const std::optional<engine::JsonValue> type = entry.Field("type");
+    const std::optional<ItemID> id = type ? ReadItem(*type) : std::nullopt;
+    const std::optional<std::int32_t> count = entry.Int("initialCount", 0, std::numeric_limits<std::int32_t>::max());
+    if (!id || !count) continue;
+    if (const auto [at, fresh] = seen.emplace(*id, entry.path()); !fresh) {
+      entry.FaultAt("type", std::string(ItemIDName(*id)) + " is listed already at " + at->second);
+      continue;
     }
-    const auto type = entry.find("type");
-    if (type == entry.end()) return fail(where + ".type", "is missing");
-    std::optional<ItemID> id;
-    if (type->is_string()) {
-      id = ItemIDFromName(type->get_ref<const std::string&>());
-      if (!id) return fail(where + ".type", Quoted(*type) + " is not an item name (COIN, GEM, WEAPON_SINGLE_STEEL_BOW...)");
-    } else if (type->is_number_integer()) {
-      const auto value = type->get<std::int64_t>();
-      if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
-        id = ItemIDFromValue(static_cast<std::int32_t>(value));
-      if (!id) return fail(where + ".type", Quoted(*type) + " is not an item value");
-    } else {
-      return fail(where + ".type", "is not an item name");
-    }
-    const auto count = entry.find("initialCount");
-    if (count == entry.end()) return fail(where + ".initialCount", "is missing");
-    if (!count->is_number_integer()) return fail(where + ".initialCount", Quoted(*count) + " is not an integer");
-    const bool tooBig = count->is_number_unsigned() ? count->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
-                                                   : count->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max();
-    if (tooBig) return fail(where + ".initialCount", Quoted(*count) + " is above 2147483647");
-    if (!count->is_number_unsigned() && count->get<std::int64_t>() < 0)
-      return fail(where + ".initialCount", Quoted(*count) + " is negative");
-    if (const auto before = seen.find(*id); before != seen.end())
-      return fail(where + ".type", std::string(ItemIDName(*id)) + " is listed already at [" +
-                                       std::to_string(before->second) + "]");
-    seen.emplace(*id, i);
-    items.push_back({*id, static_cast<std::int32_t>(count->get<std::int64_t>())});
+    items.push_back({*id, *count});
   }
+  if (doc.faultCount() != before) return std::nullopt;
   return items;
 }
 
@@ -106,11 +87,11 @@ void ProfileAssistant::Awake() {
   Live() = this;
   engine::GameObject::DontDestroyOnLoad(&gameObject());
   if (fromContent_) {
-    std::string error;
-    if (auto items = LoadFirstStartInventory(error)) {
+    std::vector<std::string> faults;
+    if (auto items = LoadFirstStartInventory(faults)) {
       firstStartInventory = std::move(*items);
     } else {
-      spdlog::error("{} (the starting inventory is empty)", error);
+      for (const std::string& fault : faults) spdlog::error("{} (the starting inventory is empty)", fault);
     }
   }
   TrueTime::Ensure();

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/component.hpp"
+#include "engine/platform/json_value.hpp"
 #include "profile/initial_item.hpp"
 
 namespace game {
@@ -38,13 +37,11 @@ class ProfileAssistant : public engine::Component {
   // exists. Needs a running engine.
   static ProfileAssistant* Ensure();
 
-  // The starting inventory of kContentFile in the content folder; nullopt with error as
-  // "<file>: <field>: <what is wrong>".
-  static std::optional<std::vector<InitialItem>> LoadFirstStartInventory(std::string& error);
-  // The starting inventory written in doc (the content of `file`, named in errors).
-  static std::optional<std::vector<InitialItem>> ParseFirstStartInventory(const nlohmann::json& doc,
-                                                                          const std::string& file,
-                                                                          std::string& error);
+  // The starting inventory of kContentFile in the content folder; nullopt after appending its
+  // faults ("<file>: <field>: <what is wrong>") to `faults`.
+  static std::optional<std::vector<InitialItem>> LoadFirstStartInventory(std::vector<std::string>& faults);
+  // The starting inventory written in `doc`; nullopt after recording its faults with doc's reader.
+  static std::optional<std::vector<InitialItem>> ParseFirstStartInventory(const engine::JsonValue& doc);
 
   // Removes the stored profile, then makes a fresh profile live (which registers its countdowns).
   // The rest of the device store is left alone.

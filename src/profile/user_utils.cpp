@@ -36,6 +36,44 @@ std::string CommentSafe(std::string_view text) {
   return out;
 }
 
+// A damaged stored profile whose copy could not be written yet, and the store file it is in.
+struct UnkeptCopy {
+  std::filesystem::path store;
+  std::string contents;
+};
+
+std::optional<UnkeptCopy>& Unkept() {
+  static std::optional<UnkeptCopy> copy;
+  return copy;
+}
+
+std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& dir, const std::string& contents,
+                                              std::string& error) {
+  return engine::AtomicFile::WriteAside(dir / UserUtils::kDamagedCopyName, "damaged", contents, error);
+}
+
+// True when the profile keys may be replaced: no damaged profile in the installed store waits for
+// its copy, or its copy has been written now.
+bool ProfileKeysMayChange() {
+  std::optional<UnkeptCopy>& unkept = Unkept();
+  if (!unkept) return true;
+  const auto dir = UserUtils::DataDirectory();
+  // Another store was installed since: the damaged text is not in this one.
+  if (!dir || unkept->store != engine::DeviceStore::Get().Path()) {
+    unkept.reset();
+    return true;
+  }
+  std::string error;
+  const auto kept = KeepCopy(*dir, unkept->contents, error);
+  if (!kept) {
+    spdlog::debug("profile: not saved: the damaged stored profile still cannot be copied aside: {}", error);
+    return false;
+  }
+  spdlog::warn("profile: the damaged stored profile is now kept in {}; the profile is saved again", kept->string());
+  unkept.reset();
+  return true;
+}
+
 std::unique_ptr<CurrentUser> Damaged(const std::string& text, const std::string& storedChecksum,
                                      std::string_view reason) {
   const auto dir = UserUtils::DataDirectory();
@@ -44,19 +82,21 @@ std::unique_ptr<CurrentUser> Damaged(const std::string& text, const std::string&
                  reason);
     return std::make_unique<CurrentUser>();
   }
-  const std::filesystem::path file = *dir / UserUtils::kDamagedFileName;
   // One comment line, then the stored text byte for byte: put it back under "currentUser" (and a
   // checksum for it under "currentUser@") to recover.
   const std::string contents = "<!-- Slowshot profile that could not be read: " + std::string(reason) +
                                ". Stored \"currentUser@\": \"" + CommentSafe(storedChecksum) +
                                "\". The \"currentUser\" text follows this line unchanged. -->\n" + text;
   std::string error;
-  if (engine::AtomicFile::Replace(file, contents, error)) {
+  if (const auto kept = KeepCopy(*dir, contents, error)) {
+    Unkept().reset();
     spdlog::warn("profile: the stored profile {}; starting a fresh profile; the old text is kept in {}", reason,
-                 file.string());
+                 kept->string());
   } else {
-    spdlog::warn("profile: the stored profile {}; starting a fresh profile; keeping the old text failed: {}", reason,
-                 error);
+    Unkept() = UnkeptCopy{engine::DeviceStore::Get().Path(), contents};
+    spdlog::error("profile: the stored profile {}, and a copy of it cannot be kept ({}); starting a fresh profile "
+                  "that is not saved, so the stored one stays as it is",
+                  reason, error);
   }
   return std::make_unique<CurrentUser>();
 }
@@ -83,6 +123,7 @@ std::string UserUtils::CheckSum(std::string_view text) {
 }
 
 void UserUtils::WriteProfileOnDevice(const CurrentUser& user) {
+  if (!ProfileKeysMayChange()) return;
   const std::string text = user.SerializeToText();
   engine::KeyValueStore& store = engine::DeviceStore::Get();
   store.SetString(kChecksumKey, CheckSum(text));
@@ -130,6 +171,7 @@ std::unique_ptr<CurrentUser> UserUtils::ReadProfileFromDatabase(std::string_view
 }
 
 void UserUtils::RemoveProfileFromDevice() {
+  if (!ProfileKeysMayChange()) return;
   engine::KeyValueStore& store = engine::DeviceStore::Get();
   store.DeleteKey(kProfileKey);
   store.DeleteKey(kChecksumKey);

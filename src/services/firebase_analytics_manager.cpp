@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/atomic_file.hpp"
 #include "profile/current_user.hpp"
 
 namespace game {
@@ -40,6 +41,12 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& name, const Parameter
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& [key, value] : parameters) params[key] = value;
   line["parameters"] = std::move(params);
+  std::string notAFile;
+  if (!engine::AtomicFile::IsAbsentOrRegular(*eventFile(), notAFile)) {
+    // Appending to a FIFO would hold the game until something reads it.
+    spdlog::warn("not appending to the analytics file: {}", notAFile);
+    return;
+  }
   std::ofstream out(*eventFile(), std::ios::app);
   out << line.dump() << '\n';
   // A lost analytics line is not worth interrupting play for; say so once per failure.

@@ -1,7 +1,9 @@
 #include "ui/popup_game_win.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "config/config_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
@@ -32,8 +34,10 @@ namespace {
 
 constexpr const char* kLocation = "PopupGameWin";
 constexpr float kWinCameraSize = 8.0f;
-constexpr float kUpperRowY = 40.0f;
-constexpr float kLowerRowY = -130.0f;
+// The card's layout: room for the title band at the top, a margin at the bottom, a gap between pieces.
+constexpr float kTopMargin = 190.0f;
+constexpr float kBottomMargin = 60.0f;
+constexpr float kGap = 26.0f;
 
 int ProfileLevel() {
   const CurrentUser* user = CurrentUser::main();
@@ -117,12 +121,12 @@ PopupGameWin* PopupGameWin::Make(engine::Transform& parent) {
   figure->gameObject().SetName("OutfitIcon");
   popup->objNewOutfitBG = &outfit->gameObject();
 
-  const Row boss = MakeRow(card, "BossReward", "BOSS", Color::FromHex(0xD8433B), kUpperRowY);
+  const Row boss = MakeRow(card, "BossReward", "BOSS", Color::FromHex(0xD8433B), 0);
   popup->objBossReward = boss.object;
   popup->txtBossCount = boss.count;
   popup->txtCoinBossCount = boss.coins;
   popup->tfBossCoinIcon = boss.coinIcon;
-  const Row enemies = MakeRow(card, "EnemyReward", "FOES", Color::FromHex(0x3A3F5C), kLowerRowY);
+  const Row enemies = MakeRow(card, "EnemyReward", "FOES", Color::FromHex(0x3A3F5C), 0);
   popup->objEnemyReward = enemies.object;
   popup->txtEnemyCount = enemies.count;
   popup->txtCoinEnemyCount = enemies.coins;
@@ -182,16 +186,16 @@ void PopupGameWin::OnShow() {
   enemyCoin = 0;
   const int killed = level != nullptr ? level->killedEnemyCount() : 0;
   if (killed > 0) {
-    if (engine::Label* t = txtEnemyCount.Get()) t->SetText("x" + std::to_string(killed));
+    if (engine::Label* t = txtEnemyCount.Get()) {
+      std::string count = "x";
+      count += std::to_string(killed);
+      t->SetText(count);
+    }
     enemyCoin = killed * kEnemyReward;
     if (engine::Label* t = txtCoinEnemyCount.Get()) t->SetText("+0");
   }
-  if (engine::GameObject* row = objEnemyReward.Get()) {
-    row->SetActive(killed > 0);
-    // The enemy row takes the boss row's place when there is no boss.
-    if (auto* rect = row->GetComponent<engine::RectTransform>())
-      rect->SetAnchoredPosition({0.0f, boss ? kLowerRowY : kUpperRowY});
-  }
+  if (engine::GameObject* row = objEnemyReward.Get()) row->SetActive(killed > 0);
+  LayOut();
 
   onClose.AddListener([] {
     AdsManager::Instance()->ShowInterstitial([] {
@@ -207,6 +211,44 @@ void PopupGameWin::OnShow() {
       maps->current_checkpoint = maps->total_checkpoint;
       maps->UpdateLevelStatistic();
     }
+  }
+}
+
+void PopupGameWin::LayOut() {
+  // What shows, from the top: the level, the outfit bar, the reward rows, then the buttons
+  // (x2 and Next, or Done in Next's place). The card grows or shrinks to hold them.
+  struct Piece {
+    engine::GameObject* object;
+    float height;
+  };
+  engine::GameObject* rows[] = {txtLevel ? &txtLevel->gameObject() : nullptr,
+                                objNewOutfitBG.Get(),
+                                objBossReward.Get(),
+                                objEnemyReward.Get(),
+                                btnX2Coin ? &btnX2Coin->gameObject() : nullptr,
+                                btnNextLevel ? &btnNextLevel->gameObject() : nullptr};
+  std::vector<Piece> shown;
+  shown.reserve(std::size(rows));
+  for (engine::GameObject* o : rows) {
+    if (o == nullptr || !o->activeSelf()) continue;
+    const auto* rect = o->GetComponent<engine::RectTransform>();
+    shown.push_back({o, rect != nullptr ? rect->sizeDelta().y : 0.0f});
+  }
+  float height = kTopMargin + kBottomMargin;
+  for (const Piece& p : shown) height += p.height;
+  height += kGap * static_cast<float>(shown.empty() ? 0 : shown.size() - 1);
+  engine::GameObject* card = root.Get();
+  if (auto* cardRect = card != nullptr ? card->GetComponent<engine::RectTransform>() : nullptr)
+    cardRect->SetSizeDelta({cardRect->sizeDelta().x, height});
+  float top = height * 0.5f - kTopMargin;
+  for (const Piece& p : shown) {
+    if (auto* rect = p.object->GetComponent<engine::RectTransform>())
+      rect->SetAnchoredPosition({0.0f, top - p.height * 0.5f});
+    if (btnNextLevel && p.object == &btnNextLevel->gameObject() && btnDone) {
+      if (auto* done = btnDone->gameObject().GetComponent<engine::RectTransform>())
+        done->SetAnchoredPosition({0.0f, top - p.height * 0.5f});
+    }
+    top -= p.height + kGap;
   }
 }
 

@@ -59,6 +59,8 @@ class PopupGameWin : public Popup {
  private:
   // Counts `label` up from 0 to `prefix` + `to` over `seconds`.
   void CountUp(engine::Label& label, const char* prefix, int from, int to, float seconds, bool quintic);
+  // Stacks what shows from the top and fits the card around it.
+  void LayOut();
   // Flies the row's coins into the counter and logs the grant.
   void GrantRow(int coins, engine::GameObject* from);
 };

@@ -6,20 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/platform/json_value.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/shapes.hpp"
 #include "weapons/lightning_strike_settings.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // One bullet template of content/weapons/bullets.json (fields described in
 // content/weapons/README.md): the bullet class, its pool id, lifetime and look-ahead, its
@@ -74,10 +71,9 @@ struct BulletTemplate {
   template <class T>
   T* Build(engine::Transform& parent) const;
 
-  // The template written in `json` at `path`, its layer names resolved in `layers`; nullopt
+  // The template written in `json`, its layer names resolved in `layers`; nullopt
   // after recording its faults.
-  static std::optional<BulletTemplate> FromJson(const nlohmann::json& json, const std::string& path,
-                                                ContentReader& reader, const engine::PhysicsLayers& layers);
+  static std::optional<BulletTemplate> FromJson(const engine::JsonValue& json, const engine::PhysicsLayers& layers);
 };
 
 }  // namespace game

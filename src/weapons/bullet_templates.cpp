@@ -6,10 +6,9 @@
 #include <utility>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 
@@ -56,28 +55,26 @@ const BulletTemplates::Entry* BulletTemplates::Find(std::string_view name) const
   return nullptr;
 }
 
-BulletTemplates BulletTemplates::FromJson(const nlohmann::json& json, ContentReader& reader,
-                                          const engine::PhysicsLayers& layers) {
+BulletTemplates BulletTemplates::FromJson(const engine::JsonValue& json, const engine::PhysicsLayers& layers) {
   BulletTemplates set;
-  if (!reader.IsObject(json, "")) return set;
-  reader.OnlyKnown(json, "", {"bullets"});
-  const nlohmann::json* list = reader.Array(json, "bullets", "");
-  if (list == nullptr) return set;
+  if (!json.ExpectObject()) return set;
+  json.OnlyKnown({"bullets"});
+  const std::optional<engine::JsonValue> list = json.Array("bullets");
+  if (!list) return set;
   // Pooled copies are told apart by class and id only: two templates sharing both would hand
   // out each other's bullets.
   std::map<std::pair<Kind, int>, std::string> keys;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const std::string path = ContentReader::At("bullets", i);
-    std::optional<BulletTemplate> read = BulletTemplate::FromJson((*list)[i], path, reader, layers);
+  for (const engine::JsonValue& entry : list->Elements()) {
+    std::optional<BulletTemplate> read = BulletTemplate::FromJson(entry, layers);
     if (!read) continue;
     if (set.Find(read->name) != nullptr) {
-      reader.Fault(ContentReader::Field(path, "name"), "\"" + read->name + "\" is used by an earlier template");
+      entry.FaultAt("name", "\"" + read->name + "\" is used by an earlier template");
       continue;
     }
     const auto [at, fresh] = keys.emplace(std::pair{read->kind, read->id}, read->name);
     if (!fresh) {
-      reader.Fault(ContentReader::Field(path, "id"), std::to_string(read->id) + " is the id of \"" + at->second +
-                                                         "\" of the same class; the pool would mix their bullets");
+      entry.FaultAt("id", std::to_string(read->id) + " is the id of \"" + at->second +
+                              "\" of the same class; the pool would mix their bullets");
       continue;
     }
     auto data = std::make_shared<const BulletTemplate>(std::move(*read));
@@ -90,11 +87,9 @@ const BulletTemplates& BulletTemplates::Current() {
   std::optional<BulletTemplates>& installed = Installed();
   if (!installed) {
     std::vector<std::string> faults;
-    std::string error;
-    const std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(kFile, error);
-    if (!json) faults.push_back(error);
-    ContentReader reader(engine::ContentDirectory::Resolve(kFile).string(), faults);
-    installed = json ? FromJson(*json, reader, engine::PhysicsLayers::Current()) : BulletTemplates{};
+    engine::JsonReader reader(faults);
+    const std::optional<engine::JsonValue> json = reader.Load(engine::ContentDirectory::Resolve(kFile));
+    installed = json ? FromJson(*json, engine::PhysicsLayers::Current()) : BulletTemplates{};
     for (const std::string& fault : faults) spdlog::error("{}", fault);
   }
   return *installed;
@@ -104,46 +99,45 @@ void BulletTemplates::SetCurrent(std::optional<BulletTemplates> templates) { Ins
 
 void BulletTemplates::Check(const std::filesystem::path& contentDir, const GunDataManager& weapons,
                             std::vector<std::string>& faults) {
-  const std::string file = (contentDir / kFile).string();
-  std::string error;
-  const std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(file, error);
-  if (!json) {
-    faults.push_back(error);
-    return;
-  }
-  // The layer names are those of the folder being checked; a broken layer table is reported by
-  // its own check, and the names are then read against the table in use.
-  engine::PhysicsLayers layers = engine::PhysicsLayers::Current();
-  const std::string layersFile = (contentDir / engine::PhysicsLayers::kFile).string();
-  if (auto table = engine::ContentDirectory::ReadJson(layersFile, error)) {
-    if (auto read = engine::PhysicsLayers::FromJson(*table, layersFile, error)) layers = std::move(*read);
-  }
-  ContentReader reader(file, faults);
-  const BulletTemplates set = FromJson(*json, reader, layers);
+  // The layer names are those of the folder being checked. A broken layer table is reported by
+  // its own check; the templates are checked once it reads, or every layer name would be a
+  // fault of its own.
+  std::vector<std::string> layerFaults;
+  const std::optional<engine::PhysicsLayers> layers =
+      engine::PhysicsLayers::Read(contentDir / engine::PhysicsLayers::kFile, layerFaults);
+  if (!layers) return;
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> json = reader.Load(contentDir / kFile);
+  if (!json) return;
+  const BulletTemplates set = FromJson(*json, *layers);
+  // A template left out for its own fault would be missed by every weapon that fires it.
+  if (reader.faultCount() != 0) return;
 
   // Faults about the weapons name the weapon catalogue, where the fix goes.
-  std::vector<std::string> weaponFaults;
-  ContentReader catalogue((contentDir / "ConfigData/WeaponConfig.json").string(), weaponFaults);
+  const std::string catalogue = (contentDir / "ConfigData/WeaponConfig.json").string();
   for (std::size_t g = 0; g < weapons.weaponGroups.size(); ++g) {
     const auto& guns = weapons.weaponGroups[g].weaponDataCollection;
     for (std::size_t w = 0; w < guns.size(); ++w) {
       const GunData& gun = guns[w];
-      const std::string path = ContentReader::Field(
-          ContentReader::At(ContentReader::Field(ContentReader::At("weaponGroups", g), "weaponDataCollection"), w),
-          "bullet");
+      const std::string where =
+          catalogue + ": " +
+          engine::JsonValue::Join(
+              engine::JsonValue::At(
+                  engine::JsonValue::Join(engine::JsonValue::At("weaponGroups", g), "weaponDataCollection"), w),
+              "bullet") +
+          ": ";
       const Entry* entry = set.Find(gun.bullet);
       if (entry == nullptr) {
-        catalogue.Fault(path, "\"" + gun.bullet + "\" is not a template of " + std::string(kFile));
+        faults.push_back(where + "\"" + gun.bullet + "\" is not a template of " + std::string(kFile));
         continue;
       }
       const float gap = gun.speed * kLongestGapBetweenTests;
       if (gap > entry->data->trigger.y)
-        catalogue.Fault(path, "\"" + gun.bullet + "\" has a trigger " + std::to_string(entry->data->trigger.y) +
-                                  " long, but at speed " + std::to_string(gun.speed) + " it moves " +
-                                  std::to_string(gap) + " between two overlap tests and could pass a thin shape");
+        faults.push_back(where + "\"" + gun.bullet + "\" has a trigger " + std::to_string(entry->data->trigger.y) +
+                         " long, but at speed " + std::to_string(gun.speed) + " it moves " + std::to_string(gap) +
+                         " between two overlap tests and could pass a thin shape");
     }
   }
-  faults.insert(faults.end(), weaponFaults.begin(), weaponFaults.end());
 }
 
 }  // namespace game

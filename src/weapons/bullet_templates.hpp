@@ -8,20 +8,17 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "config/gun_data_manager.hpp"
 #include "core/pool_manager.hpp"
 #include "core/prefab.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/platform/json_value.hpp"
 #include "weapons/bullet_enemy.hpp"
 #include "weapons/bullet_lightning_boss.hpp"
 #include "weapons/bullet_player.hpp"
 #include "weapons/bullet_template.hpp"
 
 namespace game {
-
-class ContentReader;
 
 // The bullet templates of content/weapons/bullets.json, each with a pool template typed by its
 // bullet class, so the pool hands out a stored bullet only for the same class and id. The
@@ -48,9 +45,8 @@ class BulletTemplates {
   const std::vector<Entry>& entries() const { return entries_; }
 
   // The set written in `json`, layer names resolved in `layers`; faulty templates are left out
-  // and named in `reader`'s faults.
-  static BulletTemplates FromJson(const nlohmann::json& json, ContentReader& reader,
-                                  const engine::PhysicsLayers& layers);
+  // and named in the reader's faults.
+  static BulletTemplates FromJson(const engine::JsonValue& json, const engine::PhysicsLayers& layers);
   // The game's set: kFile read with the physics layers in use the first time it is asked
   // (faults are logged, faulty templates missing), or the set given to SetCurrent.
   static const BulletTemplates& Current();
@@ -58,7 +54,8 @@ class BulletTemplates {
   static void SetCurrent(std::optional<BulletTemplates> templates);
   // Reads kFile from `contentDir` against its physics.json and adds "file: field: what" lines
   // to `faults` for a faulty template and for every weapon of `weapons` whose bullet names no
-  // template.
+  // template (only once kFile reads without a fault); nothing while that physics.json cannot be
+  // read (its own check says why).
   static void Check(const std::filesystem::path& contentDir, const GunDataManager& weapons,
                     std::vector<std::string>& faults);
 

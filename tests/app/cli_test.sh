@@ -7,6 +7,9 @@ bin="$1"
 here="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A run that falls back to the default data directory must not touch the real one.
+export HOME="$work/home"
+unset XDG_DATA_HOME SLOWSHOT_DATA_DIR
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -79,6 +82,65 @@ failed=$("$bin" --data-dir "$work/lose" store get currentUser | grep -o '<sessio
   grep -o 'failed="[0-9]*"' | grep -o '[0-9]*')
 [ "${failed:-0}" -ge 2 ] || fail "level 3 counts ${failed:-no} failures after the losing run"
 
+# A number beyond the double range in one store entry: the store lists without that entry and
+# keeps every other one, and the warning names it.
+mkdir -p "$work/huge"
+printf '{"format":1,"entries":{"coins":{"int":5},"x":{"float":1e400}}}' >"$work/huge/store.json"
+"$bin" --data-dir "$work/huge" store list >"$work/out" 2>"$work/err" || { fail "store list with 1e400 exited $?"; cat "$work/err"; }
+grep -q "^coins	int 5$" "$work/out" || { fail "store list with 1e400 lost the good entry:"; cat "$work/out"; }
+grep -q 'entry "x" holds 1e400, beyond the double range' "$work/err" || { fail "the bad entry is not named:"; cat "$work/err"; }
+
+# A damaged profile whose copy cannot be written (a folder holds the copy's temporary name): the
+# game plays on a fresh profile but never saves it over the stored one.
+mkdir -p "$work/damaged/currentUser.xml.damaged.tmp"
+printf '{"format":1,"entries":{"currentUser":{"string":"<user>broken"},"currentUser@":{"string":"1"}}}' \
+  >"$work/damaged/store.json"
+"$bin" --headless --frames 120 --data-dir "$work/damaged" >"$work/out" 2>"$work/err" ||
+  { fail "the run on a damaged profile exited $?"; cat "$work/err"; }
+grep -q "a copy of it cannot be kept" "$work/err" || { fail "the uncopied damaged profile is not reported:"; cat "$work/err"; }
+[ "$("$bin" --data-dir "$work/damaged" store get currentUser)" = "<user>broken" ] ||
+  fail "the damaged profile was replaced although no copy of it was kept"
+
+# Two copies on one data directory: the second says the directory is in use and stops; the first
+# plays on. `store list` only reads, so it works beside it.
+"$bin" --headless --frames 100000000 --data-dir "$work/shared" >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/shared/slowshot.lock" ] && break
+  sleep 0.1
+done
+expect_error "second copy" "is in use by another copy of Slowshot (process $first)" -- --headless --frames 1 --data-dir "$work/shared"
+"$bin" --data-dir "$work/shared" store list >"$work/out" 2>"$work/err" || fail "store list beside a running game exited $?"
+kill -0 "$first" 2>/dev/null || { fail "the first copy did not keep running"; cat "$work/first.out"; }
+kill "$first" 2>/dev/null
+wait "$first" 2>/dev/null
+
+# store list on a read-only data directory (a read-only bind mount in a namespace of its own).
+mkdir -p "$work/readonly"
+printf '{"format":1,"entries":{"coins":{"int":5}}}' >"$work/readonly/store.json"
+if unshare -rm true 2>/dev/null; then
+  unshare -rm sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2" --data-dir "$1" store list' \
+    sh "$work/readonly" "$bin" >"$work/out" 2>"$work/err" || { fail "store list on a read-only directory exited $?"; cat "$work/err"; }
+  grep -q "^coins	int 5$" "$work/out" || { fail "store list on a read-only directory:"; cat "$work/out"; }
+else
+  echo "skipped: store list on a read-only directory (no user namespaces here)"
+fi
+
+# FIFOs where the game keeps its files: it neither waits on them nor reads them; it names each one
+# and plays on (the store moved aside, the log and the analytics lines not written).
+mkdir -p "$work/fifos"
+for name in store.json slowshot.log analytics.jsonl; do mkfifo "$work/fifos/$name"; done
+timeout 120 "$bin" --headless --level 1 --autoplay --frames 300 --data-dir "$work/fifos" >"$work/out" 2>"$work/err"
+code=$?
+[ $code -eq 0 ] || { fail "the run with FIFOs in its data directory exited $code"; cat "$work/err"; }
+for name in store.json slowshot.log analytics.jsonl; do
+  grep -q "$work/fifos/$name: is a FIFO, not a regular file" "$work/err" || { fail "the FIFO at $name is not named"; cat "$work/err"; }
+done
+# A link to /dev/zero as the device id is named in one line, not read without end.
+mkdir -p "$work/zero"
+ln -s /dev/zero "$work/zero/device-id"
+expect_error "device id linked to /dev/zero" "$work/zero/device-id: is a character device" -- --headless --frames 1 --data-dir "$work/zero"
+
 "$bin" --help >"$work/out" 2>&1 || fail "--help exited non-zero"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless"
 
@@ -89,6 +151,21 @@ expect_error "missing content" "$work/no-content" -- --headless --frames 1 --con
 expect_error "unwritable data dir" "$work/plain-file/data" -- --headless --frames 1 --data-dir "$work/plain-file/data"
 expect_error "missing store key" "no-such-key" -- --data-dir "$work/data" store get no-such-key
 expect_error "bad frame count" "frames" -- --headless --frames -3
+# Every flag's value is checked before anything runs, and refused with one line naming the flag.
+d="$work/flags"
+expect_error "frame time nan" '^slowshot: --frame-time: "nan" is not a number' -- --headless --frame-time nan --data-dir "$d"
+expect_error "frame time zero" '^slowshot: --frame-time: "0" is not' -- --headless --frame-time 0 --data-dir "$d"
+expect_error "frame time huge" '^slowshot: --frame-time: "1e300" is not' -- --headless --frame-time 1e300 --data-dir "$d"
+expect_error "negative seed" '^slowshot: --seed: "-1" is not a whole number' -- --headless --seed -1 --data-dir "$d"
+expect_error "seed beyond 64 bits" '^slowshot: --seed: ' -- --headless --seed 18446744073709551616 --data-dir "$d"
+expect_error "fractional frames" '^slowshot: --frames: "2.5" is not' -- --headless --frames 2.5 --data-dir "$d"
+expect_error "empty data dir" '^slowshot: --data-dir: must not be empty' -- --headless --frames 1 --data-dir ""
+expect_error "empty content dir" '^slowshot: --content-dir: must not be empty' -- --headless --content-dir "" --data-dir "$d"
+expect_error "screenshot in a missing folder" "^slowshot: --screenshot: the folder $work/nowhere does not exist" -- \
+  --headless --screenshot "$work/nowhere/x.png" --data-dir "$d"
+expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
+expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
+expect_error "check a missing content folder" "content folder not found: $work/missing" -- check-content --content-dir "$work/missing"
 
 # The content check: one summary line for the shipped content; a broken copy names file and field,
 # and the game refuses to start on it with the same lines.
@@ -109,6 +186,44 @@ grep -q "GameConfig.json: RebornCountPerLevel: " "$work/out" || { fail "the faul
 "$bin" --headless --frames 5 --content-dir "$work/content" --data-dir "$work/data" >"$work/out" 2>"$work/err"
 [ $? -ne 0 ] || fail "the game started on broken content"
 grep -q "GameConfig.json: RebornCountPerLevel: " "$work/err" || { fail "the game's refusal does not name the fault:"; cat "$work/err"; }
+
+# Damage the checker must name instead of aborting: a number beyond the double range, a value of
+# the wrong type in the chapters.
+cp -r "$content_dir" "$work/content-huge"
+printf '{"ShowShopEndGameLevels": 1e400}' >"$work/content-huge/ConfigData/GameConfig.json"
+cp -r "$content_dir" "$work/content-typed"
+sed -i 's/"name": "[^"]*"/"name": 1/' "$work/content-typed/levels/chapters.json"
+for broken in content-huge:GameConfig.json content-typed:chapters.json; do
+  "$bin" check-content --content-dir "$work/${broken%%:*}" >"$work/out" 2>"$work/err"
+  code=$?
+  [ $code -eq 1 ] || { fail "check-content on ${broken%%:*} exited $code"; cat "$work/err"; }
+  grep -q "${broken#*:}: " "$work/out" || { fail "check-content on ${broken%%:*} does not name ${broken#*:}:"; cat "$work/out"; }
+done
+
+# A wrong-typed value in a level file: the checker and the game both refuse it with the same line
+# (it used to pass the check and abort the game when the boss was built).
+cp -r "$content_dir" "$work/levels_broken"
+python3 - "$work/levels_broken/levels/level_5.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+doc = json.load(open(path))
+doc["boss"]["health"] = "30"
+json.dump(doc, open(path, "w"))
+PY
+"$bin" check-content --content-dir "$work/levels_broken" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "check-content on a level with a wrong-typed value did not exit 1"
+fault="$work/levels_broken/levels/level_5.json: boss.health: must be a whole number"
+[ "$(cat "$work/out")" = "$fault" ] || { fail "check-content did not print exactly the level's fault:"; cat "$work/out"; }
+"$bin" --headless --frames 5 --level 5 --content-dir "$work/levels_broken" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+[ $? -ne 0 ] || fail "the game started on a level with a wrong-typed value"
+grep -qxF "$fault" "$work/err" || { fail "the game's refusal does not give the checker's line:"; cat "$work/err"; }
+
+# A content folder given relative to where the game runs, by flag or by the environment.
+mkdir -p "$work/relative" && cp -r "$content_dir" "$work/relative/content"
+(cd "$work/relative" && "$bin" check-content --content-dir content >"$work/out" 2>"$work/err") ||
+  { fail "check-content with a relative --content-dir exited $?"; cat "$work/out" "$work/err"; }
+(cd "$work/relative" && SLOWSHOT_CONTENT_DIR=content "$bin" --headless --frames 5 --data-dir data >"$work/out" 2>"$work/err") ||
+  { fail "the game with a relative SLOWSHOT_CONTENT_DIR exited $?"; cat "$work/err"; }
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

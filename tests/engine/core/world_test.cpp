@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
@@ -124,6 +127,45 @@ TEST_F(CoreDestroy, DestroyQueuedFromOnDestroyHappensInTheSameFrame) {
   EXPECT_FALSE(effect.Alive());
 }
 
+namespace {
+// Loads a scene at once from its OnDestroy, so a destroy pass runs inside the one destroying it.
+class LoadsOnDestroy : public engine::Component {
+ public:
+  explicit LoadsOnDestroy(std::string scene) : scene_(std::move(scene)) {}
+  void OnDestroy() override { World::Current().LoadSceneNow(scene_); }
+
+ private:
+  std::string scene_;
+};
+}  // namespace
+
+TEST_F(CoreDestroy, ASceneLoadedFromOnDestroyLeavesTheOuterDestroysWhole) {
+  World::Current().RegisterScene("Next", [] { GameObject::Create("next"); });
+  GameObject* door = GameObject::Create("door");
+  door->AddComponent<LoadsOnDestroy>("Next");
+  Ref<GameObject> hinge = GameObject::Create("hinge", &door->transform());
+  hinge->AddComponent<LifecycleProbe>(log, "hinge");
+  Ref<GameObject> panel = GameObject::Create("panel", &door->transform());
+  Ref<GameObject> lamp = GameObject::Create("lamp");
+  lamp->AddComponent<LifecycleProbe>(log, "lamp");
+  // More objects go with the unloaded scene than the outer destroys hold, so lists shared
+  // between the two would be overwritten and moved under the outer ones.
+  std::vector<Ref<GameObject>> gone = {door, hinge, panel, lamp};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* bystander = GameObject::Create("bystander");
+    gone.emplace_back(bystander);
+    for (int j = 0; j < 4; ++j) gone.emplace_back(GameObject::Create("part", &bystander->transform()));
+  }
+  GameObject::Destroy(door);
+  GameObject::Destroy(lamp.Get());
+  Step();
+  for (const Ref<GameObject>& object : gone) EXPECT_FALSE(object.Alive());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "OnDestroy:hinge"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "OnDestroy:lamp"), 1);
+  ASSERT_EQ(World::Current().ObjectCount(), 1u);
+  EXPECT_EQ(World::Current().activeScene().name(), "Next");
+}
+
 TEST_F(CoreDestroy, DestroyingTwiceIsHarmless) {
   GameObject* go = GameObject::Create("a");
   go->AddComponent<LifecycleProbe>(log, "a");
@@ -155,8 +197,8 @@ TEST_F(CoreScene, LoadRequestedDuringUpdateHappensAfterTheFrameEnds) {
   log.clear();
   Step();
   // The whole frame ran for the old scene, then it was torn down and the new one built.
-  EXPECT_EQ(log, (Strings{"Start:splash", "Update:splash", "LateUpdate:splash", "OnDisable:splash",
-                          "OnDestroy:splash", "Awake:level", "OnEnable:level"}));
+  EXPECT_EQ(log, (Strings{"Start:splash", "Update:splash", "LateUpdate:splash", "OnDisable:splash", "OnDestroy:splash",
+                          "Awake:level", "OnEnable:level"}));
   EXPECT_EQ(World::Current().activeScene().name(), "SampleScene");
   EXPECT_EQ(mainLoads, 1);
 }
@@ -178,7 +220,9 @@ TEST_F(CoreScene, PersistentObjectsSurviveTheLoadAndOthersDie) {
 
 TEST_F(CoreScene, ReloadingTheSameSceneBuildsItAfresh) {
   ASSERT_TRUE(engine.Start("SampleScene"));
-  Ref<GameObject> first = &GameObject::FindObjectOfType<LifecycleProbe>()->gameObject();
+  const LifecycleProbe* probe = GameObject::FindObjectOfType<LifecycleProbe>();
+  ASSERT_NE(probe, nullptr);
+  Ref<GameObject> first = &probe->gameObject();
   const int handle = World::Current().activeScene().handle();
   World::Current().LoadScene("SampleScene");
   Step();

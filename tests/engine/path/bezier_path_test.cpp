@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/path/bezier_path.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "support/engine_fixture.hpp"
 #include "tests/engine/path/expect_near.hpp"
 
@@ -33,8 +37,8 @@ TEST(PathBezier, AutomaticHandlesPassSmoothlyThroughInnerAnchors) {
 
 TEST(PathBezier, GivenHandlesAreKeptAndOnlyTheMissingOnesArePlaced) {
   BezierPath path({{{0, 0}, std::nullopt, Vector2{0, 2}},
-                         {{6, 0}, Vector2{-1, 0}, std::nullopt},
-                         {{9, 3}, std::nullopt, std::nullopt}});
+                   {{6, 0}, Vector2{-1, 0}, std::nullopt},
+                   {{9, 3}, std::nullopt, std::nullopt}});
   const auto first = path.Segment(0);
   ExpectNear(first[1], {0, 2});
   ExpectNear(first[2], {5, 0});
@@ -49,11 +53,17 @@ TEST(PathBezier, GivenHandlesAreKeptAndOnlyTheMissingOnesArePlaced) {
   EXPECT_EQ(path.anchorCount(), 3);
 }
 
+// The path written in `text` (named "p.json"), every number within 100; its faults in `faults`.
+std::optional<BezierPath> Read(const char* text, std::vector<std::string>& faults) {
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Parse(text, "p.json");
+  return doc ? BezierPath::FromJson(*doc, 100.0f) : std::nullopt;
+}
+
 TEST(PathBezier, ReadsLevelFileAnchorsWithOptionalHandles) {
-  const auto json = nlohmann::json::parse(R"([[0, 0], [4, 1, 2], {"position": [8, 0], "in": [-1, 1]}])");
-  std::string error;
-  const auto path = BezierPath::FromJson(json, error);
-  ASSERT_TRUE(path.has_value()) << error;
+  std::vector<std::string> faults;
+  const auto path = Read(R"([[0, 0], [4, 1, 2], {"position": [8, 0], "in": [-1, 1]}])", faults);
+  ASSERT_TRUE(path.has_value()) << faults.front();
   ASSERT_EQ(path->anchorCount(), 3);
   ExpectNear(path->anchors()[1].position, {4, 1, 2});
   ASSERT_TRUE(path->anchors()[2].handleIn.has_value());
@@ -64,24 +74,28 @@ TEST(PathBezier, ReadsLevelFileAnchorsWithOptionalHandles) {
 TEST(PathBezier, RejectsBadLevelFileAnchorsNamingTheFault) {
   struct Case {
     const char* json;
-    const char* error;
+    const char* fault;  // after "p.json: "
   };
   const Case cases[] = {
-      {R"({"points": []})", "a path must be an array of at least 2 anchors"},
-      {R"([[0, 0]])", "a path must be an array of at least 2 anchors"},
-      {R"([[0, 0], [1]])", "anchor 1: expected [x, y] or [x, y, z]"},
-      {R"([[0, 0], [1, 2, 3, 4]])", "anchor 1: expected [x, y] or [x, y, z]"},
-      {R"([[0, "a"], [1, 2]])", "anchor 0: expected [x, y] or [x, y, z]"},
-      {R"([[0, 0], 5])", "anchor 1: expected an array [x, y] or an object with \"position\""},
-      {R"([[0, 0], {"in": [1, 0]}])", "anchor 1: \"position\" is missing"},
-      {R"([[0, 0], {"position": [1, 0], "out": [1]}])", "anchor 1: \"out\" must be [dx, dy]"},
-      {R"([[0, 0], {"position": [1, 0], "in": [1, 0, 0]}])", "anchor 1: \"in\" must be [dx, dy]"},
-      {R"([{"position": [0, 0], "handle": [1, 0]}, [1, 0]])", "anchor 0: unknown field \"handle\""},
+      {R"({"points": []})", "(top level): a path must be an array of at least 2 anchors"},
+      {R"([[0, 0]])", "(top level): a path must be an array of at least 2 anchors"},
+      {R"([[0, 0], [1]])", "[1]: an array is not a position [x, y] or [x, y, z]"},
+      {R"([[0, 0], [1, 2, 3, 4]])", "[1]: an array is not a position [x, y] or [x, y, z]"},
+      {R"([[0, "a"], [1, 2]])", "[0]: an array is not a point [x, y]"},
+      {R"([[0, 0], 5])", "[1]: must be a position [x, y] or an object with \"position\""},
+      {R"([[0, 0], {"in": [1, 0]}])", "[1].position: missing"},
+      {R"([[0, 0], {"position": [1, 0], "out": [1]}])", "[1].out: an array is not a point [x, y]"},
+      {R"([[0, 0], {"position": [1, 0], "in": [1, 0, 0]}])", "[1].in: an array is not a point [x, y]"},
+      {R"([{"position": [0, 0], "handle": [1, 0]}, [1, 0]])", "[0].handle: unknown field"},
+      {R"([[0, 0], [1e9, 0]])", "[1]: x and y must be between -100 and 100, not [1000000000.0, 0]"},
+      {R"([[0, 0], [1, 0, -1e308]])", "[1][2]: must be between -100 and 100, not -1e+308"},
+      {R"([[0, 0], {"position": [1, 0], "out": [0, 101]}])",
+       "[1].out: x and y must be between -100 and 100, not [0, 101]"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(BezierPath::FromJson(nlohmann::json::parse(c.json), error).has_value()) << c.json;
-    EXPECT_EQ(error, c.error) << c.json;
+    std::vector<std::string> faults;
+    EXPECT_FALSE(Read(c.json, faults).has_value()) << c.json;
+    EXPECT_EQ(faults, std::vector<std::string>{std::string("p.json: ") + c.fault}) << c.json;
   }
 }
 

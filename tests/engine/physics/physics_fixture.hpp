@@ -12,6 +12,7 @@
 #include "engine/physics/collision_2d.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace physics_test {
@@ -56,8 +57,7 @@ class PhysicsFixture : public testing_support::EngineFixture {
   // An object at `position` with a collider C built from `args`, a Rigidbody2D of `body` when
   // given (none: a static collider) and a ContactLog.
   template <class C, class... Args>
-  C* Make(std::string name, engine::Vector2 position, std::optional<engine::RigidbodyType2D> body,
-          Args&&... args) {
+  C* Make(std::string name, engine::Vector2 position, std::optional<engine::RigidbodyType2D> body, Args&&... args) {
     engine::GameObject* go = engine::GameObject::Create(std::move(name));
     go->transform().SetPosition(position);
     C* collider = go->AddComponent<C>(std::forward<Args>(args)...);
@@ -71,9 +71,11 @@ class PhysicsFixture : public testing_support::EngineFixture {
 
   // Installs a layer table given as JSON text; fails the test when it does not parse.
   static void UseLayers(const std::string& json) {
-    std::string error;
-    auto table = engine::PhysicsLayers::FromJson(nlohmann::json::parse(json), "test", error);
-    ASSERT_TRUE(table) << error;
+    std::vector<std::string> faults;
+    engine::JsonReader reader(faults);
+    const std::optional<engine::JsonValue> doc = reader.Parse(json, "test");
+    auto table = doc ? engine::PhysicsLayers::FromJson(*doc) : std::nullopt;
+    ASSERT_TRUE(table) << faults.front();
     engine::PhysicsLayers::SetCurrent(std::move(*table));
   }
 

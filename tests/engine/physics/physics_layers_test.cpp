@@ -7,6 +7,7 @@
 
 #include "engine/physics/layer_mask.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 
 using engine::LayerMask;
 using engine::PhysicsLayers;
@@ -24,9 +25,12 @@ class PhysicsLayersBadFile : public ::testing::TestWithParam<BadFileCase> {};
 }  // namespace
 
 TEST_P(PhysicsLayersBadFile, NamesTheFieldAndWhatIsWrong) {
-  std::string error;
-  EXPECT_FALSE(PhysicsLayers::FromJson(nlohmann::json::parse(GetParam().json), "physics.json", error));
-  EXPECT_EQ(error, std::string("physics.json: ") + GetParam().error);
+  std::vector<std::string> faults;
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Parse(GetParam().json, "physics.json");
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(PhysicsLayers::FromJson(*doc));
+  EXPECT_EQ(faults, std::vector<std::string>{std::string("physics.json: ") + GetParam().error});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"NoLayers", R"({"collide": {}})", "layers: missing"},
         BadFileCase{"EmptyLayers", R"({"layers": [], "collide": {}})", "layers: expected a non-empty array of names"},
         BadFileCase{"LayerNotAString", R"({"layers": ["A", 3], "collide": {}})",
-                    "layers[1]: expected a non-empty string"},
+                    "layers[1]: must be a non-empty string"},
         BadFileCase{"LayerNamedTwice", R"({"layers": ["A", "A"], "collide": {}})", "layers[1]: \"A\" is named twice"},
         BadFileCase{"TooManyLayers",
                     R"({"layers": ["0","1","2","3","4","5","6","7","8","9","10","11","12","13","14","15","16",
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "collide.A: expected an array of layer names"},
         BadFileCase{"UnknownName", R"({"layers": ["A", "B"], "collide": {"A": ["A", "C"], "B": []}})",
                     "collide.A[1]: \"C\" is not a name in \"layers\""},
-        BadFileCase{"NameNotAString", R"({"layers": ["A"], "collide": {"A": [1]}})", "collide.A[0]: expected a layer name"},
+        BadFileCase{"NameNotAString", R"({"layers": ["A"], "collide": {"A": [1]}})",
+                    "collide.A[0]: expected a layer name"},
         BadFileCase{"LayerWithoutRow", R"({"layers": ["A", "B"], "collide": {"A": ["A"]}})",
                     "collide: no entry for layer \"B\""},
         BadFileCase{"OneSided", R"({"layers": ["A", "B"], "collide": {"A": ["B"], "B": []}})",
@@ -101,7 +106,8 @@ TEST_F(PhysicsLayersFile, ABadFileIsReportedWithItsPathAndLeavesTheTableAlone) {
   ASSERT_TRUE(PhysicsLayers::Load(error)) << error;
   Write(R"({"layers": ["Default"], "collide": {"Default": ["Nobody"]}})");
   EXPECT_FALSE(PhysicsLayers::Load(error));
-  EXPECT_EQ(error, (folder_ / "physics.json").string() + ": collide.Default[0]: \"Nobody\" is not a name in \"layers\"");
+  EXPECT_EQ(error,
+            (folder_ / "physics.json").string() + ": collide.Default[0]: \"Nobody\" is not a name in \"layers\"");
   EXPECT_EQ(LayerMask::NameToLayer("Player"), 1) << "the last good table stays in use";
   EXPECT_FALSE(PhysicsLayers::Current().Collide(0, 0));
   EXPECT_TRUE(PhysicsLayers::Current().Collide(0, 1));
@@ -112,11 +118,13 @@ TEST_F(PhysicsLayersFile, ABadFileIsReportedWithItsPathAndLeavesTheTableAlone) {
 }
 
 TEST(PhysicsLayerMask, GetMaskSetsTheBitsOfTheNamedLayers) {
-  std::string error;
-  auto table = PhysicsLayers::FromJson(
-      nlohmann::json::parse(R"({"layers": ["Default", "Iris", "Enemy"], "collide": {"Default": [], "Iris": [], "Enemy": []}})"),
-      "test", error);
-  ASSERT_TRUE(table) << error;
+  std::vector<std::string> faults;
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Parse(
+      R"({"layers": ["Default", "Iris", "Enemy"], "collide": {"Default": [], "Iris": [], "Enemy": []}})", "test");
+  ASSERT_TRUE(doc);
+  auto table = PhysicsLayers::FromJson(*doc);
+  ASSERT_TRUE(table) << faults.front();
   PhysicsLayers::SetCurrent(std::move(*table));
   EXPECT_EQ(LayerMask::GetMask("Iris", "Enemy").value(), 0b110u);
   EXPECT_EQ(LayerMask::GetMask({"Enemy", "Nobody"}).value(), 0b100u) << "unknown names add nothing";

@@ -146,7 +146,11 @@ TEST_F(PhysicsBody, BelowAMovingBodyADynamicChildKeepsItsPoseAndAKinematicChildI
   EXPECT_NEAR(ball->transform().position().x, 0.0f, 1e-3f) << "the parent's move must not drag a simulated child";
   EXPECT_NEAR(ball->transform().position().y, 10.0f, 1e-3f);
   EXPECT_NEAR(flag->transform().position().x, cartX, 1e-3f) << "a kinematic child without a velocity rides along";
-  EXPECT_NEAR(BodyOf(flag->GetComponent<BoxCollider2D>())->position().x, cartX, 0.11f) << "and so does its body";
+  const BoxCollider2D* flagBox = flag->GetComponent<BoxCollider2D>();
+  ASSERT_NE(flagBox, nullptr);
+  const Rigidbody2D* flagBody = BodyOf(flagBox);
+  ASSERT_NE(flagBody, nullptr);
+  EXPECT_NEAR(flagBody->position().x, cartX, 0.11f) << "and so does its body";
 }
 
 TEST_F(PhysicsBody, NotANumberOrInfinityIsRefusedWithOneLineAndChangesNothing) {

@@ -48,6 +48,55 @@ TEST(PlatformAtomicFile, MoveAsideAddsACounterInsteadOfReplacing) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::TempDir::Read(expected[i]), "copy " + std::to_string(i));
 }
 
+TEST(PlatformAtomicFile, WriteAsideKeepsEveryCopyAndNeverReplacesWhatIsThere) {
+  test::TempDir dir;
+  const auto path = dir.Write("currentUser.xml", "live");
+  const auto when = std::chrono::sys_days{std::chrono::year{2024} / 3 / 5};
+  const std::string base = (dir.Path() / "currentUser.xml.damaged-20240305T000000Z").string();
+  // The first name is taken by a folder, which stays.
+  std::filesystem::create_directory(base);
+  for (int i = 1; i <= 3; ++i) {
+    std::string error;
+    const auto kept = AtomicFile::WriteAside(path, "damaged", when, "copy " + std::to_string(i), error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->string(), base + "." + std::to_string(i));
+  }
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(test::TempDir::Read(base + "." + std::to_string(i)), "copy " + std::to_string(i));
+  EXPECT_TRUE(std::filesystem::is_directory(base));
+  EXPECT_EQ(test::TempDir::Read(path), "live");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "currentUser.xml.damaged.tmp"));
+}
+
+TEST(PlatformAtomicFile, WriteAsideOnAFullDeviceFailsAndLeavesNothing) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  test::TempDir dir;
+  const auto path = dir.Path() / "currentUser.xml";
+  const auto tmp = dir.Path() / "currentUser.xml.damaged.tmp";
+  std::filesystem::create_symlink("/dev/full", tmp);
+  std::string error;
+  EXPECT_FALSE(AtomicFile::WriteAside(path, "damaged", "text", error));
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(PlatformAtomicFile, ReadAllStopsAtItsLimit) {
+  test::TempDir dir;
+  const auto path = dir.Write("f", std::string(100, 'x'));
+  std::string out;
+  std::string error;
+  EXPECT_TRUE(AtomicFile::ReadAll(path, out, error, 100)) << error;
+  EXPECT_EQ(out.size(), 100u);
+  EXPECT_FALSE(AtomicFile::ReadAll(path, out, error, 99));
+  EXPECT_NE(error.find("more than 99 bytes"), std::string::npos) << error;
+  EXPECT_TRUE(out.empty());
+  // A file that reports no size is held to the limit while it is read.
+  if (std::filesystem::exists("/proc/self/maps")) {
+    EXPECT_FALSE(AtomicFile::ReadAll("/proc/self/maps", out, error, 10));
+    EXPECT_NE(error.find("more than 10 bytes"), std::string::npos) << error;
+  }
+}
+
 TEST(PlatformAtomicFile, MoveAsideOfAMissingFileFailsNamingIt) {
   test::TempDir dir;
   std::string error;

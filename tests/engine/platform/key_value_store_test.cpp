@@ -8,10 +8,12 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -343,17 +345,11 @@ TEST_F(PlatformKeyValueStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) 
       {"no format", R"({"entries":{}})"},
       {"future format", R"({"format":2,"entries":{}})"},
       {"entries is an array", R"({"format":1,"entries":[]})"},
-      {"entry not an object", R"({"format":1,"entries":{"a":5}})"},
-      {"entry with two types", R"({"format":1,"entries":{"a":{"int":5,"float":1.0}}})"},
-      {"int as text", R"({"format":1,"entries":{"a":{"int":"5"}}})"},
-      {"int with a fraction", R"({"format":1,"entries":{"a":{"int":1.5}}})"},
-      {"int too large", R"({"format":1,"entries":{"a":{"int":2147483648}}})"},
-      {"int too small", R"({"format":1,"entries":{"a":{"int":-2147483649}}})"},
-      {"float as other text", R"({"format":1,"entries":{"a":{"float":"fast"}}})"},
-      {"float out of range", R"({"format":1,"entries":{"a":{"float":1e300}}})"},
-      {"string as number", R"({"format":1,"entries":{"a":{"string":5}}})"},
-      {"bad hex", R"({"format":1,"entries":{"a":{"string_hex":"zz"}}})"},
-      {"unknown type", R"({"format":1,"entries":{"a":{"bool":true}}})"},
+      {"format beyond the double range", R"({"format":1e400,"entries":{}})"},
+      {"top level beyond the double range", "-1e400"},
+      {"beyond the double range, then cut short", R"({"format":1,"entries":{"a":{"float":1e400})"},
+      {"nested too deep", R"({"format":1,"entries":{"a":{"string":)" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}}}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,6 +367,162 @@ TEST_F(PlatformKeyValueStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) 
     EXPECT_EQ(test::TempDir::Read(load.movedTo), c.bytes);
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, path.string()));
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
+  }
+}
+
+// A store whose entries are good but for one; `bad` is that entry's JSON.
+std::string StoreWithOneBadEntry(const std::string& bad) {
+  return R"({"format":1,"entries":{"coins":{"int":5},"currentUser":{"string":"<user/>"},"bad":)" + bad + "}}";
+}
+
+TEST_F(PlatformKeyValueStore, ABadEntryIsCopiedAsideAndEveryGoodEntryLoads) {
+  const UnreadableCase cases[] = {
+      {"entry not an object", "5"},
+      {"entry with two types", R"({"int":5,"float":1.0})"},
+      {"int as text", R"({"int":"5"})"},
+      {"int with a fraction", R"({"int":1.5})"},
+      {"int too large", R"({"int":2147483648})"},
+      {"int too small", R"({"int":-2147483649})"},
+      {"int beyond 64 bits", R"({"int":184467440737095516160})"},
+      {"int beyond the double range", R"({"int":1)" + std::string(400, '0') + "}"},
+      {"float as other text", R"({"float":"fast"})"},
+      {"float out of range", R"({"float":1e300})"},
+      {"float beyond the double range", R"({"float":1e400})"},
+      {"float below the double range", R"({"float":-1.5e99999})"},
+      {"entry beyond the double range", "1E400"},
+      {"string as number", R"({"string":5})"},
+      {"bad hex", R"({"string_hex":"zz"})"},
+      {"unknown type", R"({"bool":true})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    const std::string original = StoreWithOneBadEntry(c.bytes);
+    const auto path = dir.Write(std::filesystem::path(c.name) / "store.json", original);
+
+    KeyValueStore store(path);
+    const auto& load = store.LastLoad();
+    ASSERT_EQ(load.status, Status::BadEntriesSetAside) << load.reason;
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetString("currentUser"), "<user/>");
+    EXPECT_FALSE(store.HasKey("bad"));
+    ASSERT_EQ(load.badEntries.size(), 1u);
+    EXPECT_EQ(load.badEntries[0].key, "bad");
+    EXPECT_EQ(load.badEntries[0].reason.rfind("entry \"bad\" ", 0), 0u) << load.badEntries[0].reason;
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.badEntries[0].reason));
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
+    EXPECT_TRUE(capture.Contains(spdlog::level::warn, "1 bad entry left out, the other 2 loaded"));
+    // The bad entry alone, as a store file; the store itself is untouched until it is saved.
+    EXPECT_EQ(load.movedTo.filename().string().rfind("store.json.bad-entries-", 0), 0u) << load.movedTo;
+    const auto aside = nlohmann::json::parse(test::TempDir::Read(load.movedTo));
+    EXPECT_EQ(aside["format"], 1);
+    EXPECT_EQ(aside["entries"].size(), 1u);
+    EXPECT_TRUE(aside["entries"].contains("bad"));
+    EXPECT_EQ(test::TempDir::Read(path), original);
+
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.LastLoad().status, Status::Loaded);
+    EXPECT_EQ(reopened.Keys(), (std::vector<std::string>{"coins", "currentUser"}));
+  }
+}
+
+TEST_F(PlatformKeyValueStore, TheDigitsOfANumberBeyondTheDoubleRangeAreKeptAside) {
+  const std::string digits = "-12.5e+4000";
+  dir.Write("store.json", StoreWithOneBadEntry(R"({"float":)" + digits + "}"));
+  KeyValueStore store(StorePath());
+  ASSERT_EQ(store.LastLoad().status, Status::BadEntriesSetAside) << store.LastLoad().reason;
+  EXPECT_NE(store.LastLoad().reason.find(digits), std::string::npos) << store.LastLoad().reason;
+  EXPECT_NE(test::TempDir::Read(store.LastLoad().movedTo).find(digits), std::string::npos);
+}
+
+TEST_F(PlatformKeyValueStore, EveryBadEntryIsNamedInOneLine) {
+  std::string entries = R"("good":{"int":1})";
+  for (int i = 0; i < 8; ++i) entries += ",\"bad" + std::to_string(i) + R"(":{"int":"x"})";
+  dir.Write("store.json", R"({"format":1,"entries":{)" + entries + "}}");
+  LogCapture capture;
+  KeyValueStore store(StorePath());
+  const auto& load = store.LastLoad();
+  ASSERT_EQ(load.status, Status::BadEntriesSetAside);
+  EXPECT_EQ(store.Keys(), std::vector<std::string>{"good"});
+  EXPECT_EQ(load.badEntries.size(), 8u);
+  EXPECT_EQ(nlohmann::json::parse(test::TempDir::Read(load.movedTo))["entries"].size(), 8u);
+  EXPECT_TRUE(capture.Contains(spdlog::level::warn, "8 bad entries left out, the other 1 loaded"));
+  EXPECT_TRUE(capture.Contains(spdlog::level::warn, "and 3 more"));
+}
+
+// The copy of the bad entries cannot be written (its temporary name is taken by a folder): the
+// store file is never replaced, so they stay in it.
+TEST_F(PlatformKeyValueStore, BadEntriesThatCannotBeCopiedAsideAreNotOverwritten) {
+  const std::string original = StoreWithOneBadEntry(R"({"int":"5"})");
+  dir.Write("store.json", original);
+  const auto blocker = dir.Path() / "store.json.bad-entries.tmp";
+  std::filesystem::create_directory(blocker);
+  LogCapture capture;
+  KeyValueStore store(StorePath());
+  ASSERT_EQ(store.LastLoad().status, Status::BadEntriesKept);
+  EXPECT_EQ(store.GetInt("coins"), 5);
+  EXPECT_TRUE(capture.Contains(spdlog::level::err, "will not be overwritten"));
+
+  store.SetInt("coins", 6);
+  std::string error;
+  EXPECT_FALSE(store.Save(error));
+  EXPECT_NE(error.find("not overwriting it"), std::string::npos) << error;
+  EXPECT_EQ(test::TempDir::Read(StorePath()), original);
+
+  // Once the copy can be made, the save goes through.
+  std::filesystem::remove(blocker);
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_EQ(store.LastLoad().status, Status::BadEntriesSetAside);
+  EXPECT_TRUE(nlohmann::json::parse(test::TempDir::Read(store.LastLoad().movedTo))["entries"].contains("bad"));
+  EXPECT_EQ(KeyValueStore(StorePath()).GetInt("coins"), 6);
+}
+
+// Something other than a regular file at the store's path is named, never read.
+TEST_F(PlatformKeyValueStore, OnlyARegularFileIsRead) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", "a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"link to /dev/zero", "a character device",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"folder", "a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.Path() / c.name / "store.json";
+    std::filesystem::create_directories(path.parent_path());
+    c.make(path);
+    KeyValueStore store(path);
+    const auto& load = store.LastLoad();
+    ASSERT_EQ(load.status, Status::MovedAside);
+    EXPECT_NE(load.reason.find(c.kind), std::string::npos) << load.reason;
+    EXPECT_TRUE(store.Keys().empty());
+  }
+}
+
+// Opened read-only (store list), nothing in the folder changes, whatever the file holds.
+TEST_F(PlatformKeyValueStore, ReadOnlyOpeningLeavesTheFolderAsItIs) {
+  const std::string cases[] = {"garbage", StoreWithOneBadEntry(R"({"int":1e400})")};
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    dir.Write("store.json", bytes);
+    KeyValueStore store(StorePath(), KeyValueStore::Access::ReadOnly);
+    const bool partly = store.HasKey("coins");
+    EXPECT_EQ(store.LastLoad().status, partly ? Status::BadEntriesKept : Status::Unreadable);
+    EXPECT_FALSE(store.LastLoad().reason.empty());
+    std::string error;
+    store.SetInt("x", 1);
+    EXPECT_FALSE(store.Save(error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir.Path())) names.push_back(item.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"store.json"});
+    EXPECT_EQ(test::TempDir::Read(StorePath()), bytes);
   }
 }
 

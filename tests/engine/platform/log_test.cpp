@@ -1,6 +1,7 @@
 #include "engine/platform/log.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <spdlog/spdlog.h>
 #include <string>
@@ -48,6 +49,17 @@ TEST_F(PlatformLog, InitWithAnUnopenableFileStillLogsToStderr) {
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
   ASSERT_NE(spdlog::default_logger(), nullptr);
   EXPECT_EQ(spdlog::default_logger()->name(), "slowshot");
+  EXPECT_EQ(spdlog::default_logger()->sinks().size(), 1u);
+}
+
+// Opening a FIFO to append would wait for a reader; it is named instead, and the log goes to stderr.
+TEST_F(PlatformLog, InitRefusesAFifoForTheFile) {
+  test::TempDir dir;
+  const auto file = dir.Path() / "slowshot.log";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  std::string error;
+  EXPECT_FALSE(Log::Init(Level::info, file, error));
+  EXPECT_EQ(error, "cannot open the log file " + file.string() + ": is a FIFO, not a regular file");
   EXPECT_EQ(spdlog::default_logger()->sinks().size(), 1u);
 }
 

@@ -36,8 +36,9 @@ class PixelProbe {
            std::abs(a.a - b.a) <= tolerance;
   }
 
-  // Pixels near `c` (same rule as Near).
+  // Pixels near `c` (same rule as Near); -1, which no expected count matches, without a copy.
   int Count(SDL_Color c, int tolerance = 3) const {
+    if (!Valid()) return -1;
     int n = 0;
     for (int y = 0; y < Height(); ++y)
       for (int x = 0; x < Width(); ++x) n += Near(At(x, y), c, tolerance) ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,28 @@ TEST_F(RenderRenderer, EveryCameraDrawsItsOwnLayerRange) {
     }
   }
   EXPECT_EQ(tags, (std::vector<float>{0.0f, 0.1f, 0.1f, 0.2f}));
+}
+
+TEST_F(RenderRenderer, CamerasOfEqualDepthDrawInTheOrderGiven) {
+  // Enough cameras that an unstable sort would mix those of equal depth: camera i draws only
+  // layer i, the even ones at depth 0 and the odd ones at depth 1.
+  constexpr int kCameras = 24;
+  std::vector<RenderCamera> cameras;
+  for (int i = 0; i < kCameras; ++i) {
+    list.AddTriangles(DrawSpace::World, i, 0, Marker({0, 0}, static_cast<float>(i) / kCameras));
+    cameras.push_back(Camera(Color::Clear(), i, i, i % 2));
+    cameras.back().clear = false;
+  }
+  list.Sort();
+  renderer.Render(list, cameras, backend);
+  std::vector<int> drawn;
+  for (const auto& call : backend.calls)
+    if (call.kind == RecordingBackend::Call::Kind::Triangles)
+      drawn.push_back(static_cast<int>(std::lround(call.vertices[0].color.r * kCameras)));
+  std::vector<int> expected;
+  for (int i = 0; i < kCameras; i += 2) expected.push_back(i);
+  for (int i = 1; i < kCameras; i += 2) expected.push_back(i);
+  EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(RenderRenderer, LaterClearingCameraPaintsItsBackgroundFirst) {

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/json_reader.hpp"
 #include "engine/skeleton/skeleton_json.hpp"
 
 namespace engine::testing_skeleton {
 
 // Skeleton data from an inline document; fails the test (and returns null) when it does not load.
 inline std::shared_ptr<const SkeletonData> Inline(const std::string& text) {
-  std::string error;
-  auto data = SkeletonJson::Read(nlohmann::json::parse(text), "inline", error);
-  EXPECT_NE(data, nullptr) << error;
+  std::vector<std::string> faults;
+  JsonReader reader(faults);
+  const std::optional<JsonValue> doc = reader.Parse(text, "inline");
+  auto data = doc ? SkeletonJson::Read(*doc) : nullptr;
+  EXPECT_NE(data, nullptr) << (faults.empty() ? "" : faults.front());
   return data;
 }
 

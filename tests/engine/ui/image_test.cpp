@@ -111,6 +111,37 @@ TEST_F(UiImageFill, PartialFillsCoverTheirShareOfTheRect) {
   EXPECT_NEAR(Area(Mesh()), kArea, 1.0f);
 }
 
+TEST_F(UiImageFill, AnImageRefilledFrameAfterFrameDrawsWhatAFreshOneWould) {
+  // The fill is cut in storage kept from the frame before: no step may show a piece of an
+  // earlier one.
+  struct Fill {
+    Image::FillMethod method;
+    float amount;
+  };
+  using M = Image::FillMethod;
+  const std::vector<Fill> fills = {{M::Horizontal, 0.2f}, {M::Horizontal, 0.7f}, {M::Horizontal, 1.0f},
+                                   {M::Horizontal, 0.4f}, {M::Horizontal, 0.0f}, {M::Horizontal, 0.5f},
+                                   {M::Vertical, 0.3f},   {M::Radial360, 0.6f},  {M::Horizontal, 0.9f}};
+  const auto styled = [](Image* i) {
+    i->SetCornerRadius(20.0f);
+    i->SetShadow(engine::Color::Black(), {0, -4});
+    return i;
+  };
+  styled(image);
+  for (const Fill& step : fills) {
+    Image* fresh = styled(engine::GameObject::Create("fresh")->AddComponent<Image>());
+    image->SetFilled(step.method, 0, step.amount);
+    fresh->SetFilled(step.method, 0, step.amount);
+    std::vector<Vertex> reused;
+    image->Tessellate(kRect, 1.0f, reused);
+    std::vector<Vertex> made;
+    fresh->Tessellate(kRect, 1.0f, made);
+    const std::string at = std::to_string(static_cast<int>(step.method)) + " at " + std::to_string(step.amount);
+    ASSERT_EQ(reused.size(), made.size()) << at;
+    for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(reused[i].position, made[i].position) << at;
+  }
+}
+
 TEST_F(UiImageFill, RoundedAndRoundShapesStayInsideTheirRect) {
   image->SetCornerRadius(28.0f);
   const auto rounded = Mesh(4.0f);

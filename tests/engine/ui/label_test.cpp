@@ -147,6 +147,38 @@ TEST_F(UiLabel, NewLinesStartNewRuns) {
   EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"Day 3", "Come back tomorrow"}));
 }
 
+TEST_F(UiLabel, ALabelLaidOutAgainDrawsOnlyItsNewLines) {
+  // Each layout writes over the lines of the one before: none of those may be left over.
+  struct Layout {
+    std::string text;
+    Label::Overflow overflow;
+    std::vector<std::string> lines;
+  };
+  using O = Label::Overflow;
+  const std::vector<Layout> layouts = {
+      {"one\ntwo\nthree", O::Shrink, {"one", "two", "three"}},
+      {"+40", O::Shrink, {"+40"}},
+      {"a\n\nb", O::Overflow, {"a", "", "b"}},
+      {"last line\n", O::Overflow, {"last line", ""}},
+      {"go on\nnow", O::Wrap, {"go on", "now"}},
+      {"x3", O::Ellipsis, {"x3"}},
+      {"", O::Shrink, {}},
+      {"Victory!", O::Shrink, {"Victory!"}},
+  };
+  Label* label = MakeLabel("start\nof\nit\nall");
+  Step();
+  for (const Layout& layout : layouts) {
+    label->SetText(layout.text);
+    label->SetOverflow(layout.overflow);
+    Step();
+    std::vector<std::string> drawn;
+    for (const std::string& line : layout.lines)
+      if (!line.empty()) drawn.push_back(line);
+    if (!layout.text.empty()) EXPECT_EQ(label->lines(), layout.lines) << layout.text;
+    EXPECT_EQ(DrawnTexts(), drawn) << layout.text;
+  }
+}
+
 TEST_F(UiLabel, MissingFontsAreNamedWithTheirPath) {
   std::string error;
   EXPECT_FALSE(engine::UiFonts::Load("/nonexistent/slowshot-fonts", error));

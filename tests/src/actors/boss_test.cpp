@@ -76,7 +76,7 @@ class BossFight : public game::test::ConfigFixture {
     nlohmann::json doc = {{"id", 1}, {"isBossMap", true}, {"paths", {{{0, 0}, {40, 0}}}}, {"boss", placement}};
     doc.update(extra);
     std::vector<std::string> faults;
-    std::optional<game::LevelData> data = game::LevelData::Parse(doc, "boss.json", faults);
+    std::optional<game::LevelData> data = game::LevelData::Parse(doc.dump(), "boss.json", faults);
     ASSERT_TRUE(data.has_value()) << (faults.empty() ? "" : faults.front());
     maps->chapters = {{"test", "", {*data}}};
     level->mapManager = maps;

@@ -69,9 +69,8 @@ class EnemyScene : public game::test::ConfigFixture {
     manager->cameraManager = rig;
     auto* maps = GameObject::Create("MapManager")->AddComponent<game::MapManager>();
     std::vector<std::string> faults;
-    const auto data = game::LevelData::Parse(
-        nlohmann::json::parse(R"({"id": 1, "paths": [[[-2, 0], [40, 0]]], "enemies": )" + enemies + "}"), "t.json",
-        faults);
+    const auto data = game::LevelData::Parse(R"({"id": 1, "paths": [[[-2, 0], [40, 0]]], "enemies": )" + enemies + "}",
+                                             "t.json", faults);
     ASSERT_TRUE(data.has_value()) << faults.front();
     maps->chapters = {{"test", "", {*data}}};
     manager->mapManager = maps;
@@ -103,9 +102,7 @@ class EnemyScene : public game::test::ConfigFixture {
     hit.local = {enemy.transform().position().x, y};
     enemy.characterTriggers.front()->OnContact(hit);
   }
-  int Mission(Quest type) {
-    return Store().GetInt("DailyQuest" + std::string(game::DailyQuestData::TypeName(type)));
-  }
+  int Mission(Quest type) { return Store().GetInt("DailyQuest" + std::string(game::DailyQuestData::TypeName(type))); }
   int Requests(const char* name) const {
     int n = 0;
     for (const auto& r : game::FxManager::Instance()->requests()) n += r.name == name ? 1 : 0;
@@ -129,9 +126,8 @@ class EnemyScene : public game::test::ConfigFixture {
 TEST_F(EnemyScene, TheMapBuilderPlacesEveryKindWithItsSettings) {
   Open(R"([{"kind": "Dung", "at": [2, 0], "flip": true, "delayFire": 3, "smoothTime": 0.3, "skipAutoFlip": true},
            {"kind": "Bay", "at": [1, 3], "fireType": "Lightning"},
-           {"kind": "DuDay", "at": [-1, 1], "weapon": "WEAPON_SINGLE_STEEL_BOW"},
-           {"kind": "Nobody", "at": [0, 0]}])");
-  ASSERT_EQ(EnemyTotal(), 3u);  // the unknown kind is skipped
+           {"kind": "DuDay", "at": [-1, 1], "weapon": "WEAPON_BOSS_1_1"}])");
+  ASSERT_EQ(EnemyTotal(), 3u);
   EXPECT_EQ(manager->EnemyCount, 3);
   EXPECT_EQ(At(0).enemyID, Enemy::EnemyID::Dung);
   EXPECT_TRUE(At(0).Flip());
@@ -141,7 +137,7 @@ TEST_F(EnemyScene, TheMapBuilderPlacesEveryKindWithItsSettings) {
   EXPECT_EQ(At(1).fireType, Enemy::EFireType::Lightning);
   EXPECT_EQ(At(1).gun->gunId, game::ItemID::WEAPON_ENEMY_LIGHTNING);
   EXPECT_EQ(At(1)._delayFire, 1);
-  // A hero's weapon is not an enemy's: the default bow is used.
+  // A boss's bow is not an enemy's: the default bow is used.
   EXPECT_EQ(At(2).gun->gunId, game::ItemID::WEAPON_ENEMY);
   for (std::size_t i = 0; i < EnemyTotal(); ++i) {
     Enemy& e = At(i);
@@ -235,7 +231,8 @@ TEST_P(EnemyShot, IsLedToWhereTheHeroWillBe) {
   EXPECT_GT(std::abs(up.x - atHero.x) + std::abs(up.y - atHero.y), 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FireTypes, EnemyShot, ::testing::Values(ShotCase{"Normal", true}, ShotCase{"Lightning", false}));
+INSTANTIATE_TEST_SUITE_P(FireTypes, EnemyShot,
+                         ::testing::Values(ShotCase{"Normal", true}, ShotCase{"Lightning", false}));
 
 TEST_F(EnemyScene, AHitAtOrAboveTheHeadLineIsAHeadShot) {
   struct Case {
@@ -475,8 +472,8 @@ TEST_F(ActorRigFaults, NamesEachBrokenFieldAndReadsAGoodTable) {
 TEST_F(ActorRigFaults, EveryShippedEnemyRigReadsWithoutFault) {
   for (const char* kind : {"dung", "bay", "duday"}) {
     std::vector<std::string> faults;
-    const auto rig = game::ActorRig::Read(SLOWSHOT_TEST_CONTENT_DIR, std::string("skeletons/enemy_") + kind + "_rig.json",
-                                          faults);
+    const auto rig =
+        game::ActorRig::Read(SLOWSHOT_TEST_CONTENT_DIR, std::string("skeletons/enemy_") + kind + "_rig.json", faults);
     ASSERT_TRUE(rig.has_value()) << kind << ": " << faults.front();
     EXPECT_EQ(rig->animAssets.size(), 7u) << kind;
     for (const char* role : {"aim", "bullet", "head", "body", "arm", "weapon"})

@@ -16,6 +16,7 @@
 #include "config/content_check.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/skeleton/skeleton.hpp"
+#include "support/lines.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 #include "tests/src/config/config_fixture.hpp"
 
@@ -25,11 +26,7 @@ namespace {
 using nlohmann::json;
 using S = PlayerEState;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
+using testing_support::Joined;
 
 // The shipped rig, loaded once for the tests that only read it.
 class HeroRigShipped : public test::ConfigFixture {
@@ -265,8 +262,8 @@ TEST_F(HeroRigBroken, EachFaultNamesTheFileAndFieldAndTheCheckRefusesTheContent)
        "bones: missing"},
       {"an aim window closed before it opens", "hero.json",
        [](json& j) {
-         Entry(j["animations"], "name", "lv6_1")["events"] = json::array(
-             {{{"time", 0.2}, {"name", "off"}}, {{"time", 1.0}, {"name", "one"}}});
+         Entry(j["animations"], "name", "lv6_1")["events"] =
+             json::array({{{"time", 0.2}, {"name", "off"}}, {{"time", 1.0}, {"name", "one"}}});
        },
        "animations.AttackLv6_1: \"lv6_1\" fires \"one\" with no \"off\" after it: slow motion would not end"},
       {"an aim window that never opens", "hero.json",

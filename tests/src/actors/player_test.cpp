@@ -14,7 +14,6 @@
 #include "actors/hero_rig.hpp"
 #include "actors/player_gun_line.hpp"
 #include "actors/raggedy_spine.hpp"
-#include "tests/src/config/config_fixture.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
@@ -35,6 +34,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "level/node_map.hpp"
+#include "tests/src/config/config_fixture.hpp"
 #include "weapons/base_gun.hpp"
 
 namespace {
@@ -55,9 +55,12 @@ game::HeroRig MiniRig() {
   EXPECT_NE(rig.skeletonData, nullptr) << error;
   rig.animAssets.assign(game::HeroRig::kAnimationCount, "");
   const std::pair<S, const char*> table[] = {
-      {S::Idle, "idle"},          {S::Run, "run"},         {S::Attack, "attack"},   {S::Idle2, "dead"},
-      {S::Reload, "thay-ten"},    {S::Jumplv1_1_1, "take-off"}, {S::Jumplv1_1_2, "flight"},
-      {S::Jumplv1_1_3, "landing"}, {S::JumpLv7_1_3, "bounce"}, {S::JumpLv7_1_4, "flight"}, {S::JumpLv12_2, "slide"},
+      {S::Idle, "idle"},          {S::Run, "run"},
+      {S::Attack, "attack"},      {S::Idle2, "dead"},
+      {S::Reload, "thay-ten"},    {S::Jumplv1_1_1, "take-off"},
+      {S::Jumplv1_1_2, "flight"}, {S::Jumplv1_1_3, "landing"},
+      {S::JumpLv7_1_3, "bounce"}, {S::JumpLv7_1_4, "flight"},
+      {S::JumpLv12_2, "slide"},
   };
   for (const auto& [state, name] : table) rig.animAssets[static_cast<std::size_t>(state)] = name;
   rig.listPlayerOutfit = {{"plain", game::ItemID::OUTFIT_CLASSIC_WARRIOR},
@@ -100,9 +103,8 @@ class Hero : public game::test::ConfigFixture {
     level->cameraManager = rig;
     auto* maps = GameObject::Create("MapManager")->AddComponent<game::MapManager>();
     std::vector<std::string> faults;
-    maps->chapters = {{"test", "", {*game::LevelData::Parse(
-                                        nlohmann::json::parse(R"({"id": 1, "paths": [[[0, 0], [40, 0]]]})"), "t.json",
-                                        faults)}}};
+    maps->chapters = {
+        {"test", "", {*game::LevelData::Parse(R"({"id": 1, "paths": [[[0, 0], [40, 0]]]})", "t.json", faults)}}};
     level->mapManager = maps;
     hero = game::HeroBuilder::Build(MiniRig(), {0.0f, 0.0f, 0.0f});
     level->player = hero;
@@ -130,7 +132,7 @@ class Hero : public game::test::ConfigFixture {
     const engine::TrackEntry* e = Anim().GetCurrent(track);
     return e == nullptr ? "" : e->IsEmptyAnimation() ? "<empty>" : e->animationName();
   }
-  game::BaseGun& Gun() { return *hero->currenGun.Get(); }
+  game::BaseGun& Gun() { return *hero->currenGun; }
   int Smokes() const {
     const auto& r = game::FxManager::Instance()->requests();
     return static_cast<int>(std::count_if(r.begin(), r.end(), [](const auto& q) { return q.name == "smoke"; }));

@@ -62,7 +62,9 @@ TEST_F(PracticeTargets, AReviveAtOrBeforeATargetStandsItUpAgain) {
     Steps(40);
     target->IReborn({c.reviveX, 0.0f, 0.0f});
     EXPECT_EQ(!target->isDown(), c.standsUp) << c.reviveX;
-    if (c.standsUp) EXPECT_FLOAT_EQ(target->transform().localRotation(), 0.0f) << c.reviveX;
+    if (c.standsUp) {
+      EXPECT_FLOAT_EQ(target->transform().localRotation(), 0.0f) << c.reviveX;
+    }
   }
 }
 

@@ -38,9 +38,9 @@
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
+#include "tests/src/config/config_fixture.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
-#include "tests/src/config/config_fixture.hpp"
 
 namespace {
 
@@ -109,9 +109,8 @@ class Props : public game::test::ConfigFixture {
     level->cameraManager = rig;
     auto* maps = GameObject::Create("MapManager")->AddComponent<game::MapManager>();
     std::vector<std::string> faults;
-    maps->chapters = {{"test", "", {*game::LevelData::Parse(
-                                        nlohmann::json::parse(R"({"id": 1, "paths": [[[-2, -3], [40, -3]]]})"),
-                                        "t.json", faults)}}};
+    maps->chapters = {
+        {"test", "", {*game::LevelData::Parse(R"({"id": 1, "paths": [[[-2, -3], [40, -3]]]})", "t.json", faults)}}};
     level->mapManager = maps;
     std::optional<game::HeroRig> heroRig = game::HeroRig::Load("skeletons/hero_rig.json", error);
     EXPECT_TRUE(heroRig.has_value()) << error;
@@ -306,6 +305,7 @@ TEST_F(Props, TheReviveRearmsATrapAtOrBeyondItsPoint) {
     Steps(70);
     EXPECT_EQ(!trap->isDone, c.rearmed);
     const auto* body = trap->objBayChong->GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->isKinematic(), c.rearmed);
     if (c.rearmed) {
       EXPECT_NEAR(trap->objBayChong->transform().localPosition().y, hung.y, 1e-3f);
@@ -492,15 +492,16 @@ INSTANTIATE_TEST_SUITE_P(Props, PropsArrow, ::testing::ValuesIn(kArrowCases),
 
 TEST_F(Props, PlaceBuildsPropsAndLinksTheBodiesTheirSettingsName) {
   std::vector<std::string> faults;
-  const std::optional<game::LevelData> file = game::LevelData::Parse(nlohmann::json::parse(R"({
+  const std::optional<game::LevelData> file = game::LevelData::Parse(R"({
     "id": 1, "conTinNum": 1, "paths": [[[-2, -3], [40, -3]]],
     "enemies": [{"kind": "Dung", "at": [1, -3]}, {"kind": "Dung", "at": [2, -3]}, {"kind": "Dung", "at": [9, -3]}],
     "boss": {"kind": "Normal", "at": [12, -3]},
     "hostages": [{"at": [-1, -3], "flip": true}],
     "spikeTraps": [{"at": [1.5, 0], "chain": 2, "radius": 0.6}],
-    "barrels": [{"at": [8, -3], "enemies": [2, 7], "hostages": [0], "boss": true}]
-  })"), "p.json", faults);
-  ASSERT_TRUE(file.has_value());
+    "barrels": [{"at": [8, -3], "enemies": [2], "hostages": [0], "boss": true}]
+  })",
+                                                                     "p.json", faults);
+  ASSERT_TRUE(file.has_value()) << faults.front();
   // The enemies and the boss, as their builders would have left them under the map.
   std::vector<Dummy*> bodies;
   for (const Vector2 at : {Vector2{1, -3}, Vector2{2, -3}, Vector2{9, -3}, Vector2{12, -3}})
@@ -522,9 +523,7 @@ TEST_F(Props, PlaceBuildsPropsAndLinksTheBodiesTheirSettingsName) {
     return out;
   };
   EXPECT_EQ(linked(traps[0]->characters), (std::vector<const game::Character*>{bodies[0], bodies[1]}));
-  // Enemy 7 does not exist and is left out.
-  EXPECT_EQ(linked(barrels[0]->characters),
-            (std::vector<const game::Character*>{bodies[2], hostages[0], bodies[3]}));
+  EXPECT_EQ(linked(barrels[0]->characters), (std::vector<const game::Character*>{bodies[2], hostages[0], bodies[3]}));
 }
 
 // ---- scenery

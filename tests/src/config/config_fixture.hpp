@@ -2,14 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "profile/current_user.hpp"
 #include "tests/src/profile/profile_fixture.hpp"
 
@@ -18,8 +18,9 @@ namespace game::test {
 // The asset written in `text` (named "test.json" in faults), with the faults its reader found.
 template <class Asset>
 Asset ParseAsset(const std::string& text, std::vector<std::string>& faults) {
-  ContentReader reader("test.json", faults);
-  return Asset::FromJson(nlohmann::json::parse(text), reader);
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> doc = reader.Parse(text, "test.json");
+  return doc ? Asset::FromJson(*doc) : Asset{};
 }
 
 // The profile fixture with the content folder pointed at `folder` (the shipped content unless a

@@ -12,6 +12,7 @@
 
 #include "config/config_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
+#include "support/lines.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 #include "tests/src/config/config_fixture.hpp"
 
@@ -20,11 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
+using testing_support::Joined;
 
 TEST(ConfigContentCheck, ShippedContentPasses) {
   const ContentCheck::Result result = ContentCheck::Run(SLOWSHOT_TEST_CONTENT_DIR);
@@ -82,7 +79,14 @@ TEST(ConfigContentCheck, BrokenCopyNamesFileAndField) {
        [](json& j) { j["weaponGroups"][4]["weaponDataCollection"].erase(1); }, nullptr,
        "weaponGroups: WEAPON_ULTIMATE_2 is in no group"},
       {"an enemy weapon offered to the player", "WeaponConfig.json",
-       [](json& j) { j["weaponGroups"][1]["weaponDataCollection"][0]["id"] = "WEAPON_ENEMY_LIGHTNING"; }, nullptr,
+       [](json& j) {
+         // Moved, not copied: listed twice it would be that fault, and the catalogue not checked further.
+         json& enemies = j["weaponGroups"][6]["weaponDataCollection"];
+         enemies.erase(enemies.begin() +
+                       static_cast<std::ptrdiff_t>(&Find(enemies, "id", "WEAPON_ENEMY_LIGHTNING") - &enemies[0]));
+         j["weaponGroups"][1]["weaponDataCollection"][0]["id"] = "WEAPON_ENEMY_LIGHTNING";
+       },
+       nullptr,
        "weaponGroups[1].weaponDataCollection[0].id: WEAPON_ENEMY_LIGHTNING is an enemy's weapon in a hero's group"},
       {"a misspelt weapon field", "WeaponConfig.json",
        [](json& j) {
@@ -119,6 +123,8 @@ TEST(ConfigContentCheck, BrokenCopyNamesFileAndField) {
       {"a syntax error", "GameConfig.json", nullptr, "{\n  \"ShowShopEndGameLevels\": 5,\n}",
        "line 3, column 1: not valid JSON"},
       {"a missing file", "OutfitConfig.json", nullptr, nullptr, "file is missing or unreadable"},
+      {"a number beyond the double range", "GameConfig.json", nullptr, "{\"ShowShopEndGameLevels\": 1e400}",
+       "not valid JSON: number overflow parsing '1e400'"},
   };
   for (const Breakage& c : cases) {
     engine::test::TempDir copy;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "config/content_reader.hpp"
 #include "tests/src/config/config_fixture.hpp"
 
 namespace game {

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "config/content_reader.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 namespace {
@@ -16,9 +14,11 @@ using engine::Vector2;
 using engine::Vertex;
 
 IconRecipe Recipe(const char* shapes, std::vector<std::string>& faults) {
-  ContentReader reader("icons.json", faults);
+  engine::JsonReader reader(faults);
   IconRecipe recipe;
-  recipe.shapes = IconRecipe::ShapesFromJson(nlohmann::json::parse(shapes), "shapes", reader);
+  const std::optional<engine::JsonValue> doc = reader.Parse("{\"shapes\": " + std::string(shapes) + "}", "icons.json");
+  if (const std::optional<engine::JsonValue> list = doc ? doc->Field("shapes") : std::nullopt)
+    recipe.shapes = IconRecipe::ShapesFromJson(*list);
   return recipe;
 }
 

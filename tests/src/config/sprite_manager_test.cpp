@@ -1,6 +1,7 @@
 #include "config/sprite_manager.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

@@ -83,8 +83,7 @@ class LevelFixtureOn : public Base {
   // A level of one straight path, 20 units long.
   static game::LevelData OneLevel() {
     std::vector<std::string> faults;
-    auto data = game::LevelData::Parse(nlohmann::json::parse(R"({"id": 1, "paths": [[[0, 0], [20, 0]]]})"), "test.json",
-                                       faults);
+    auto data = game::LevelData::Parse(R"({"id": 1, "paths": [[[0, 0], [20, 0]]]})", "test.json", faults);
     return data.value_or(game::LevelData{});
   }
 

@@ -21,7 +21,8 @@ class CoreSplashScene : public game::test::ProfileFixture {
   CoreSplashScene() {
     std::string error;
     EXPECT_TRUE(engine::ContentDirectory::Set(SLOWSHOT_TEST_CONTENT_DIR, error)) << error;
-    EXPECT_TRUE(game::LoadSceneLook(error)) << error;
+    std::vector<std::string> faults;
+    EXPECT_TRUE(game::LoadSceneLook(faults)) << faults.front();
     LaunchSettings::Current() = {};
     game::BaseScene::lastSceneName = SceneName::SplashScreen;
     game::BaseScene::currentSceneName = SceneName::SplashScreen;

@@ -129,7 +129,8 @@ TEST_F(FxManagerTest, IconsFlyToTheirCounter) {
   bool arrived = false;
   for (int frame = 0; frame < 60 && !arrived; ++frame) {
     Step();
-    arrived = flying.Get() == nullptr || flying.Get()->arrived();
+    const Fx_ClampItem* now = flying.Get();
+    arrived = now == nullptr || now->arrived();
   }
   ASSERT_TRUE(arrived);
   if (flying.Get() != nullptr) {
@@ -337,7 +338,8 @@ TEST_F(FxManagerTest, FreshExplosionsAreDestroyedAfterPlayingAndFreshTextsStay) 
     EXPECT_EQ(doneCalls, 1);
     EXPECT_EQ(object.Get() == nullptr, c.destroyed);
     if (!c.destroyed) {
-      EXPECT_FALSE(object.Get()->activeSelf());
+      ASSERT_NE(object.Get(), nullptr);
+      EXPECT_FALSE(object->activeSelf());
     }
     EXPECT_FALSE(InPool(again));
   }

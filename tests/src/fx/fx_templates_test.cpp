@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,23 +11,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/content_reader.hpp"
-#include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace game {
 namespace {
 
+// The shipped effects file as JSON.
+nlohmann::json Shipped() {
+  std::ifstream in(std::filesystem::path(SLOWSHOT_TEST_CONTENT_DIR) / FxTemplates::kFile);
+  return nlohmann::json::parse(in);
+}
+
 // The shipped file with one edit applied, read back: the fault lines it gives.
 std::vector<std::string> FaultsAfter(const std::function<void(nlohmann::json&)>& edit) {
-  std::string error;
-  std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(
-      (std::filesystem::path(SLOWSHOT_TEST_CONTENT_DIR) / FxTemplates::kFile).string(), error);
-  EXPECT_TRUE(json) << error;
-  if (!json) return {error};
-  edit(*json);
+  nlohmann::json json = Shipped();
+  edit(json);
   std::vector<std::string> faults;
-  ContentReader reader("effects.json", faults);
-  FxTemplates::FromJson(*json, reader);
+  engine::JsonReader reader(faults);
+  FxTemplates::FromJson(*reader.Parse(json.dump(), "effects.json"));
   return faults;
 }
 
@@ -87,14 +89,11 @@ TEST(FxTemplatesTest, BrokenFilesNameTheFieldAtFault) {
 }
 
 TEST(FxTemplatesTest, AFaultyEffectIsLeftOutAndTheRestKept) {
-  std::string error;
-  std::optional<nlohmann::json> json = engine::ContentDirectory::ReadJson(
-      (std::filesystem::path(SLOWSHOT_TEST_CONTENT_DIR) / FxTemplates::kFile).string(), error);
-  ASSERT_TRUE(json) << error;
-  FirstSystem(*json)["shape"] = "star";
+  nlohmann::json json = Shipped();
+  FirstSystem(json)["shape"] = "star";
   std::vector<std::string> faults;
-  ContentReader reader("effects.json", faults);
-  const FxTemplates set = FxTemplates::FromJson(*json, reader);
+  engine::JsonReader reader(faults);
+  const FxTemplates set = FxTemplates::FromJson(*reader.Parse(json.dump(), "effects.json"));
   EXPECT_EQ(set.FindParticle("blood"), nullptr);
   ASSERT_NE(set.FindParticle("ground"), nullptr);
   EXPECT_EQ(set.FindParticle("ground")->systems.size(), 2u);

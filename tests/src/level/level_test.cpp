@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "actors/character_trigger.hpp"
 #include "actors/player.hpp"
 #include "core/game_manager.hpp"
-#include "engine/physics/box_collider_2d.hpp"
 #include "engine/camera2d/camera_controller_2d.hpp"
+#include "engine/physics/box_collider_2d.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "fx/fx_manager.hpp"
@@ -28,12 +29,11 @@ namespace {
 // A level of `paths` straight paths, each 10 units long, one after another along y = 0.
 LevelData StraightLevel(int id, int paths, int checkpoints) {
   nlohmann::json doc = {{"id", id}, {"paths", nlohmann::json::array()}, {"checkpoints", nlohmann::json::array()}};
-  for (int i = 0; i < paths; ++i)
-    doc["paths"].push_back({{10.0 * i, 0.0}, {10.0 * i + 10.0, 0.0}});
+  for (int i = 0; i < paths; ++i) doc["paths"].push_back({{10.0 * i, 0.0}, {10.0 * i + 10.0, 0.0}});
   for (int i = 0; i < checkpoints; ++i)
     doc["checkpoints"].push_back({{"id", i + 1}, {"at", {3.0 + 2.0 * i, 1.0}}, {"revive", {2.5 + 2.0 * i, 0.0}}});
   std::vector<std::string> faults;
-  auto level = LevelData::Parse(doc, "test_level.json", faults);
+  auto level = LevelData::Parse(doc.dump(), "test_level.json", faults);
   EXPECT_TRUE(level.has_value()) << (faults.empty() ? "" : faults.front());
   return level.value_or(LevelData{});
 }
@@ -94,8 +94,9 @@ TEST_F(LevelMap, TheCatalogueCountsEveryChapterAndALevelBeyondItPlaysTheLast) {
   game::ProfileAssistant* assistant = game::ProfileAssistant::Ensure();
   assistant->UnlockToLevel(16);
   maps->LoadMap();
-  ASSERT_NE(maps->currentMap(), nullptr);
-  EXPECT_EQ(maps->currentMap()->id, 15);
+  const game::Map* map = maps->currentMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->id, 15);
   EXPECT_EQ(maps->GetChapter(12)->name, "b");
   EXPECT_EQ(maps->GetMap(99), nullptr);
 }
@@ -227,17 +228,30 @@ TEST(LevelFile, FaultsNameTheFileAndTheField) {
     const char* fault;
   };
   const Case cases[] = {
-      {R"({"paths": [[[0,0],[1,0]]]})", "bad.json: id: missing or not a whole number"},
+      {R"({"paths": [[[0,0],[1,0]]]})", "bad.json: id: missing"},
       {R"({"id": 1, "paths": []})", "bad.json: paths: a level needs at least one path"},
       {R"({"id": 1, "paths": [[[0,0],[1,0]]], "nodes": [{"at": [1, 0], "state": "Fly"}]})",
-       "bad.json: nodes[0].state: no hero state is called \"Fly\""},
+       "bad.json: nodes[0].state: \"Fly\" is not a hero state"},
+      {R"({"id": 1, "paths": [[[0,0],[1,0]]], "nodes": [{"at": [1, 0], "state": 5000}]})",
+       "bad.json: nodes[0].state: no hero state has the number 5000"},
       {R"({"id": 1, "paths": [[[0,0],[1,0]]], "checkpoints": [{"id": 1}]})", "bad.json: checkpoints[0].at: missing"},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "targets": [{"at": [3,0]}, {"at": [5,0], "post": 9}]})",
+       "bad.json: targets[1].post: must be between 0.3 and 4, not 9"},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "enemies": [{"kind": "Dung", "at": [1, 0]}],
+          "barrels": [{"at": [3, 0], "enemies": [0, 7]}]})",
+       "bad.json: barrels[0].enemies[1]: the level has no enemy 7 (it places 1)"},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "decorations": [{"kind": "bush", "at": [1, 0]}]})",
+       "bad.json: decorations[0].kind: \"bush\" is not a decoration (tree, rock, grass)"},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "enemies": [{"kind": "Dung", "at": [1, 0], "weapon": "WEAPON_SINGLE_IRON_BOW"}]})",
+       "bad.json: enemies[0].weapon: WEAPON_SINGLE_IRON_BOW is not an enemy's weapon"},
+      {R"({"id": 1, "paths": [[[0,0],[1500,0],[0,0]]]})",
+       "bad.json: paths[0]: is 3000 units long along its control points; a path may be 2000 at most"},
+      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "mirors": []})", "bad.json: mirors: unknown field"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;
-    EXPECT_FALSE(LevelData::Parse(nlohmann::json::parse(c.json), "bad.json", faults).has_value()) << c.json;
-    ASSERT_FALSE(faults.empty()) << c.json;
-    EXPECT_EQ(faults.front(), c.fault);
+    EXPECT_FALSE(LevelData::Parse(c.json, "bad.json", faults).has_value()) << c.json;
+    EXPECT_EQ(faults, std::vector<std::string>{c.fault});
   }
 }
 
@@ -248,22 +262,22 @@ TEST(LevelFile, TheLevelChecksCatchWhatWouldNeverWork) {
   };
   const Case cases[] = {
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "nodes": [{"at": [1,0], "followNodeId": true, "nodeId": 1, "resetFollowNode": true},
-          {"at": [2,0], "followNodeId": true, "nodeId": 2}]})", ""},
+          {"at": [2,0], "followNodeId": true, "nodeId": 2}]})",
+       ""},
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "nodes": [{"at": [1,0], "followNodeId": true, "nodeId": 1}]})",
        "must restart the sequence"},
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "nodes": [{"at": [1,0], "followNodeId": true, "nodeId": 1, "resetFollowNode": true},
-          {"at": [2,0], "followNodeId": true, "nodeId": 3}]})", "can never fire"},
+          {"at": [2,0], "followNodeId": true, "nodeId": 3}]})",
+       "can never fire"},
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "checkpoints": [{"id": 2, "at": [1,0]}, {"id": 1, "at": [5,0]}]})",
        "in running order"},
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "conTinNum": 1})", "0 hostages are placed"},
       {R"({"id": 5, "isBossMap": true, "paths": [[[0,0],[9,0]]]})", "a boss map needs a boss"},
       {R"({"id": 1, "paths": [[[0,0],[9,0]]], "targets": [{"at": [3,0], "post": 0.6}, {"at": [5,0]}]})", ""},
-      {R"({"id": 1, "paths": [[[0,0],[9,0]]], "targets": [{"at": [3,0]}, {"at": [5,0], "post": 9}]})",
-       "targets[1].post: must be a height between 0.3 and 4"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;
-    auto level = LevelData::Parse(nlohmann::json::parse(c.json), "l.json", faults);
+    auto level = LevelData::Parse(c.json, "l.json", faults);
     ASSERT_TRUE(level.has_value()) << c.json;
     const auto checks = level->Check();
     if (std::string(c.fault).empty()) {
@@ -296,11 +310,11 @@ TEST_F(LevelCamera, TheViewRectangleAndWhatLiesInIt) {
     bool inView;
   };
   const Case boxes[] = {
-      {{12.8125f, 0.0f}, {14.0f, 1.0f}, true},   // touches the right edge
-      {{12.9f, 0.0f}, {14.0f, 1.0f}, false},     // just beyond it
-      {{8.0f, 7.0f}, {9.0f, 8.0f}, true},        // touches the top
-      {{8.0f, -5.0f}, {9.0f, -3.01f}, false},    // below the bottom
-      {{0.0f, -10.0f}, {20.0f, 10.0f}, true},    // holds the whole view
+      {{12.8125f, 0.0f}, {14.0f, 1.0f}, true},  // touches the right edge
+      {{12.9f, 0.0f}, {14.0f, 1.0f}, false},    // just beyond it
+      {{8.0f, 7.0f}, {9.0f, 8.0f}, true},       // touches the top
+      {{8.0f, -5.0f}, {9.0f, -3.01f}, false},   // below the bottom
+      {{0.0f, -10.0f}, {20.0f, 10.0f}, true},   // holds the whole view
   };
   for (const Case& c : boxes) EXPECT_EQ(rig->IsInView(c.min, c.max), c.inView) << c.min.x << "," << c.min.y;
   EXPECT_TRUE(rig->IsInView(engine::Vector2{7.1875f, -3.0f}));

@@ -36,7 +36,9 @@ TEST_F(ProfileItemCounter, WithoutALiveProfileEveryShownCounterReadsZero) {
 TEST_F(ProfileItemCounter, TakesTheLabelOnItsObject) {
   engine::GameObject* object = engine::GameObject::Create("c");
   engine::Label* label = Counter(ItemID::COIN, object);
-  EXPECT_EQ(object->GetComponent<ItemCounter>()->label, label);
+  const ItemCounter* counter = object->GetComponent<ItemCounter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->label, label);
 }
 
 TEST_F(ProfileItemCounter, ShowsTheCountWhenShownAndAfterEverySave) {
@@ -71,7 +73,9 @@ TEST_F(ProfileItemCounter, ACounterWhoseLabelIsGoneDoesNothing) {
   engine::GameObject::Destroy(label);
   Step();
   ItemCounter::RefreshAll();
-  EXPECT_FALSE(object->GetComponent<ItemCounter>()->label.Alive());
+  const ItemCounter* counter = object->GetComponent<ItemCounter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_FALSE(counter->label.Alive());
   // Without any label at all, too.
   engine::GameObject::Create("bare")->AddComponent<ItemCounter>(ItemID::GEM);
   ItemCounter::RefreshAll();

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/platform/content_directory.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "engine/platform/log_capture.hpp"
 #include "engine/ui/label.hpp"
 #include "profile/current_user.hpp"
@@ -34,19 +34,25 @@ class ProfileAssistantContent : public test::ProfileFixture {
   ProfileAssistantContent() { EXPECT_TRUE(engine::ContentDirectory::Set(SLOWSHOT_TEST_CONTENT_DIR, error)); }
   ~ProfileAssistantContent() override { engine::ContentDirectory::Set(SLOWSHOT_TEST_CONTENT_DIR, error); }
 
+  // The faults of reading `text`, one per line.
   std::string Parse(const char* text) {
-    std::string why;
-    EXPECT_EQ(ProfileAssistant::ParseFirstStartInventory(nlohmann::json::parse(text), "x.json", why), std::nullopt)
-        << text;
-    return why;
+    std::vector<std::string> faults;
+    engine::JsonReader reader(faults);
+    const std::optional<engine::JsonValue> doc = reader.Parse(text, "x.json");
+    EXPECT_TRUE(doc) << text;
+    if (doc) EXPECT_EQ(ProfileAssistant::ParseFirstStartInventory(*doc), std::nullopt) << text;
+    std::string lines;
+    for (const std::string& fault : faults) lines += fault + "\n";
+    return lines;
   }
 
   std::string error;
 };
 
 TEST_F(ProfileAssistantContent, TheShippedStartingInventory) {
-  const auto items = ProfileAssistant::LoadFirstStartInventory(error);
-  ASSERT_TRUE(items) << error;
+  std::vector<std::string> faults;
+  const auto items = ProfileAssistant::LoadFirstStartInventory(faults);
+  ASSERT_TRUE(items) << faults.front();
   auto count = [&](ItemID id) -> std::optional<int> {
     for (const auto& item : *items)
       if (item.type == id) return item.initialCount;
@@ -59,10 +65,13 @@ TEST_F(ProfileAssistantContent, TheShippedStartingInventory) {
 }
 
 TEST_F(ProfileAssistantContent, TypesByNameOrValue) {
-  const auto items = ProfileAssistant::ParseFirstStartInventory(
-      nlohmann::json::parse(R"({"firstStartInventory": [{"type": "GEM", "initialCount": 4}, {"type": 301, "initialCount": 1}]})"),
-      "x.json", error);
-  ASSERT_TRUE(items) << error;
+  std::vector<std::string> faults;
+  engine::JsonReader reader(faults);
+  const auto doc = reader.Parse(
+      R"({"firstStartInventory": [{"type": "GEM", "initialCount": 4}, {"type": 301, "initialCount": 1}]})", "x.json");
+  ASSERT_TRUE(doc);
+  const auto items = ProfileAssistant::ParseFirstStartInventory(*doc);
+  ASSERT_TRUE(items) << faults.front();
   EXPECT_EQ(*items, (std::vector<InitialItem>{{ItemID::GEM, 4}, {ItemID::WEAPON_SINGLE_IRON_BOW, 1}}));
 }
 
@@ -72,28 +81,28 @@ TEST_F(ProfileAssistantContent, ErrorsNameTheFileTheFieldAndTheProblem) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {R"([])", "x.json: (top level): is not an object"},
-      {R"({})", "x.json: firstStartInventory: is missing"},
-      {R"({"firstStartInventory": 3})", "x.json: firstStartInventory: is not an array"},
-      {R"({"firstStartInventory": [7]})", "x.json: firstStartInventory[0]: is not an object"},
-      {R"({"firstStartInventory": [{"initialCount": 1}]})", "x.json: firstStartInventory[0].type: is missing"},
+      {R"([])", "x.json: (top level): must be an object"},
+      {R"({})", "x.json: firstStartInventory: missing"},
+      {R"({"firstStartInventory": 3})", "x.json: firstStartInventory: must be an array"},
+      {R"({"firstStartInventory": [7]})", "x.json: firstStartInventory[0]: must be an object"},
+      {R"({"firstStartInventory": [{"initialCount": 1}]})", "x.json: firstStartInventory[0].type: missing"},
       {R"({"firstStartInventory": [{"type": "COINS", "initialCount": 1}]})",
        "x.json: firstStartInventory[0].type: \"COINS\" is not an item name"},
       {R"({"firstStartInventory": [{"type": 3, "initialCount": 1}]})",
        "x.json: firstStartInventory[0].type: 3 is not an item value"},
-      {R"({"firstStartInventory": [{"type": "GEM"}]})", "x.json: firstStartInventory[0].initialCount: is missing"},
+      {R"({"firstStartInventory": [{"type": "GEM"}]})", "x.json: firstStartInventory[0].initialCount: missing"},
       {R"({"firstStartInventory": [{"type": "GEM", "initialCount": "5"}]})",
-       "x.json: firstStartInventory[0].initialCount: \"5\" is not an integer"},
+       "x.json: firstStartInventory[0].initialCount: must be a whole number"},
       {R"({"firstStartInventory": [{"type": "GEM", "initialCount": 1.5}]})",
-       "x.json: firstStartInventory[0].initialCount: 1.5 is not an integer"},
+       "x.json: firstStartInventory[0].initialCount: must be a whole number"},
       {R"({"firstStartInventory": [{"type": "GEM", "initialCount": -1}]})",
-       "x.json: firstStartInventory[0].initialCount: -1 is negative"},
+       "x.json: firstStartInventory[0].initialCount: must be between 0 and 2147483647, not -1"},
       {R"({"firstStartInventory": [{"type": "GEM", "initialCount": 2147483648}]})",
-       "x.json: firstStartInventory[0].initialCount: 2147483648 is above 2147483647"},
+       "x.json: firstStartInventory[0].initialCount: must be between 0 and 2147483647, not 2147483648"},
       {R"({"firstStartInventory": [{"type": "GEM", "initialCount": 1}, {"type": "GEM", "initialCount": 2}]})",
-       "x.json: firstStartInventory[1].type: GEM is listed already at [0]"},
+       "x.json: firstStartInventory[1].type: GEM is listed already at firstStartInventory[0]"},
       {R"({"firstStartInventory": [{"type": "GEM", "initialCount": 1, "count": 2}]})",
-       "x.json: firstStartInventory[0].count: is not a field of an entry"},
+       "x.json: firstStartInventory[0].count: unknown field"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.json).rfind(c.message, 0), 0u) << c.json << " -> " << Parse(c.json);
 }

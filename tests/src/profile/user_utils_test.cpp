@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/platform/atomic_file.hpp"
 #include "engine/platform/log_capture.hpp"
@@ -46,7 +47,22 @@ class ProfileUserUtilsOnDisk : public test::ProfileFixture {
     CurrentUser::SetMain(nullptr);
     engine::DeviceStore::Install(nullptr);
   }
-  std::filesystem::path DamagedFile() const { return dir.Path() / UserUtils::kDamagedFileName; }
+  // The copies of damaged profiles in the data directory, oldest first.
+  std::vector<std::filesystem::path> DamagedCopies() const {
+    const std::string prefix = std::string(UserUtils::kDamagedCopyName) + ".damaged-";
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      if (entry.is_regular_file() && entry.path().filename().string().starts_with(prefix)) copies.push_back(entry.path());
+    // Same-second copies are numbered: "<stamp>" < "<stamp>.1" < "<stamp>.2" sorts them.
+    std::sort(copies.begin(), copies.end());
+    return copies;
+  }
+  // The one copy of a damaged profile; fails the test when there is not exactly one.
+  std::filesystem::path DamagedFile() const {
+    const auto copies = DamagedCopies();
+    EXPECT_EQ(copies.size(), 1u);
+    return copies.empty() ? dir.Path() / "no copy" : copies.front();
+  }
 
   engine::test::TempDir dir;
   engine::KeyValueStore store;
@@ -87,7 +103,7 @@ TEST_F(ProfileUserUtils, ChecksumSeesSwapsInsertionsAndTruncation) {
   }
   for (std::size_t i = 0; i <= text.size(); ++i) {
     std::string inserted = text;
-    inserted.insert(i, "1");
+    inserted.insert(i, 1, '1');
     ASSERT_NE(UserUtils::CheckSum(inserted), sum) << "insert at " << i;
     if (i < text.size()) {
       ASSERT_NE(UserUtils::CheckSum(text.substr(0, i)), sum) << "cut at " << i;
@@ -173,18 +189,54 @@ TEST_F(ProfileUserUtilsOnDisk, AChangedCharacterGivesAFreshProfileAndKeepsTheOld
   EXPECT_EQ(lines, 1);
 }
 
-TEST_F(ProfileUserUtilsOnDisk, OnlyOneCopyIsKeptTheLatest) {
-  for (const char* bad : {"first broken text", "second broken text"}) {
+TEST_F(ProfileUserUtilsOnDisk, EveryDamagedCopyIsKept) {
+  const char* texts[] = {"first broken text", "second broken text", "third broken text"};
+  for (const char* bad : texts) {
     store.SetString(UserUtils::kProfileKey, bad);
     store.SetString(UserUtils::kChecksumKey, "1");
     (void)UserUtils::ReadProfileFromDevice();
   }
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 3u);
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const std::string kept = engine::test::TempDir::Read(copies[i]);
+    EXPECT_EQ(kept.substr(kept.find('\n') + 1), texts[i]);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The copy cannot be written (its temporary name is taken by a folder, as a full disk would fail
+// it): the fresh profile is not saved over the stored one, and is once the copy can be made.
+TEST_F(ProfileUserUtilsOnDisk, ADamagedProfileThatCannotBeCopiedIsNeverReplaced) {
+  const std::string text = SampleText() + "garbage";
+  const std::string checksum = UserUtils::CheckSum(SampleText());
+  store.SetString(UserUtils::kProfileKey, text);
+  store.SetString(UserUtils::kChecksumKey, checksum);
+  std::string error;
+  ASSERT_TRUE(store.Save(error)) << error;
+  const auto blocker = dir.Path() / (std::string(UserUtils::kDamagedCopyName) + ".damaged.tmp");
+  std::filesystem::create_directory(blocker);
+
+  engine::LogCapture capture;
+  CurrentUser::SetMain(UserUtils::ReadProfileFromDevice());
+  EXPECT_TRUE(capture.Contains(spdlog::level::err, "a copy of it cannot be kept"));
+  CurrentUser& fresh = *CurrentUser::main();
+  EXPECT_TRUE(fresh.inventory.empty());
+  fresh[ItemID::COIN] = 40;  // saves the profile
+  UserUtils::RemoveProfileFromDevice();
+  EXPECT_EQ(store.GetString(UserUtils::kProfileKey), text);
+  EXPECT_EQ(store.GetString(UserUtils::kChecksumKey), checksum);
+  store.SetInt("IsRatedGame", 1);  // other keys still save
+  ASSERT_TRUE(store.Save(error)) << error;
+  EXPECT_EQ(engine::KeyValueStore(store.Path()).GetString(UserUtils::kProfileKey), text);
+  EXPECT_TRUE(DamagedCopies().empty());
+
+  std::filesystem::remove(blocker);
+  fresh[ItemID::COIN] = 41;
   const std::string kept = engine::test::TempDir::Read(DamagedFile());
-  EXPECT_EQ(kept.substr(kept.find('\n') + 1), "second broken text");
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.insert(entry.path().filename());
-  EXPECT_EQ(names.count(UserUtils::kDamagedFileName), 1u);
-  for (const auto& name : names) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  EXPECT_EQ(kept.substr(kept.find('\n') + 1), text);
+  EXPECT_EQ(store.GetString(UserUtils::kProfileKey), fresh.SerializeToText());
 }
 
 TEST_F(ProfileUserUtilsOnDisk, MatchingChecksumButNotXmlIsDamaged) {
@@ -209,19 +261,18 @@ TEST_F(ProfileUserUtilsOnDisk, MissingSessionsIsDamaged) {
   EXPECT_EQ(user->name, "");
   EXPECT_TRUE(user->inventory.empty());
   EXPECT_TRUE(capture.Contains("\"sessions\" element is missing"));
-  EXPECT_TRUE(std::filesystem::exists(DamagedFile()));
+  EXPECT_EQ(DamagedCopies().size(), 1u);
 }
 
 TEST_F(ProfileUserUtilsOnDisk, MissingChecksumOrAProfileThatIsNotTextIsDamaged) {
   store.SetString(UserUtils::kProfileKey, SampleText());
   (void)UserUtils::ReadProfileFromDevice();
-  EXPECT_TRUE(std::filesystem::exists(DamagedFile()));
   std::filesystem::remove(DamagedFile());
 
   store.SetInt(UserUtils::kProfileKey, 12);
   auto user = UserUtils::ReadProfileFromDevice();
   EXPECT_TRUE(user->inventory.empty());
-  EXPECT_TRUE(std::filesystem::exists(DamagedFile()));
+  EXPECT_EQ(DamagedCopies().size(), 1u);
 }
 
 TEST_F(ProfileUserUtilsOnDisk, DataDirectoryAndDeviceIdentifierComeFromTheStoreFolder) {

@@ -57,6 +57,7 @@ TEST_F(WeaponsBulletPlayer, AMirrorTurnsTheArrowAndTakesNoHit) {
   for (const Case& c : cases) {
     Probe* glass = Target("glass", {4, 0}, {0.2f, 2.0f}, c.layer, "iris", -45.0f);
     game::BulletPlayer* arrow = Shoot({0, 0, 0}, kRight);
+    ASSERT_NE(arrow, nullptr) << c.name;
     Steps(25);
     ASSERT_TRUE(arrow->isInit()) << c.name;
     EXPECT_NEAR(arrow->Heading().x, c.heading.x, 1e-4f) << c.name;
@@ -84,6 +85,7 @@ TEST_F(WeaponsBulletPlayer, GroundAndTrapsPlayTheirEffectAndTakeTheHit) {
     const int explosion = Requests("explosion");
     Probe* hit = Target("prop", {3, 0}, {0.4f, 1.0f}, "Default", c.tag);
     game::BulletPlayer* arrow = Shoot({0, 0, 0}, kRight);
+    ASSERT_NE(arrow, nullptr) << c.tag;
     Steps(10);
     EXPECT_EQ(hit->hits.size(), 1u) << c.tag;
     EXPECT_EQ(Requests("ground") - ground, c.effect != nullptr && std::string(c.effect) == "ground" ? 1 : 0) << c.tag;
@@ -129,6 +131,7 @@ TEST_F(WeaponsBulletPlayer, BloodAndAStuckArrowOnlyOnALockedLiveEnemy) {
     part->AddComponent<game::CharacterTrigger>()->character = body;
 
     game::BulletPlayer* arrow = Shoot({0, 0.2f, 0}, kRight);
+    ASSERT_NE(arrow, nullptr) << c.name;
     Steps(10);
     EXPECT_EQ(body->contacts, 1) << c.name;
     EXPECT_EQ(Requests("blood") - blood, c.marked ? 1 : 0) << c.name;
@@ -152,6 +155,7 @@ TEST_F(WeaponsBulletPlayer, BloodAndAStuckArrowOnlyOnALockedLiveEnemy) {
 // A pooled arrow sent again starts a new trail.
 TEST_F(WeaponsBulletPlayer, ANewFlightStartsANewTrail) {
   game::BulletPlayer* arrow = Shoot({0, 0, 0}, kRight);
+  ASSERT_NE(arrow, nullptr);
   ASSERT_TRUE(arrow->trail);
   Steps(10);
   EXPECT_GT(arrow->trail->positionCount(), 2);

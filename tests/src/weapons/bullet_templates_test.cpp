@@ -14,6 +14,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "support/lines.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 #include "tests/src/weapons/weapons_fixture.hpp"
 
@@ -23,11 +24,7 @@ namespace {
 using nlohmann::json;
 using Kind = game::BulletTemplate::Kind;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
+using testing_support::Joined;
 
 class WeaponsBulletTemplates : public WeaponsFixture {};
 
@@ -67,7 +64,9 @@ TEST_F(WeaponsBulletTemplates, ATemplateBuildsItsBullet) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isTrigger());
   EXPECT_FLOAT_EQ(box->offset().y, -box->size().y * 0.5f);
-  EXPECT_TRUE(arrow->GetComponent<engine::Rigidbody2D>()->isKinematic());
+  const auto* body = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->isKinematic());
   ASSERT_EQ(arrow->tfLocalRays.size(), 2u);
   EXPECT_FLOAT_EQ(arrow->tfLocalRays[0]->transform().localPosition().x, -0.05f);
   EXPECT_EQ(arrow->tfLocalRays[0]->transform().parent(), &arrow->transform());
@@ -157,8 +156,9 @@ TEST_F(WeaponsBulletTemplates, FaultsNameTheFieldAndLeaveTheTemplateOut) {
   };
   {
     std::vector<std::string> faults;
-    game::ContentReader reader("test.json", faults);
-    const auto set = game::BulletTemplates::FromJson(SoundSet(), reader, engine::PhysicsLayers::Current());
+    engine::JsonReader reader(faults);
+    const auto set = game::BulletTemplates::FromJson(*reader.Parse(SoundSet().dump(), "test.json"),
+                                                     engine::PhysicsLayers::Current());
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     EXPECT_EQ(set.entries().size(), 2u) << "the same id in two classes is allowed";
   }
@@ -166,8 +166,9 @@ TEST_F(WeaponsBulletTemplates, FaultsNameTheFieldAndLeaveTheTemplateOut) {
     json j = SoundSet();
     c.change(j);
     std::vector<std::string> faults;
-    game::ContentReader reader("test.json", faults);
-    const auto set = game::BulletTemplates::FromJson(j, reader, engine::PhysicsLayers::Current());
+    engine::JsonReader reader(faults);
+    const auto set =
+        game::BulletTemplates::FromJson(*reader.Parse(j.dump(), "test.json"), engine::PhysicsLayers::Current());
     EXPECT_EQ(faults, std::vector<std::string>{std::string("test.json: ") + c.fault}) << c.what;
     if (c.leftOut != nullptr) {
       EXPECT_EQ(set.Find(c.leftOut), nullptr) << c.what;

@@ -11,7 +11,6 @@
 #include "actors/raycast_interface.hpp"
 #include "actors/str_layer.hpp"
 #include "actors/str_tag.hpp"
-#include "config/content_reader.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
@@ -21,6 +20,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "engine/ui/label.hpp"
 #include "tests/src/config/config_fixture.hpp"
 #include "ui/capacity_ui.hpp"
@@ -98,9 +98,10 @@ class WeaponsFixture : public game::test::ConfigFixture {
   // Installs the templates written in `json`; the test fails when they have faults.
   static void UseTemplates(const char* json) {
     std::vector<std::string> faults;
-    game::ContentReader reader("test.json", faults);
+    engine::JsonReader reader(faults);
+    const std::optional<engine::JsonValue> doc = reader.Parse(json, "test.json");
     game::BulletTemplates set =
-        game::BulletTemplates::FromJson(nlohmann::json::parse(json), reader, engine::PhysicsLayers::Current());
+        doc ? game::BulletTemplates::FromJson(*doc, engine::PhysicsLayers::Current()) : game::BulletTemplates{};
     EXPECT_TRUE(faults.empty()) << faults.front();
     game::BulletTemplates::SetCurrent(std::move(set));
   }

@@ -1,0 +1,167 @@
+#include "core/shipped_content.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/content_directory.hpp"
+#include "support/lines.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+using testing_support::Joined;
+
+// A copy of the shipped content the game is pointed at; the shipped folder is put back after.
+class ShippedContentCopy : public ::testing::Test {
+ protected:
+  ShippedContentCopy() : dir_(copy_.Path() / "content") {
+    std::filesystem::copy(SLOWSHOT_TEST_CONTENT_DIR, dir_, std::filesystem::copy_options::recursive);
+  }
+  ~ShippedContentCopy() override {
+    std::string ignored;
+    engine::ContentDirectory::Set(SLOWSHOT_TEST_CONTENT_DIR, ignored);
+  }
+
+  // Rewrites `file` of the copy with `change` applied to its JSON.
+  void Change(const std::string& file, const std::function<void(json&)>& change) {
+    std::ifstream in(dir_ / file);
+    json j = json::parse(in);
+    change(j);
+    copy_.Write(std::filesystem::path("content") / file, j.dump(2));
+  }
+  // The check the game runs at start and check-content prints, on the copy.
+  ContentCheck::Result Check(const std::filesystem::path& dir) {
+    std::string error;
+    EXPECT_TRUE(engine::ContentDirectory::Set(dir, error)) << error;
+    return ShippedContent::CheckAndLoad(dir);
+  }
+
+  engine::test::TempDir copy_;
+  std::filesystem::path dir_;
+};
+
+// A damaged value in one content file, and the one fault line it must give.
+struct Damage {
+  const char* name;
+  const char* file;  // under the content folder
+  std::function<void(json&)> change;
+  const char* fault;  // what follows "<copy>/<file>: "
+};
+
+class ShippedContentDamage : public ShippedContentCopy, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(ShippedContentDamage, IsRefusedWithOneLineNamingFileAndField) {
+  const Damage& d = GetParam();
+  Change(d.file, d.change);
+  const ContentCheck::Result result = Check(dir_);
+  const std::string expected = (dir_ / d.file).string() + ": " + d.fault;
+  EXPECT_EQ(result.faults, std::vector<std::string>{expected}) << Joined(result.faults);
+}
+
+json& Boss(json& level) { return level["boss"]; }
+json& FirstEnemy(json& level) { return level["enemies"][0]; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ShippedContentDamage,
+    ::testing::Values(
+        Damage{"BossHealthAsText", "levels/level_5.json", [](json& j) { Boss(j)["health"] = "30"; },
+               "boss.health: must be a whole number"},
+        Damage{"BossFlipAsNumber", "levels/level_5.json", [](json& j) { Boss(j)["flip"] = 1; },
+               "boss.flip: must be true or false"},
+        Damage{"BossDelayFireAsText", "levels/level_5.json", [](json& j) { Boss(j)["delayFire"] = "2"; },
+               "boss.delayFire: must be a whole number"},
+        Damage{"BossRigAsNumber", "levels/level_5.json", [](json& j) { Boss(j)["rig"] = 5; },
+               "boss.rig: must be a non-empty string"},
+        Damage{"BossWeaponsNotAList", "levels/level_5.json", [](json& j) { Boss(j)["weapons"] = "WEAPON_BOSS_1_1"; },
+               "boss.weapons: must be an array"},
+        Damage{"EnemyFlipAsNumber", "levels/level_1.json", [](json& j) { FirstEnemy(j)["flip"] = 1; },
+               "enemies[0].flip: must be true or false"},
+        Damage{"EnemyDelayFireAsText", "levels/level_1.json", [](json& j) { FirstEnemy(j)["delayFire"] = "2"; },
+               "enemies[0].delayFire: must be a whole number"},
+        Damage{"HostageFlipAsText", "levels/level_2.json", [](json& j) { j["hostages"][0]["flip"] = "yes"; },
+               "hostages[0].flip: must be true or false"},
+        Damage{"TrapChainAsText", "levels/level_4.json", [](json& j) { j["spikeTraps"][0]["chain"] = "long"; },
+               "spikeTraps[0].chain: must be a number"},
+        Damage{"BarrelEnemyIndexAsText", "levels/level_3.json", [](json& j) { j["barrels"][0]["enemies"] = {"0"}; },
+               "barrels[0].enemies[0]: must be a whole number"},
+        Damage{"EnemyFarAway", "levels/level_1.json",
+               [](json& j) {
+                 FirstEnemy(j)["at"] = {1e308, 0.0};
+               },
+               "enemies[0].at: x and y must be between -10000 and 10000, not [1e+308, 0.0]"},
+        Damage{"BossFarBelow", "levels/level_5.json",
+               [](json& j) {
+                 Boss(j)["at"] = {0.0, -1e308};
+               },
+               "boss.at: x and y must be between -10000 and 10000, not [0.0, -1e+308]"},
+        Damage{"GroundFarAway", "levels/level_1.json",
+               [](json& j) {
+                 j["ground"][0][0] = {-1e308, 0.0};
+               },
+               "ground[0][0]: x and y must be between -10000 and 10000, not [-1e+308, 0.0]"},
+        Damage{"PathPointFarAway", "levels/level_1.json",
+               [](json& j) {
+                 j["paths"][0][1] = {1e9, 0.0};
+               },
+               "paths[0][1]: x and y must be between -10000 and 10000, not [1000000000.0, 0.0]"},
+        Damage{"UnknownEnemyKind", "levels/level_1.json", [](json& j) { FirstEnemy(j)["kind"] = "Nope"; },
+               "enemies[0].kind: \"Nope\" is not an enemy kind (Dung, Bay, DuDay)"},
+        Damage{"UnknownBossKind", "levels/level_5.json", [](json& j) { Boss(j)["kind"] = "Nope"; },
+               "boss.kind: \"Nope\" is not a boss kind (Normal, ThangDung)"},
+        Damage{"ChapterNameAsNumber", "levels/chapters.json", [](json& j) { j["chapters"][0]["name"] = 1; },
+               "chapters[0].name: must be a non-empty string"},
+        Damage{"ChapterNull", "levels/chapters.json", [](json& j) { j["chapters"] = {nullptr}; },
+               "chapters[0]: must be an object"},
+        Damage{"BossRigMissing", "levels/level_5.json", [](json& j) { Boss(j)["rig"] = "skeletons/nope_rig.json"; },
+               "boss.rig: no rig table \"skeletons/nope_rig.json\" in the content folder"},
+        Damage{"ChapterLevelNotAName", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][2] = true; },
+               "chapters[0].maps[2]: must be a non-empty string"},
+        Damage{"ChapterLevelMissing", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][0] = "Nope"; },
+               "chapters[0].maps[0]: no level file \"Nope\" in levels/"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A fault in a file other checks read too is said once: the checks that depend on the file wait
+// until it reads cleanly (a broken layer table used to fault every bullet's layer, a broken icon
+// table every item without an icon, a faulty bullet template every weapon that fires it).
+INSTANTIATE_TEST_SUITE_P(
+    OneLineEach, ShippedContentDamage,
+    ::testing::Values(Damage{"LayerTableNotAnObject", "physics.json", [](json& j) { j = nullptr; },
+                             "(top level): expected an object with \"layers\" and \"collide\""},
+                      Damage{"LayerWithoutRow", "physics.json", [](json& j) { j["collide"].erase("Node_Map"); },
+                             "collide: no entry for layer \"Node_Map\""},
+                      Damage{"IconTableNotAnObject", "ConfigData/SpriteManager.json",
+                             [](json& j) { j = json::array(); }, "(top level): must be an object"},
+                      Damage{"IconTemplateShapeWithoutType", "ConfigData/SpriteManager.json",
+                             [](json& j) { j["iconTemplates"][5]["shapes"][0].erase("type"); },
+                             "iconTemplates[5].shapes[0].type: missing"},
+                      Damage{"BulletWithoutLook", "weapons/bullets.json",
+                             [](json& j) { j["bullets"][0].erase("look"); }, "bullets[0].look: missing"},
+                      Damage{"EffectWithBadLifetime", "fx/effects.json",
+                             [](json& j) { j["particles"][0]["systems"][0]["lifetime"][0] = true; },
+                             "particles[0].systems[0].lifetime: an array is not a point [x, y]"},
+                      Damage{"HeroWeaponPartNotAName", "skeletons/hero_rig.json",
+                             [](json& j) { j["weapons"][0]["attackments"][0]["attackment"] = 5; },
+                             "weapons[0].attackments[0].attackment: must be a string"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A content folder given relative to where the game runs is read from there, once (it used to be
+// joined to itself: content/content/ConfigData/...).
+TEST_F(ShippedContentCopy, RelativeFolderIsNotJoinedTwice) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(copy_.Path());
+  const ContentCheck::Result result = Check("content");
+  std::filesystem::current_path(started);
+  EXPECT_TRUE(result.ok()) << Joined(result.faults);
+}
+
+}  // namespace
+}  // namespace game
