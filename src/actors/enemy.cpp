@@ -8,11 +8,13 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/input_manager.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
@@ -39,8 +41,6 @@ constexpr float kTutorialDelay = 0.05f;
 constexpr std::int32_t kTutorialLevels[] = {1, 17};
 // The move home after a revive, seconds.
 constexpr float kRebornMove = 1.0f;
-// A dropped weapon's shape, around its object's origin (world units): a bow's rough outline.
-constexpr Vector2 kDroppedOutline[] = {{-0.08f, -0.45f}, {0.2f, -0.3f}, {0.2f, 0.3f}, {-0.08f, 0.45f}};
 
 int Index(Enemy::EState state) { return static_cast<int>(state); }
 
@@ -193,10 +193,14 @@ void Enemy::Contact(ContactParams& contactParams) {
   }
   engine::BoneFollower* follower = cungBoneFollower.Get();
   engine::GameObject* bow = objCung.Get();
-  if (follower == nullptr || bow == nullptr) return;
-  // The weapon drops loose and tumbles.
+  if (follower == nullptr || bow == nullptr || cungOutline.size() < 3) return;
+  // The weapon drops loose and tumbles, on the shape it is drawn with. It leaves the body first
+  // (a child would be carried along by the ragdoll) and lies on the ragdolls' layer: the ground
+  // holds it and the running hero does not shove it along.
   follower->SetEnabled(false);
-  bow->AddComponent<engine::PolygonCollider2D>(std::vector<Vector2>(std::begin(kDroppedOutline), std::end(kDroppedOutline)));
+  bow->transform().SetParent(transform().parent(), true);
+  bow->SetLayer(std::max(0, engine::LayerMask::NameToLayer(StrLayer::Ragdoll)));
+  bow->AddComponent<engine::PolygonCollider2D>(cungOutline);
   auto* body = bow->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Dynamic);
   body->SetContinuous(false);
@@ -226,7 +230,7 @@ void Enemy::CountKill(std::int32_t add) const {
 
 void Enemy::RaycastIn() {
   const CurrentUser* user = CurrentUser::main();
-  if (user == nullptr || isShowTut) return;
+  if (user == nullptr || isShowTut || GameScene::IsTutorialLearnt(kTutorialKey)) return;
   const std::int32_t level = user->level();
   if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
   isShowTut = true;
@@ -242,7 +246,7 @@ void Enemy::RaycastOut() {
 
 void Enemy::OnShowTut() {
   GameManager* level = Level();
-  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial();
+  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial(kTutorialKey);
 }
 
 void Enemy::Reborn(Vector3) {
@@ -267,6 +271,7 @@ void Enemy::OnReborn() {
   if (follower != nullptr && bow != nullptr) {
     if (auto* body = bow->GetComponent<engine::Rigidbody2D>()) engine::GameObject::Destroy(body);
     if (auto* shape = bow->GetComponent<engine::PolygonCollider2D>()) engine::GameObject::Destroy(shape);
+    bow->transform().SetParent(&transform(), true);
     bow->transform().SetLocalRotation(cungRestoreLocalRotation);
     engine::Ref<engine::BoneFollower> keep(follower);
     engine::Tweens::MoveLocal(bow->transform(), cungRestoreLocalPosition, kRebornMove).OnComplete([keep] {

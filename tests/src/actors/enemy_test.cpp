@@ -18,10 +18,12 @@
 #include "core/input_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/edge_collider_2d.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
@@ -282,6 +284,33 @@ TEST_F(EnemyScene, KillsCountForTheMissionsAndTheFlyerTwice) {
   EXPECT_EQ(manager->killedEnemyCount(), 3);
 }
 
+TEST_F(EnemyScene, AKilledEnemysBowDropsAndComesToRestOnTheGroundLine) {
+  std::string error;
+  ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
+  engine::GameObject* ground = GameObject::Create("Ground");
+  ground->SetTag("Ground");
+  ground->AddComponent<engine::EdgeCollider2D>(std::vector<Vector2>{{-10, 0}, {40, 0}});
+  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}])");
+  Enemy& e = At(0);
+  Step();
+  Hit(e, 0.5f);
+  Steps(240);  // four seconds: it has fallen, tumbled and settled
+  const auto* body = e.objCung->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_LT(body->velocity().Magnitude(), 0.05f) << "still moving";
+  const float restX = e.objCung->transform().position().x;
+  Steps(60);
+  EXPECT_NEAR(e.objCung->transform().position().x, restX, 0.01f) << "shoved along by the running hero";
+  const auto* drawn = e.objCung->GetComponent<engine::ShapeRenderer>();
+  ASSERT_NE(drawn, nullptr);
+  Vector2 min;
+  Vector2 max;
+  ASSERT_TRUE(drawn->WorldBounds(min, max));
+  // Every drawn part lies on or above the line (Box2D keeps a skin of about a centimetre).
+  EXPECT_GT(min.y, -0.02f) << "the bow sinks into the ground";
+  EXPECT_LT(min.y, 0.05f) << "the bow floats over the ground";
+}
+
 TEST_F(EnemyScene, ReviveStandsAKilledEnemyUpWithItsWeaponAndTakesTheKillBack) {
   Open(R"([{"kind": "Bay", "at": [2, 1], "delayFire": 5}])");
   Enemy& e = At(0);
@@ -337,6 +366,22 @@ TEST_P(EnemyTutorial, OpensOnItsLevels005SecondsAfterTheFirstCrossingOnce) {
   shape.OnRaycastIn();
   Steps(6);
   EXPECT_FALSE(scene->isShowTutorial) << "asked once per enemy";
+}
+
+TEST_F(EnemyScene, TheAimTutorialIsNotShownAgainOnceTheHeroShotThroughIt) {
+  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}, {"kind": "Dung", "at": [3, 0], "delayFire": 9}])", 1);
+  At(0).characterTriggers.back()->OnRaycastIn();
+  Steps(4);
+  ASSERT_TRUE(scene->isShowTutorial);
+  Steps(3);
+  EXPECT_TRUE(scene->isShowTutorial) << "it waits for the shot";
+  EXPECT_FALSE(game::GameScene::IsTutorialLearnt(Enemy::kTutorialKey)) << "shown is not learnt";
+  scene->OnEndTutorial();  // what the hero's shot does
+  EXPECT_EQ(Store().GetInt(Enemy::kTutorialKey, 0), 1) << "kept for the next attempt and the next start";
+  // The next enemy on the same level, as after a retry, does not open it again.
+  At(1).characterTriggers.back()->OnRaycastIn();
+  Steps(6);
+  EXPECT_FALSE(scene->isShowTutorial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorial,
