@@ -117,6 +117,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
                "the revive and lose screens are played");
 
+  cli.add_option("--autoplay-report", out.autoplayReport,
+                 "The bot plays (as --autoplay unless --autoplay-lose is given) and writes FILE, one JSON line per "
+                 "aim window, barrel blast, trap fall, win and loss: what it fired at and whether that stayed whole "
+                 "in view (tests/app/level_judge.py reads it)")
+      ->type_name("FILE")
+      ->check(NotEmpty())
+      ->check(FileInExistingFolder());
+
   cli.add_flag("--print-world-hash", out.printWorldHash,
                "After the last frame, print 'world hash' and a digest of every object's transform (two runs "
                "with the same seed and flags print the same one)");
@@ -146,6 +154,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     std::fprintf(stderr, "slowshot: %s (see slowshot --help)\n", e.what());
     return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
   }
+  if (out.autoplayReport && !out.autoplayLose) out.autoplay = true;
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;
   if (check->parsed()) out.command = Options::Command::CheckContent;

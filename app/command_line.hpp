@@ -24,6 +24,7 @@ struct Options {
   std::optional<int> level;   // start with every level below this one unlocked
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose
+  std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
   bool printWorldHash = false;  // print the digest of every object's transform after the last frame
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
   enum class Command { Play, StoreList, StoreGet, CheckContent };

@@ -128,13 +128,7 @@ void Enemy::OnUpdate() {
     const Vector3 target = hero->origin();
     aimPos.x = InputManager::SmoothDamp(aimPos.x, target.x, veloSmooth.x, smoothTime, dt);
     aimPos.y = InputManager::SmoothDamp(aimPos.y, target.y, veloSmooth.y, smoothTime, dt);
-    const engine::SkeletonAnimation* body = skeletonAnimation.Get();
-    if (boneAim != nullptr && body != nullptr) {
-      // Through the object's inverse rather than a plain subtraction, so a scaled enemy aims true.
-      if (const auto toSkeleton = body->SkeletonToWorld().Inverse())
-        boneAim->SetPosition(toSkeleton->Apply({aimPos.x, aimPos.y}));
-      PointArm();
-    }
+    AimAt(boneAim, boneArm, aimPos);
   }
 
   if (isLocked || isFire || _delayFire > 0) return;
@@ -143,15 +137,6 @@ void Enemy::OnUpdate() {
     return;
   }
   Fire();
-}
-
-void Enemy::PointArm() {
-  if (boneArm == nullptr || boneAim == nullptr || boneArm->parent() == nullptr) return;
-  // Our skeletons have no constraints: the arm is turned here, in its parent's space, which
-  // also carries the mirroring of a flipped figure.
-  const Vector2 target = boneArm->parent()->SkeletonToLocal(boneAim->worldPosition());
-  boneArm->pose.rotation = std::atan2(target.y - boneArm->pose.y, target.x - boneArm->pose.x) * kRadToDeg;
-  boneArm->skeleton().UpdateWorldTransform();
 }
 
 void Enemy::Fire() {
@@ -172,8 +157,7 @@ void Enemy::Fire() {
   const Vector3 muzzle = BoneWorld(boneBullet);
   // Led along the path: where the hero will be when a shot at the gun's speed gets there.
   const float flight = held->Speed() > 0.0f ? Vector3::Distance(muzzle, hero->origin()) / held->Speed() : 0.0f;
-  Map* map = level->mapManager ? level->mapManager->currentMap() : nullptr;
-  const Vector3 meet = map != nullptr ? map->NextPos(flight) : hero->origin();
+  const Vector3 meet = hero->OriginAhead(flight);
   const Vector2 toward{meet.x - muzzle.x, meet.y - muzzle.y};
   // Bullets fly along their up axis: the angle of the direction less a quarter turn.
   const float angle = std::atan2(toward.y, toward.x) * kRadToDeg - 90.0f;

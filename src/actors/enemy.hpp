@@ -103,8 +103,6 @@ class Enemy : public Character {
 
  private:
   void Fire();
-  // Turns boneArm so it points at boneAim.
-  void PointArm();
   // Advances (or, with -1, takes back) the kill missions.
   void CountKill(std::int32_t add) const;
   engine::Vector3 BoneWorld(const engine::Bone* bone) const;

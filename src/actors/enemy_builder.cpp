@@ -142,6 +142,7 @@ CharacterTrigger* MakeHitShape(GameObject& parent, engine::SkeletonAnimation& sk
   auto* trigger = go->AddComponent<CharacterTrigger>();
   trigger->character = &enemy;
   trigger->raycastTrigger = true;
+  trigger->bone = shape.bone;
   if (shape.head) {
     GameObject* line = GameObject::Create("HeadLine", &go->transform());
     line->transform().SetLocalPosition({0.0f, shape.offset.y - shape.size.y * 0.5f, 0.0f});
@@ -183,6 +184,7 @@ Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::EnemyPlace&
 
   GameObject* guns = GameObject::Create("Gun", &go->transform());
   enemy->gun = GunFactory::AddGun(*guns, WeaponOf(placement, enemy->fireType));
+  enemy->tfParentBulletClone = GameObject::Create("StuckArrows", &go->transform());
   enemy->raggedySpine = rig.AddRagdoll(*go);
   if (const std::string& hand = rig.Bone("weapon"); !hand.empty()) {
     GameObject* bow = MakeBow(*go, *skeleton, hand);

@@ -25,11 +25,14 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/skeleton/bone_follower.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "tests/src/config/config_fixture.hpp"
 #include "weapons/base_bullet.hpp"
+#include "weapons/base_gun.hpp"
 
 namespace {
 
@@ -215,10 +218,12 @@ TEST_P(EnemyShot, IsLedToWhereTheHeroWillBe) {
     EXPECT_NEAR(shot.transform().position().y, origin.y, 0.05f);
     return;
   }
-  // His centre still bobs with the run a little from frame to frame: hence the tolerance.
+  // His centre still bobs with the run a little from frame to frame: hence the tolerance. The
+  // shot goes to his centre where the path will have taken him: the path's point ahead, raised
+  // by the height of his centre over his feet.
   const Vector2 muzzle = e.skeletonAnimation->BoneWorldPosition(*e.boneBullet);
   const float t = Vector3::Distance({muzzle.x, muzzle.y, 0.0f}, origin) / e.gun->Speed();
-  const Vector3 meet = manager->mapManager->currentMap()->NextPos(t);
+  const Vector3 meet = manager->mapManager->currentMap()->NextPos(t) + (origin - hero->transform().position());
   const Vector2 toward = Vector2{meet.x - muzzle.x, meet.y - muzzle.y}.Normalized();
   const Vector2 up = shot.transform().up();
   EXPECT_NEAR(up.x, toward.x, 0.02f);
@@ -405,6 +410,38 @@ TEST_F(EnemyScene, WakesWhenTheHeroAimsThenTracksHim) {
   const Vector2 wanted = Vector2{aimAt.x - shoulder.x, aimAt.y - shoulder.y}.Normalized();
   EXPECT_NEAR(along.x, wanted.x, 0.02f);
   EXPECT_NEAR(along.y, wanted.y, 0.02f);
+}
+
+// The hero's arrow kills a standing enemy and stays in it: as the body falls as a ragdoll the
+// arrow keeps its place on the bone it went into, instead of hanging where the enemy stood.
+TEST_F(EnemyScene, AStuckArrowRidesTheBoneItHit) {
+  Open(R"([{"kind": "Dung", "at": [3, 0], "delayFire": 9}])");
+  Enemy& e = At(0);
+  game::BaseBullet* arrow = hero->currenGun->CreateBullet({0.0f, 0.9f, 0.0f}, {0.0f, 0.0f, -90.0f});
+  ASSERT_NE(arrow, nullptr);
+  engine::GameObject* stuck = nullptr;
+  for (int i = 0; i < 30 && stuck == nullptr; ++i) {
+    Step();
+    for (engine::Component* c : engine::World::Current().components())
+      if (c->gameObject().name() == "arrow stuck") stuck = &c->gameObject();
+  }
+  ASSERT_NE(stuck, nullptr) << "no arrow stuck in the enemy";
+  ASSERT_TRUE(e.isDie());
+  const engine::Transform* holder = stuck->transform().parent();
+  ASSERT_NE(holder, nullptr) << "the arrow hangs in the air on its own";
+  const engine::Bone* bone = e.skeletonAnimation->skeleton()->FindBone(holder->gameObject().name());
+  ASSERT_NE(bone, nullptr) << holder->gameObject().name() << " is no bone of the enemy";
+  auto onBone = [&](Vector3 world) {
+    return bone->SkeletonToLocal(e.skeletonAnimation->SkeletonToWorld().Inverse()->Apply({world.x, world.y}));
+  };
+  const Vector3 start = stuck->transform().position();
+  const Vector2 local = onBone(start);
+  Steps(60);  // the ragdoll falls (there is no ground here)
+  const Vector3 now = stuck->transform().position();
+  EXPECT_GT(Vector3::Distance(start, now), 0.5f) << "the arrow stayed where the enemy stood";
+  const Vector2 nowLocal = onBone(now);
+  EXPECT_NEAR(nowLocal.x, local.x, 0.02f);
+  EXPECT_NEAR(nowLocal.y, local.y, 0.02f);
 }
 
 // Broken rig tables, each next to a small valid skeleton.
