@@ -272,7 +272,9 @@ TEST_F(Hero, NodesOrderThroughHisFeetAndShotsLandOnHisBody) {
   EXPECT_TRUE(hero->Flip());
   game::AttackParams hit;
   hit.damge = 1;
-  feet->GetComponent<game::CharacterTrigger>()->OnContact(hit);
+  auto* feetSensor = feet->GetComponent<game::CharacterTrigger>();
+  ASSERT_NE(feetSensor, nullptr);
+  feetSensor->OnContact(hit);
   EXPECT_FALSE(hero->isDie()) << "a shot at the feet sensor killed him";
   hero->characterTrigger->OnContact(hit);
   EXPECT_TRUE(hero->isDie());
