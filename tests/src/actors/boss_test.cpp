@@ -28,6 +28,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "tests/src/config/config_fixture.hpp"
+#include "tests/src/core/installed_content.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -46,6 +47,7 @@ using State = GameManager::GameState;
 class BossFight : public game::test::ConfigFixture {
  protected:
   void Build(const nlohmann::json& placement) {
+    content.LoadTemplates();
     std::string error;
     ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);
@@ -147,6 +149,7 @@ class BossFight : public game::test::ConfigFixture {
 
   ~BossFight() override { game::SplashScene::NeverDie = false; }
 
+  testing_support::InstalledContent content;
   game::GameScene* scene = nullptr;
   GameManager* level = nullptr;
   game::InputManager* input = nullptr;

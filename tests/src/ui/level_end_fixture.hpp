@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "services/ads_manager.hpp"
 #include "src/config/config_fixture.hpp"
+#include "src/core/installed_content.hpp"
 #include "src/core/level_fixture.hpp"
 #include "ui/game_popups.hpp"
 #include "ui/popup_manager.hpp"
@@ -35,6 +36,7 @@ class ScriptedAds : public AdsProvider {
 class LevelEnd : public testing_support::LevelFixtureOn<ConfigFixture> {
  protected:
   LevelEnd() {
+    content.LoadTemplates();
     RegisterGamePopups();
     LiveProfileAtLevel(1);
     auto provider = std::make_unique<ScriptedAds>();
@@ -78,6 +80,7 @@ class LevelEnd : public testing_support::LevelFixtureOn<ConfigFixture> {
     Step();
   }
 
+  testing_support::InstalledContent content;
   ScriptedAds* ads = nullptr;
 };
 

@@ -1,0 +1,15 @@
+#include "core/content_registry.hpp"
+
+namespace game {
+
+ContentRegistry::~ContentRegistry() {
+  if (installed() == this) installed() = nullptr;
+}
+
+int ContentRegistry::levelCount() const {
+  int count = 0;
+  for (const Chapter& chapter : chapters) count += static_cast<int>(chapter.maps.size());
+  return count;
+}
+
+}  // namespace game
