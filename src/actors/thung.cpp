@@ -106,14 +106,14 @@ void Thung::OnContact(ContactParams&) {
 void Thung::OnRaycastIn() {
   if (isShowTutorial || !IsVisible()) return;
   const CurrentUser* user = CurrentUser::main();
-  if (user == nullptr || user->level() != kTutorialLevel) return;
+  if (user == nullptr || user->level() != kTutorialLevel || GameScene::IsTutorialLearnt(kTutorialKey)) return;
   isShowTutorial = true;
   GameScene* scene = GameManager::HasInstance() ? GameManager::Instance()->gameScene.Get() : nullptr;
   if (scene == nullptr) {
     spdlog::debug("Thung: no main scene to show the barrel tutorial");
     return;
   }
-  scene->OnShowTutorial();
+  scene->OnShowTutorial(kTutorialKey);
 }
 
 void Thung::OnRaycastOut() {

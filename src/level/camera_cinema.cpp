@@ -1,5 +1,6 @@
 #include "level/camera_cinema.hpp"
 
+#include "actors/character_trigger.hpp"
 #include "actors/str_tag.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
@@ -17,7 +18,7 @@ void CameraCinema::Start() {
 }
 
 void CameraCinema::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (other.gameObject().tag() != StrTag::Player) return;
+  if (other.gameObject().tag() != StrTag::Player || !CharacterTrigger::SetsOffTriggers(other)) return;
   if (engine::CameraCinematics* c = cinematics.Get()) c->Play();
 }
 
