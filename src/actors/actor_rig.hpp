@@ -45,6 +45,12 @@ class ActorRig {
     bool head = false;  // hits in this box count as head shots
   };
 
+  // The tables of the bodies the game ships (enemies, bosses, the hostage), relative to the
+  // content folder.
+  static constexpr const char* kShippedFiles[] = {
+      "skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",   "skeletons/enemy_duday_rig.json",
+      "skeletons/boss_brute_rig.json", "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"};
+
   // Reads `file` (relative to the content folder) with its skeleton; absent with every fault,
   // one "file: field: what" per line, in `error`.
   static std::optional<ActorRig> Load(const std::string& file, std::string& error);

@@ -262,10 +262,8 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   // The level's effects: every one the effects manager asks for, each system within its budget.
   into.effects = FxTemplates::Read(contentDir, faults);
   // The rig tables of the other animated bodies.
-  for (const char* rig :
-       {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json", "skeletons/enemy_duday_rig.json",
-        "skeletons/boss_brute_rig.json", "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"})
-    ActorRig::Read(contentDir, rig, faults);
+  for (const char* file : ActorRig::kShippedFiles)
+    if (std::optional<ActorRig> rig = ActorRig::Read(contentDir, file, faults)) into.rigs[file] = std::move(*rig);
 
   for (const Extra& check : extra)
     if (check) check(contentDir, faults);

@@ -33,7 +33,7 @@ class ContentCheck {
   // The files checked, relative to the content folder.
   static std::vector<std::string> Files();
   // Checks the content folder `contentDir` (files are named in faults by their path under it),
-  // then runs `extra` checks in order. The effects, bullets and hero rig read go into `loaded`
+  // then runs `extra` checks in order. The effects, bullets and rigs read go into `loaded`
   // when it is given.
   static Result Run(const std::filesystem::path& contentDir, std::span<const Extra> extra = {},
                     ContentRegistry* loaded = nullptr);

@@ -12,4 +12,9 @@ int ContentRegistry::levelCount() const {
   return count;
 }
 
+const ActorRig* ContentRegistry::Rig(std::string_view file) const {
+  const auto it = rigs.find(file);
+  return it == rigs.end() ? nullptr : &it->second;
+}
+
 }  // namespace game

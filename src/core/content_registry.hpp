@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "actors/actor_rig.hpp"
 #include "actors/hero_rig.hpp"
 #include "core/scene_look.hpp"
 #include "fx/fx_templates.hpp"
@@ -12,9 +17,9 @@
 namespace game {
 
 // The content the game plays with, as the start-up check read it: the effect and bullet templates,
-// the level catalogue, the scene look and the hero's rig. The start-up owns one, fills it through
-// ShippedContent::CheckAndLoad and installs it; game code asks Get(). Nothing is read on first
-// use, so what runs is what was checked.
+// the level catalogue, the scene look and the rigs of the hero and the other bodies. The start-up
+// owns one, fills it through ShippedContent::CheckAndLoad and installs it; game code asks Get().
+// Nothing is read on first use, so what runs is what was checked.
 class ContentRegistry {
  public:
   FxTemplates effects;
@@ -22,6 +27,8 @@ class ContentRegistry {
   std::vector<Chapter> chapters;  // in order
   SceneLook sceneLook;
   std::optional<HeroRig> heroRig;  // absent when his table had faults
+  // The other bodies' rigs by their file under the content folder; a table with faults is absent.
+  std::map<std::string, ActorRig, std::less<>> rigs;
 
   ContentRegistry() = default;
   ContentRegistry(const ContentRegistry&) = default;
@@ -39,6 +46,8 @@ class ContentRegistry {
 
   // Number of levels: the maps of every chapter.
   int levelCount() const;
+  // The rig read from `file` (relative to the content folder); null when none was.
+  const ActorRig* Rig(std::string_view file) const;
 
  private:
   static const ContentRegistry*& installed() {

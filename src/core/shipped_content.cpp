@@ -24,11 +24,21 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
           if (layers) engine::PhysicsLayers::SetCurrent(std::move(*layers));
         });
       },
-      [&into](const std::filesystem::path&, std::vector<std::string>& faults) {
+      [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         // The chapters file and the level files it names; faults name the chapters file as the
         // content folder sees it, as its other faults do.
-        ContentCheck::Guard(MapManager::kChaptersFile, faults,
-                            [&] { into.chapters = MapManager::LoadChapters(faults); });
+        ContentCheck::Guard(MapManager::kChaptersFile, faults, [&] {
+          into.chapters = MapManager::LoadChapters(faults);
+          // A boss rig a level names of its own was checked with its level; its faults are
+          // listed there already.
+          for (const Chapter& chapter : into.chapters)
+            for (const LevelData& level : chapter.maps) {
+              if (!level.boss || level.boss->rig.empty() || into.Rig(level.boss->rig) != nullptr) continue;
+              std::vector<std::string> listed;
+              if (std::optional<ActorRig> rig = ActorRig::Read(dir, level.boss->rig, listed))
+                into.rigs[level.boss->rig] = std::move(*rig);
+            }
+        });
       },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra, &into);

@@ -52,7 +52,7 @@ class BossFight : public game::test::ConfigFixture {
  protected:
   // `extra` adds fields to the level file (zones, ground).
   void Build(const nlohmann::json& placement, const nlohmann::json& extra = nlohmann::json::object()) {
-    content.LoadTemplates();
+    content.LoadLevelParts();
     std::string error;
     ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);

@@ -51,7 +51,7 @@ using Quest = game::DailyQuestManager::DailyQuestType;
 class EnemyScene : public game::test::ConfigFixture {
  protected:
   void Open(const std::string& enemies, int level = 5) {
-    content.LoadTemplates();
+    content.LoadLevelParts();
     std::string error;
     ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);

@@ -90,7 +90,7 @@ Dummy* MakeDummy(engine::Transform* parent, Vector2 feet) {
 class Props : public game::test::ConfigFixture {
  protected:
   Props() {
-    content.LoadTemplates();
+    content.LoadLevelParts();
     std::string error;
     EXPECT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,19 @@ class InstalledContent {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
   }
 
-  // The shipped effect and bullet templates: what a level scene draws and fires.
-  void LoadTemplates() {
+  // Only the shipped rigs of the bodies other than the hero; the test fails on a fault.
+  void LoadRigs() {
+    std::vector<std::string> faults;
+    for (const char* file : game::ActorRig::kShippedFiles)
+      if (std::optional<game::ActorRig> rig = game::ActorRig::Read(SLOWSHOT_TEST_CONTENT_DIR, file, faults))
+        registry.rigs[file] = std::move(*rig);
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+  }
+  // The shipped effect and bullet templates and the bodies' rigs: what a level scene is built from.
+  void LoadLevelParts() {
     LoadEffects();
     LoadBullets();
+    LoadRigs();
   }
 
   game::ContentRegistry registry;

@@ -172,6 +172,16 @@ TEST_F(ShippedContentCopy, TheCheckFillsTheRegistryWithWhatItRead) {
   EXPECT_EQ(loaded_.levelCount(), 5);
   ASSERT_TRUE(loaded_.heroRig.has_value());
   EXPECT_NE(loaded_.heroRig->skeletonData, nullptr);
+  for (const char* rig : ActorRig::kShippedFiles) EXPECT_NE(loaded_.Rig(rig), nullptr) << rig;
+}
+
+// A boss rig a level names of its own is loaded with the level, so the boss is built from it.
+TEST_F(ShippedContentCopy, ABossRigALevelNamesIsInTheRegistry) {
+  std::filesystem::copy_file(dir_ / "skeletons/boss_brute_rig.json", dir_ / "skeletons/boss_own_rig.json");
+  Change("levels/level_5.json", [](json& j) { Boss(j)["rig"] = "skeletons/boss_own_rig.json"; });
+  const ContentCheck::Result result = Check(dir_);
+  ASSERT_TRUE(result.ok()) << Joined(result.faults);
+  EXPECT_NE(loaded_.Rig("skeletons/boss_own_rig.json"), nullptr);
 }
 
 // A part with faults is not taken: the registry keeps what it held (the game refuses to start).

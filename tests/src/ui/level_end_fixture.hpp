@@ -36,7 +36,7 @@ class ScriptedAds : public AdsProvider {
 class LevelEnd : public testing_support::LevelFixtureOn<ConfigFixture> {
  protected:
   LevelEnd() {
-    content.LoadTemplates();
+    content.LoadLevelParts();
     RegisterGamePopups();
     LiveProfileAtLevel(1);
     auto provider = std::make_unique<ScriptedAds>();
