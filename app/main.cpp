@@ -11,6 +11,7 @@
 
 #include "app/build_info.hpp"
 #include "command_line.hpp"
+#include "core/content_registry.hpp"
 #include "core/launch_settings.hpp"
 #include "core/scene_builders.hpp"
 #include "core/shipped_content.hpp"
@@ -29,7 +30,6 @@
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
-#include "level/map_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
 #include "tools/autoplay/level_judge.hpp"
@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     const std::string dir =
         options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
     if (!engine::ContentDirectory::Set(dir, error)) return Fail(error);
-    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(dir);
+    game::ContentRegistry registry;
+    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(dir, registry);
     for (const std::string& fault : content.faults) std::printf("%s\n", fault.c_str());
     if (content.ok()) std::printf("%s\n", content.summary.c_str());
     return content.ok() ? 0 : 1;
@@ -162,26 +163,26 @@ int main(int argc, char** argv) {
       options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
   if (!engine::ContentDirectory::Set(contentDir, error))
     return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
+  // What the check read is what the game plays with; it is installed below, once the start-up
+  // can no longer fail.
+  game::ContentRegistry registry;
   {
-    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(contentDir);
+    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(contentDir, registry);
     if (!content.ok()) {
       for (const std::string& fault : content.faults) std::fprintf(stderr, "%s\n", fault.c_str());
       return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(content.faults.size()) +
                   " fault(s), listed above (slowshot check-content shows them too)");
     }
   }
-  if (options.level) {
-    std::size_t levels = 0;
-    for (const game::Chapter& chapter : game::MapManager::catalogue()) levels += chapter.maps.size();
-    if (static_cast<std::size_t>(*options.level) > levels)
-      return Fail("--level: there is no level " + std::to_string(*options.level) + "; the game has " +
-                  std::to_string(levels));
-  }
+  if (options.level && *options.level > registry.levelCount())
+    return Fail("--level: there is no level " + std::to_string(*options.level) + "; the game has " +
+                std::to_string(registry.levelCount()));
 
   const auto deviceId = engine::DeviceId::LoadOrCreate(dataDir->path, error);
   if (!deviceId) return Fail(error);
   spdlog::debug("device id {}", *deviceId);
   engine::DeviceStore::Install(&store);
+  game::ContentRegistry::Install(&registry);
   game::FirebaseAnalyticsManager::SetEventFile(dataDir->path / kAnalyticsFile);
 
   game::LaunchSettings& launch = game::LaunchSettings::Current();
@@ -254,5 +255,6 @@ int main(int argc, char** argv) {
   engine::UiFonts::Install(nullptr);
   if (!engine::DeviceStore::Save()) exitCode = 1;
   engine::DeviceStore::Install(nullptr);
+  game::ContentRegistry::Install(nullptr);
   return exitCode;
 }

@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/content_registry.hpp"
 #include "core/scene_builders.hpp"
+#include "core/scene_look.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -53,10 +56,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  if (!game::LoadSceneLook(faults)) {
+  // The start-up scene needs only its look.
+  std::optional<game::SceneLook> look = game::SceneLook::Read(faults);
+  if (!look) {
     state.SkipWithError(faults.front().c_str());
     return;
   }
+  game::ContentRegistry content;
+  content.sceneLook = std::move(*look);
+  game::ContentRegistry::Install(&content);
   auto fonts = std::make_shared<engine::FontLibrary>();
   if (!fonts->Load(error)) {
     state.SkipWithError(error.c_str());

@@ -14,6 +14,7 @@
 #include "actors/player_gun_line.hpp"
 #include "bench/support/frame_recorder.hpp"
 #include "bench/support/level_scene.hpp"
+#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "fx/fx_manager.hpp"
@@ -31,7 +32,8 @@ constexpr int kEffects = 20;
 void BM_BossFrameWithEnemiesBulletsAndEffects(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
   std::string error;
-  if (!bench::LevelScene::LoadShippedContent(error)) {
+  game::ContentRegistry content;
+  if (!bench::LevelScene::LoadShippedContent(content, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -15,6 +15,7 @@
 #include "actors/raggedy_spine.hpp"
 #include "bench/support/frame_recorder.hpp"
 #include "bench/support/level_scene.hpp"
+#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -28,7 +29,8 @@ constexpr int kRagdolls = 10;
 void BM_LevelFrameWithHeroBulletsAndRagdolls(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
   std::string error;
-  if (!bench::LevelScene::LoadShippedContent(error)) {
+  game::ContentRegistry content;
+  if (!bench::LevelScene::LoadShippedContent(content, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -46,14 +48,9 @@ void BM_LevelFrameWithHeroBulletsAndRagdolls(benchmark::State& state) {
   hero->gunLine->SetEnable(true);
 
   // The dead: more heroes from the same rig, thrown one after the other.
-  std::string rigError;
-  const auto rig = game::HeroRig::Load(game::HeroRig::kShippedFile, rigError);
-  if (!rig) {
-    state.SkipWithError(rigError.c_str());
-    return;
-  }
+  const game::HeroRig& rig = *content.heroRig;  // there after a check without faults
   for (int i = 0; i < kRagdolls; ++i) {
-    game::Player* body = game::HeroBuilder::Build(*rig, {2.0f + 1.2f * static_cast<float>(i), -2.6f, 0.0f});
+    game::Player* body = game::HeroBuilder::Build(rig, {2.0f + 1.2f * static_cast<float>(i), -2.6f, 0.0f});
     game::RaggedySpine* spine = body->raggedySpine.Get();
     spine->StartCoroutine(spine->Launch({spine->boneBodyName}, {i % 2 == 0 ? 0.2f : -0.2f, 0.1f}));
   }

@@ -20,6 +20,7 @@
 #include "bench/support/level_scene.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/outfit_data_manager.hpp"
+#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
 #include "engine/render/font_library.hpp"
 #include "engine/render/null_render_backend.hpp"
@@ -51,7 +52,7 @@ class WinBench {
  public:
   WinBench() {
     spdlog::set_level(spdlog::level::warn);
-    if (bench::LevelScene::LoadShippedContent(error_))
+    if (bench::LevelScene::LoadShippedContent(content_, error_))
       engine::UiFonts::Load(engine::FontLibrary::kDefaultDirectory, error_);
   }
   ~WinBench() { engine::UiFonts::Install(nullptr); }
@@ -61,6 +62,7 @@ class WinBench {
   const std::string& error() const { return error_; }
 
  private:
+  game::ContentRegistry content_;
   std::string error_;
 };
 

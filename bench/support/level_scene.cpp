@@ -1,5 +1,6 @@
 #include "bench/support/level_scene.hpp"
 
+#include "core/content_registry.hpp"
 #include "core/scene_builders.hpp"
 #include "core/shipped_content.hpp"
 #include "core/splash_scene.hpp"
@@ -11,13 +12,14 @@
 
 namespace bench {
 
-bool LevelScene::LoadShippedContent(std::string& error) {
+bool LevelScene::LoadShippedContent(game::ContentRegistry& registry, std::string& error) {
   if (!engine::ContentDirectory::Set(SLOWSHOT_BENCH_CONTENT_DIR, error)) return false;
-  const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(SLOWSHOT_BENCH_CONTENT_DIR);
+  const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(SLOWSHOT_BENCH_CONTENT_DIR, registry);
   if (!content.ok()) {
     error = content.faults.front();
     return false;
   }
+  game::ContentRegistry::Install(&registry);
   return true;
 }
 

@@ -10,6 +10,10 @@ namespace engine {
 class RenderBackend;
 }  // namespace engine
 
+namespace game {
+class ContentRegistry;
+}  // namespace game
+
 namespace bench {
 
 // The main scene of one level of the shipped content as the game builds it (its scene
@@ -17,9 +21,9 @@ namespace bench {
 // store), on an engine that advances 1/60 s per frame. One exists at a time; the live profile is its own.
 class LevelScene {
  public:
-  // Points the game at the shipped content and loads and checks it; false with `error` set to
-  // the first fault.
-  static bool LoadShippedContent(std::string& error);
+  // Points the game at the shipped content, checks it, loads it into `registry` and installs that
+  // (it must outlive the scenes); false with `error` set to the first fault.
+  static bool LoadShippedContent(game::ContentRegistry& registry, std::string& error);
 
   // Builds level `level` and runs the scene's first 3 frames. With `heroNeverDies` the hero
   // keeps running whatever hits him. `backend` (not owned; null skips the draw phase) is where

@@ -22,7 +22,7 @@ void CameraCinematics::Play() {
   placed_ = controller->CameraPosition();
   controller->SetCinematicPosition(placed_);
   BeginLeg(0);
-  onCinematicStarted.Call();
+  onCinematicStarted.Invoke();
 }
 
 void CameraCinematics::Stop() {
@@ -75,7 +75,7 @@ void CameraCinematics::Advance(float seconds) {
       if (!MoveTowards(controller->FollowGoal(), endDuration_, seconds)) return;
       playing_ = false;
       controller->ClearCinematicPosition();
-      onCinematicFinished.Call();
+      onCinematicFinished.Invoke();
       return;
     }
     // A listener may have shortened the list; what is left is the way back.
@@ -93,7 +93,7 @@ void CameraCinematics::Advance(float seconds) {
       if (!MoveTowards(at, targets_[index_].easeInDuration, seconds)) return;
       phase_ = Phase::Holding;
       elapsed_ = 0.0f;
-      onCinematicTargetReached.Call(static_cast<int>(index_));
+      onCinematicTargetReached.Invoke(static_cast<int>(index_));
       continue;
     }
     Place(at);

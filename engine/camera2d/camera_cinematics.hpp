@@ -6,7 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
-#include "engine/skeleton/listener_list.hpp"
+#include "engine/core/listener_list.hpp"
 
 namespace engine {
 

@@ -28,9 +28,9 @@ CameraController2D* CameraTriggerZone::controller() {
   return controller_.Get();
 }
 
-void CameraTriggerZone::EnteredTrigger() { onEntered.Call(); }
+void CameraTriggerZone::EnteredTrigger() { onEntered.Invoke(); }
 
-void CameraTriggerZone::ExitedTrigger() { onExited.Call(); }
+void CameraTriggerZone::ExitedTrigger() { onExited.Invoke(); }
 
 void CameraTriggerZone::Update() {
   sinceTest_ += Time::deltaTime();

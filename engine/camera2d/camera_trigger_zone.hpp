@@ -5,7 +5,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/render/camera_view.hpp"
-#include "engine/skeleton/listener_list.hpp"
+#include "engine/core/listener_list.hpp"
 
 namespace engine {
 

@@ -38,16 +38,7 @@ Engine& Engine::Current() {
 }
 
 Connection Engine::AddStep(Step when, std::function<void()> step) {
-  const std::uint64_t id = nextHookId_++;
-  hooks_.push_back({id, when, std::move(step)});
-  return Connection([this, id] { std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; }); });
-}
-
-void Engine::RunHooks(Step when) {
-  // A hook may add or remove hooks; walk by index over the ones present at the start.
-  const std::size_t count = hooks_.size();
-  for (std::size_t i = 0; i < count && i < hooks_.size(); ++i)
-    if (hooks_[i].when == when) hooks_[i].run();
+  return (when == Step::Fixed ? fixedSteps_ : lateSteps_).Connect(std::move(step));
 }
 
 void Engine::AdvanceClock(double realSeconds) {
@@ -76,7 +67,7 @@ void Engine::Frame(double realSeconds) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    RunHooks(Step::Fixed);
+    fixedSteps_.Invoke();
     t.inFixedStep = false;
   }
 
@@ -84,7 +75,7 @@ void Engine::Frame(double realSeconds) {
   world_.RunUpdates();
   world_.routines().ResumeFrameWaits();
   world_.RunLateUpdates();
-  RunHooks(Step::Late);
+  lateSteps_.Invoke();
   Draw();
   world_.routines().ResumeEndOfFrame();
   world_.FlushDestroys();

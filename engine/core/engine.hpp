@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/connection.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/render/draw_list.hpp"
@@ -54,7 +55,8 @@ class Engine {
   void SetRenderBackend(RenderBackend* backend) { backend_ = backend; }
   RenderBackend* renderBackend() const { return backend_; }
 
-  // Runs `step` at the given point of every frame until the connection ends.
+  // Runs `step` at the given point of every frame until the connection ends (it may outlive the
+  // engine).
   Connection AddStep(Step when, std::function<void()> step);
   // Keeps an engine package (the tween manager and the like) until this engine shuts down,
   // after the world's objects are destroyed; newest first. Returns the kept package.
@@ -77,12 +79,6 @@ class Engine {
   void NotifyPause(bool paused);
 
  private:
-  struct Hook {
-    std::uint64_t id;
-    Step when;
-    std::function<void()> run;
-  };
-  void RunHooks(Step when);
   void Draw();
   void AdvanceClock(double realSeconds);
 
@@ -93,8 +89,8 @@ class Engine {
   Renderer renderer_;
   std::vector<RenderCamera> cameraScratch_;
   RenderBackend* backend_ = nullptr;
-  std::vector<Hook> hooks_;
-  std::uint64_t nextHookId_ = 1;
+  ListenerList<> fixedSteps_;
+  ListenerList<> lateSteps_;
   std::vector<std::shared_ptr<void>> packages_;
   double fixedAccumulator_ = 0.0;
 };

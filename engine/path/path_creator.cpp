@@ -33,7 +33,7 @@ void PathCreator::SetVertexSpacing(float spacing) {
 
 void PathCreator::Changed() {
   dirty_ = true;
-  pathUpdated.Call();
+  pathUpdated.Invoke();
 }
 
 VertexPath& PathCreator::path() {

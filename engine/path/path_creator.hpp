@@ -4,7 +4,7 @@
 #include "engine/math/affine2.hpp"
 #include "engine/path/bezier_path.hpp"
 #include "engine/path/vertex_path.hpp"
-#include "engine/skeleton/listener_list.hpp"
+#include "engine/core/listener_list.hpp"
 
 namespace engine {
 

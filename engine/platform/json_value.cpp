@@ -275,6 +275,10 @@ Color JsonValue::ColourOr(std::string_view key, Color fallback) const {
 }
 
 void JsonValue::OnlyKnown(std::initializer_list<std::string_view> known) const {
+  OnlyKnown(std::span<const std::string_view>(known.begin(), known.size()));
+}
+
+void JsonValue::OnlyKnown(std::span<const std::string_view> known) const {
   const Json& j = Raw(value_);
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +106,8 @@ class JsonValue {
   // Records a fault for every member of this object whose key is not in `known` (a misspelt
   // field would otherwise be ignored without a word).
   void OnlyKnown(std::initializer_list<std::string_view> known) const;
+  // The same for a list of names made at run time.
+  void OnlyKnown(std::span<const std::string_view> known) const;
 
   // "path[index]".
   static std::string At(const std::string& path, std::size_t index);

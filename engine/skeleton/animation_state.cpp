@@ -279,19 +279,19 @@ void AnimationState::Deliver() {
     const Notice n = notices_[i];
     switch (n.kind) {
       case Notice::Kind::Start:
-        start_.Call(*n.entry);
+        start_.Invoke(*n.entry);
         break;
       case Notice::Kind::Interrupt:
-        interrupt_.Call(*n.entry);
+        interrupt_.Invoke(*n.entry);
         break;
       case Notice::Kind::End:
-        end_.Call(*n.entry);
+        end_.Invoke(*n.entry);
         break;
       case Notice::Kind::Complete:
-        complete_.Call(*n.entry);
+        complete_.Invoke(*n.entry);
         break;
       case Notice::Kind::Event:
-        event_.Call(*n.entry, *n.event);
+        event_.Invoke(*n.entry, *n.event);
         break;
     }
   }

@@ -7,7 +7,7 @@
 #include "engine/core/connection.hpp"
 #include "engine/skeleton/bone_pose.hpp"
 #include "engine/skeleton/event.hpp"
-#include "engine/skeleton/listener_list.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/track_entry.hpp"
 
@@ -79,11 +79,11 @@ class AnimationState {
   bool Apply(Skeleton& skeleton);
 
   // Listeners of each notice, kept while the returned connection lives.
-  [[nodiscard]] Connection OnStart(EntryListener listener) { return start_.Subscribe(std::move(listener)); }
-  [[nodiscard]] Connection OnInterrupt(EntryListener listener) { return interrupt_.Subscribe(std::move(listener)); }
-  [[nodiscard]] Connection OnEnd(EntryListener listener) { return end_.Subscribe(std::move(listener)); }
-  [[nodiscard]] Connection OnComplete(EntryListener listener) { return complete_.Subscribe(std::move(listener)); }
-  [[nodiscard]] Connection OnEvent(EventListener listener) { return event_.Subscribe(std::move(listener)); }
+  [[nodiscard]] Connection OnStart(EntryListener listener) { return start_.Connect(std::move(listener)); }
+  [[nodiscard]] Connection OnInterrupt(EntryListener listener) { return interrupt_.Connect(std::move(listener)); }
+  [[nodiscard]] Connection OnEnd(EntryListener listener) { return end_.Connect(std::move(listener)); }
+  [[nodiscard]] Connection OnComplete(EntryListener listener) { return complete_.Connect(std::move(listener)); }
+  [[nodiscard]] Connection OnEvent(EventListener listener) { return event_.Connect(std::move(listener)); }
 
  private:
   struct Notice {

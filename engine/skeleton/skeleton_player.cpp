@@ -39,7 +39,7 @@ void SkeletonPlayer::PlayFrame() {
 
 void SkeletonPlayer::ApplyAndPose() {
   state_->Apply(*skeleton_);
-  updateLocal_.Call(*skeleton_);
+  updateLocal_.Invoke(*skeleton_);
   if (skeleton_ != nullptr) skeleton_->UpdateWorldTransform();
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/connection.hpp"
 #include "engine/skeleton/animation_state.hpp"
-#include "engine/skeleton/listener_list.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/skeleton/skeleton.hpp"
 
 namespace engine {
@@ -41,7 +41,7 @@ class SkeletonPlayer {
   // Called after the animation wrote the local pose and before world transforms are computed:
   // the place to override bones each frame (aim, ragdoll). Kept while the connection lives.
   [[nodiscard]] Connection OnUpdateLocal(std::function<void(Skeleton&)> listener) {
-    return updateLocal_.Subscribe(std::move(listener));
+    return updateLocal_.Connect(std::move(listener));
   }
 
   // Advances the state by `delta` seconds, applies it and refreshes world transforms.

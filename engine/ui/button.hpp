@@ -3,7 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/color.hpp"
-#include "engine/ui/ui_event.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
 namespace engine {
@@ -24,7 +24,7 @@ class Button : public Component {
   static constexpr float kPressSeconds = 0.06f;
 
   // Called once per click.
-  UiEvent onClick;
+  ListenerList<> onClick;
 
   bool interactable() const { return interactable_; }
   // Not interactable: no clicks, a press in progress is dropped, drawn dimmed.

@@ -185,7 +185,7 @@ void ScrollListView::StartGlideTo(float target, float seconds, Ease ease, int sn
     tweening_ = false;
     scroll_ = Clamp(target);
     RefreshCells();
-    if (snapIndex >= 0) onSnapped.Call(snapIndex);
+    if (snapIndex >= 0) onSnapped.Invoke(snapIndex);
     return;
   }
   tweening_ = true;
@@ -263,7 +263,7 @@ void ScrollListView::Glide(float dt) {
     tweening_ = false;
     scroll_ = Clamp(glideTo_);
     const int snapped = std::exchange(glideSnapIndex_, -1);
-    if (snapped >= 0) onSnapped.Call(snapped);
+    if (snapped >= 0) onSnapped.Invoke(snapped);
     return;
   }
   if (velocity_ != 0.0f) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/skeleton/listener_list.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/ui/scroll_list_cell.hpp"
 #include "engine/ui/scroll_list_data_source.hpp"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/hero_rig.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 
@@ -20,14 +19,23 @@ namespace game {
 
 class RaggedySpine;
 
-// The rig table of an animated body other than the hero (an enemy, a boss, a hostage):
-// content/skeletons/<name>_rig.json names its skeleton, the animation behind each entry of
-// the actor's own state table, the bones its code reads, its ragdoll and its hit boxes.
-// Checked against the skeleton when read, so a broken body is refused before the level starts.
+// The rig table of an animated body (content/skeletons/<name>_rig.json): its skeleton, the
+// animation behind each entry of the body's own state table, the bones its code reads by role,
+// its ragdoll and its hit boxes. Enemies, bosses and hostages use it as it is; the hero's
+// HeroRig adds his outfits and weapons. Every table is read by RigReader and checked against its
+// skeleton, so a broken body is refused before the level starts.
 class ActorRig {
  public:
-  // Same settings as the hero's ragdoll (bone names of this skeleton, degrees, world units).
-  using Ragdoll = HeroRig::Ragdoll;
+  // What the body's ragdoll is built from when it dies (bone names of its skeleton).
+  struct Ragdoll {
+    std::string rootBoneName;
+    std::vector<std::string> ragdollBones;
+    std::vector<std::string> notUseLimitBones;
+    std::vector<std::string> stopBoneNames;
+    float rotationLimit = 20.0f;  // degrees either side of the rest angle
+    float gravityScale = 1.0f;
+    float thickness = 0.125f;  // world units
+  };
 
   // One hit box on a bone: centred at `offset` in the bone's space, `size` wide and high.
   struct HitShape {
@@ -36,6 +44,12 @@ class ActorRig {
     engine::Vector2 offset;
     bool head = false;  // hits in this box count as head shots
   };
+
+  // The tables of the bodies the game ships (enemies, bosses, the hostage), relative to the
+  // content folder.
+  static constexpr const char* kShippedFiles[] = {
+      "skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json",   "skeletons/enemy_duday_rig.json",
+      "skeletons/boss_brute_rig.json", "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"};
 
   // Reads `file` (relative to the content folder) with its skeleton; absent with every fault,
   // one "file: field: what" per line, in `error`.

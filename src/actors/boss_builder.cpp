@@ -13,6 +13,7 @@
 #include "actors/raggedy_spine.hpp"
 #include "actors/str_layer.hpp"
 #include "actors/str_tag.hpp"
+#include "core/content_registry.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/box_collider_2d.hpp"
@@ -157,10 +158,9 @@ Boss* BossBuilder::Place(const LevelData& level, engine::Transform& root) {
   if (!level.boss) return nullptr;
   const LevelData::BossPlace& place = *level.boss;
   const std::string file = place.rig.empty() ? DefaultRig(place.kind) : place.rig;
-  std::string error;
-  const std::optional<ActorRig> rig = ActorRig::Load(file, error);
-  if (!rig) {
-    spdlog::debug("boss of level {}: {}", level.id, error);
+  const ActorRig* rig = ContentRegistry::Get().Rig(file);
+  if (rig == nullptr) {
+    spdlog::debug("boss of level {}: no rig {} was loaded", level.id, file);
     return nullptr;
   }
   return Build(*rig, place, &root);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "actors/str_tag.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/gun_data_manager.hpp"
+#include "core/content_registry.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
@@ -54,17 +54,8 @@ constexpr Kind kKinds[] = {
 
 int Layer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
 
-// Each kind's rig is read once per run; a broken one stays absent and its enemies are skipped.
-const ActorRig* RigOf(const Kind& kind) {
-  static std::map<std::string, std::optional<ActorRig>> rigs;
-  auto found = rigs.find(kind.rigFile);
-  if (found == rigs.end()) {
-    std::string error;
-    found = rigs.emplace(kind.rigFile, ActorRig::Load(kind.rigFile, error)).first;
-    if (!found->second) spdlog::error("enemy rig {}: {}", kind.rigFile, error);
-  }
-  return found->second ? &*found->second : nullptr;
-}
+// Each kind's rig, as the start-up check read it; a broken one is absent and its enemies are skipped.
+const ActorRig* RigOf(const Kind& kind) { return ContentRegistry::Get().Rig(kind.rigFile); }
 
 bool IsEnemyWeapon(ItemID id) {
   for (const WeaponGroup& group : ConfigDataManager::Instance()->WeaponDataManager().weaponGroups)

@@ -122,7 +122,7 @@ Player* HeroBuilder::Build(const HeroRig& rig, engine::Vector3 feet) {
   GameObject* guns = GameObject::Create("Guns", &go->transform());
   AddGuns(*hero, *guns);
 
-  hero->raggedySpine = HeroRig::AddRagdoll(*go, rig.ragdoll, rig.strBoneHead, rig.strBoneBody);
+  hero->raggedySpine = rig.AddRagdoll(*go);
   return hero;
 }
 

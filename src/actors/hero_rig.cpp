@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include <spdlog/spdlog.h>
-
-#include "actors/bone_ragdoll.hpp"
-#include "actors/raggedy_spine.hpp"
-#include "actors/str_layer.hpp"
+#include "actors/rig_reader.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/gun_data_manager.hpp"
 #include "config/outfit_data_manager.hpp"
-#include "engine/physics/layer_mask.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/json_reader.hpp"
-#include "engine/skeleton/skeleton_json.hpp"
 
 namespace game {
 
@@ -29,41 +23,28 @@ constexpr PlayerEState kOwnStates[] = {PlayerEState::Idle, PlayerEState::Run, Pl
 constexpr PlayerEState kAimStates[] = {PlayerEState::AttackLv4_1, PlayerEState::AttackLv6_1, PlayerEState::AttackLv6_2,
                                        PlayerEState::AttackLv9_2};
 
-// Reads the rig's fields, checking every name against the skeleton as it goes.
-class RigReader {
+// Reads the fields the hero adds to the common rig, checking every name against the skeleton.
+class HeroFields {
  public:
-  RigReader(const engine::SkeletonData* skeleton, std::string skeletonFile)
-      : skeleton_(skeleton), skeletonFile_(std::move(skeletonFile)) {}
+  explicit HeroFields(const RigReader& reader) : skeleton_(reader.skeleton()), skeletonFile_(reader.skeletonFile()) {}
 
-  void Animations(const engine::JsonValue& doc, HeroRig& rig) {
-    rig.animAssets.assign(HeroRig::kAnimationCount, std::string());
-    const std::optional<engine::JsonValue> table = doc.Object("animations");
-    if (!table) return;
+  // The animations the common reader took: the hero's own states are there, and every aim
+  // window opens and closes.
+  void Animations(const engine::JsonValue& doc, const HeroRig& rig) const {
+    const std::optional<engine::JsonValue> table = doc.OptionalField("animations");
+    if (!table || !table->IsObject()) return;
     for (const auto& [key, value] : table->Members()) {
       const std::optional<PlayerEState> state = PlayerEStateFromName(key);
-      if (!state || *state == PlayerEState::None) {
-        value.Fault("no hero state is called \"" + key + "\"");
-        continue;
-      }
-      if (!value.IsString() || value.AsText(true)->empty()) {
-        value.Fault("must name an animation (a non-empty string)");
-        continue;
-      }
-      const std::string name = *value.AsText(true);
-      const engine::Animation* animation = skeleton_ != nullptr ? skeleton_->FindAnimation(name) : nullptr;
-      if (skeleton_ != nullptr && animation == nullptr) {
-        value.Fault("\"" + name + "\" is not an animation of " + skeletonFile_);
-        continue;
-      }
-      rig.animAssets[static_cast<std::size_t>(*state)] = name;
-      if (animation != nullptr) AimWindow(*animation, *state, value);
+      if (!state || skeleton_ == nullptr || rig.Animation(*state).empty()) continue;
+      if (const engine::Animation* animation = skeleton_->FindAnimation(rig.Animation(*state)))
+        AimWindow(*animation, *state, value);
     }
     for (PlayerEState state : kOwnStates)
       if (rig.Animation(state).empty())
         table->Fault("no animation for " + std::string(PlayerEStateName(state)) + " (the hero plays it himself)");
   }
 
-  void Outfits(const engine::JsonValue& doc, HeroRig& rig) {
+  void Outfits(const engine::JsonValue& doc, HeroRig& rig) const {
     rig.listPlayerOutfit = doc.ObjectList<PlayerOutfit>("outfits", [&](const engine::JsonValue& o) {
       o.OnlyKnown({"id", "name"});
       const std::optional<ItemID> id = o.Named<ItemID>("id", "an item", ItemIDFromName);
@@ -75,7 +56,7 @@ class RigReader {
     });
   }
 
-  void Weapons(const engine::JsonValue& doc, HeroRig& rig) {
+  void Weapons(const engine::JsonValue& doc, HeroRig& rig) const {
     rig.listSpineWeapon = doc.ObjectList<SpineWeapon>("weapons", [&](const engine::JsonValue& w) {
       w.OnlyKnown({"name", "weaponId", "attackments"});
       SpineWeapon weapon;
@@ -91,62 +72,8 @@ class RigReader {
     });
   }
 
-  void Bones(const engine::JsonValue& doc, HeroRig& rig) {
-    const std::optional<engine::JsonValue> bones = doc.Object("bones");
-    if (!bones) return;
-    bones->OnlyKnown({"gun1", "gun2", "origin", "head", "body"});
-    for (auto [key, out] : {std::pair{"gun1", &rig.strBoneGun1}, std::pair{"gun2", &rig.strBoneGun2},
-                            std::pair{"origin", &rig.strBoneOrigin}, std::pair{"head", &rig.strBoneHead},
-                            std::pair{"body", &rig.strBoneBody}})
-      if (std::optional<std::string> name = BoneName(*bones, key)) *out = *name;
-  }
-
-  void Ragdoll(const engine::JsonValue& doc, HeroRig::Ragdoll& out) {
-    const std::optional<engine::JsonValue> ragdoll = doc.Object("ragdoll");
-    if (!ragdoll) return;
-    ragdoll->OnlyKnown({"rootBoneName", "ragdollBones", "notUseLimitBones", "stopBoneNames", "rotationLimit",
-                        "gravityScale", "thickness"});
-    if (std::optional<std::string> root = BoneName(*ragdoll, "rootBoneName")) out.rootBoneName = *root;
-    out.ragdollBones = BoneList(*ragdoll, "ragdollBones");
-    if (out.ragdollBones.empty() && ragdoll->Has("ragdollBones"))
-      ragdoll->FaultAt("ragdollBones", "names no bone: the hero would fall as nothing");
-    out.notUseLimitBones = BoneList(*ragdoll, "notUseLimitBones");
-    out.stopBoneNames = BoneList(*ragdoll, "stopBoneNames");
-    if (!out.rootBoneName.empty() && !out.ragdollBones.empty() &&
-        std::find(out.ragdollBones.begin(), out.ragdollBones.end(), out.rootBoneName) == out.ragdollBones.end())
-      ragdoll->FaultAt("rootBoneName", "\"" + out.rootBoneName + "\" is not in ragdollBones");
-    if (auto v = ragdoll->Float("rotationLimit", 0.0f, 180.0f)) out.rotationLimit = *v;
-    if (auto v = ragdoll->Float("gravityScale", -10.0f, 10.0f)) out.gravityScale = *v;
-    if (auto v = ragdoll->Float("thickness", 0.001f, 1.0f)) out.thickness = *v;
-  }
-
  private:
-  // A string field that must name a bone of the skeleton.
-  std::optional<std::string> BoneName(const engine::JsonValue& parent, std::string_view key) {
-    std::optional<std::string> name = parent.Text(key);
-    if (name && !IsBone(*name)) {
-      parent.FaultAt(key, NotABone(*name));
-      return std::nullopt;
-    }
-    return name;
-  }
-
-  std::vector<std::string> BoneList(const engine::JsonValue& parent, std::string_view key) {
-    std::vector<std::string> names;
-    const std::optional<engine::JsonValue> list = parent.Array(key);
-    if (!list) return names;
-    for (const engine::JsonValue& value : list->Elements()) {
-      if (!value.IsString())
-        value.Fault("must be a bone name (a string)");
-      else if (!IsBone(*value.AsText(true)))
-        value.Fault(NotABone(*value.AsText(true)));
-      else
-        names.push_back(*value.AsText(true));
-    }
-    return names;
-  }
-
-  std::optional<WeaponAttackment> Attackment(const engine::JsonValue& a) {
+  std::optional<WeaponAttackment> Attackment(const engine::JsonValue& a) const {
     a.OnlyKnown({"slot", "attackment"});
     const std::optional<std::string> slot = a.Text("slot");
     // Empty clears the slot: a gun hides the bow, a bow hides the gun.
@@ -170,7 +97,7 @@ class RigReader {
 
   // An animation that opens the aim window must close it later, or slow motion would never end;
   // the running-aim states exist for that window and must open it.
-  void AimWindow(const engine::Animation& animation, PlayerEState state, const engine::JsonValue& at) {
+  void AimWindow(const engine::Animation& animation, PlayerEState state, const engine::JsonValue& at) const {
     const auto named = [&](const char* name, float after) {
       return std::find_if(animation.events.begin(), animation.events.end(),
                           [&](const engine::Event& e) { return e.name() == name && e.time >= after; });
@@ -185,11 +112,8 @@ class RigReader {
       at.Fault("\"" + animation.name + "\" fires \"one\" with no \"off\" after it: slow motion would not end");
   }
 
-  bool IsBone(const std::string& name) const { return skeleton_ == nullptr || skeleton_->FindBone(name) >= 0; }
-  std::string NotABone(const std::string& name) const { return "\"" + name + "\" is not a bone of " + skeletonFile_; }
-
   const engine::SkeletonData* skeleton_;  // null when it could not be read: names are then not checked
-  std::string skeletonFile_;
+  const std::string& skeletonFile_;
 };
 
 // Every outfit of the catalogue and every weapon of the player's groups must be drawable.
@@ -244,29 +168,37 @@ std::optional<HeroRig> HeroRig::Load(const std::string& file, std::string& error
 std::optional<HeroRig> HeroRig::Read(const std::filesystem::path& contentDir, const std::string& file,
                                      const GunDataManager& weapons, const OutfitDataManager& outfits,
                                      std::vector<std::string>& faults) {
-  const std::size_t before = faults.size();
-  const std::filesystem::path rigPath = contentDir / file;
-  engine::JsonReader reader(faults);
-  const std::optional<engine::JsonValue> doc = reader.Load(rigPath);
-  if (!doc || !doc->ExpectObject()) return std::nullopt;
-  doc->OnlyKnown({"skeleton", "animations", "outfits", "weapons", "bones", "ragdoll"});
+  RigReader::Format format;
+  format.moreFields = {"outfits", "weapons"};
+  format.animationIndex = [](std::string_view name) -> std::optional<std::size_t> {
+    const std::optional<PlayerEState> state = PlayerEStateFromName(name);
+    if (!state || *state == PlayerEState::None) return std::nullopt;
+    return static_cast<std::size_t>(*state);
+  };
+  format.animationCount = kAnimationCount;
+  format.stateKind = "hero state";
+  format.boneRoles = {"gun1", "gun2", "origin", "head", "body"};
+  format.needsRagdoll = true;
+  format.hasHitShapes = false;
 
   HeroRig rig;
-  // The skeleton file is named relative to the rig's own folder.
-  const std::optional<std::string> skeletonName = doc->Text("skeleton");
-  if (skeletonName) rig.skeletonData = engine::SkeletonJson::Read(rigPath.parent_path() / *skeletonName, faults);
-  RigReader rigReader(rig.skeletonData.get(), skeletonName.value_or("the skeleton"));
-  rigReader.Animations(*doc, rig);
-  rigReader.Outfits(*doc, rig);
-  rigReader.Weapons(*doc, rig);
-  rigReader.Bones(*doc, rig);
-  rigReader.Ragdoll(*doc, rig.ragdoll);
-  // An entry left out for its own fault would be missed by the catalogue check as well.
-  if (faults.size() == before) CheckCatalogues(rig, weapons, outfits, *doc);
-  if (faults.size() != before) {
-    spdlog::debug("hero rig {}: {} faults", rigPath.string(), faults.size() - before);
-    return std::nullopt;
-  }
+  const std::size_t before = faults.size();
+  const bool read = RigReader::Read(contentDir, file, format, rig, faults,
+                                    [&](const engine::JsonValue& doc, const RigReader& reader) {
+                                      const HeroFields fields(reader);
+                                      fields.Animations(doc, rig);
+                                      fields.Outfits(doc, rig);
+                                      fields.Weapons(doc, rig);
+                                      // An entry left out for its own fault would be missed by the
+                                      // catalogue check as well.
+                                      if (faults.size() == before) CheckCatalogues(rig, weapons, outfits, doc);
+                                    });
+  if (!read) return std::nullopt;
+  rig.strBoneGun1 = rig.Bone("gun1");
+  rig.strBoneGun2 = rig.Bone("gun2");
+  rig.strBoneOrigin = rig.Bone("origin");
+  rig.strBoneHead = rig.Bone("head");
+  rig.strBoneBody = rig.Bone("body");
   return rig;
 }
 
@@ -286,24 +218,6 @@ const SpineWeapon* HeroRig::FindWeapon(ItemID id) const {
   const auto it = std::find_if(listSpineWeapon.begin(), listSpineWeapon.end(),
                                [id](const SpineWeapon& w) { return w.weaponId == id; });
   return it == listSpineWeapon.end() ? nullptr : &*it;
-}
-
-RaggedySpine* HeroRig::AddRagdoll(engine::GameObject& body, const Ragdoll& settings, const std::string& headBone,
-                                  const std::string& bodyBone) {
-  auto* limbs = body.AddComponent<BoneRagdoll>();
-  limbs->rootBoneName = settings.rootBoneName;
-  limbs->ragdollBones = settings.ragdollBones;
-  limbs->notUseLimitBones = settings.notUseLimitBones;
-  limbs->stopBoneNames = settings.stopBoneNames;
-  limbs->rotationLimit = settings.rotationLimit;
-  limbs->gravityScale = settings.gravityScale;
-  limbs->thickness = settings.thickness;
-  limbs->colliderLayer = std::max(0, engine::LayerMask::NameToLayer(StrLayer::Ragdoll));
-  auto* raggedy = body.AddComponent<RaggedySpine>();
-  raggedy->boneHeadName = headBone;
-  raggedy->boneBodyName = bodyBone;
-  raggedy->ragdoll = limbs;
-  return raggedy;
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "actors/con_tin.hpp"
 #include "actors/player.hpp"
 #include "actors/thung.hpp"
+#include "core/content_registry.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace game {
@@ -108,10 +109,9 @@ class Threatened {
 std::vector<ConTin*> PlaceHostages(const LevelData& level, engine::Transform& root) {
   std::vector<ConTin*> made;
   if (level.hostages.empty()) return made;
-  std::string error;
-  const std::optional<ActorRig> rig = ActorRig::Load(kHostageRig, error);
-  if (!rig) {
-    spdlog::debug("{}: no hostages: {}", level.file, error);
+  const ActorRig* rig = ContentRegistry::Get().Rig(kHostageRig);
+  if (rig == nullptr) {
+    spdlog::debug("{}: no hostages: no rig {} was loaded", level.file, kHostageRig);
     return made;
   }
   for (const LevelData::HostagePlace& p : level.hostages) made.push_back(ConTin::Create(*rig, root, p.at, p.flip));

@@ -11,6 +11,7 @@
 #include "config/config_data_manager.hpp"
 #include "config/daily_quest_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
+#include "core/content_registry.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/json_reader.hpp"
 #include "fx/fx_templates.hpp"
@@ -221,8 +222,11 @@ std::vector<std::string> ContentCheck::Files() {
           JsonFile(DailyQuestManager::kTablePath),         ProfileAssistant::kContentFile};
 }
 
-ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, std::span<const Extra> extra) {
+ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, std::span<const Extra> extra,
+                                       ContentRegistry* loaded) {
   Result result;
+  ContentRegistry scratch;
+  ContentRegistry& into = loaded != nullptr ? *loaded : scratch;
   std::vector<std::string>& faults = result.faults;
   const std::vector<std::string> names = Files();
   // Files are read in the order above so faults come out grouped by file.
@@ -235,7 +239,7 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   const GunDataManager weapons = Read<GunDataManager>(weaponFile);
   if (weaponFile.clean) CheckWeapons(weapons, weaponFile);
   // The shots the weapons fire: the templates file itself and every weapon's `bullet` in it.
-  BulletTemplates::Check(contentDir, weaponFile.clean ? weapons : GunDataManager{}, faults);
+  into.bullets = BulletTemplates::Read(contentDir, weaponFile.clean ? weapons : GunDataManager{}, faults);
   File outfitFile(contentDir, names[3], faults);
   const OutfitDataManager outfits = Read<OutfitDataManager>(outfitFile);
   if (outfitFile.clean) CheckOutfits(outfits, outfitFile);
@@ -253,15 +257,13 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& contentDir, 
   if (spriteFile.clean && catalogues && giftFile.clean && missionFile.clean)
     CheckIcons(sprites, weapons, outfits, gifts, missions, spriteFile);
   // The hero's rig must dress him in every outfit and arm him with every weapon read above.
-  HeroRig::Read(contentDir, HeroRig::kShippedFile, catalogues ? weapons : GunDataManager{},
-                catalogues ? outfits : OutfitDataManager{}, faults);
+  into.heroRig = HeroRig::Read(contentDir, HeroRig::kShippedFile, catalogues ? weapons : GunDataManager{},
+                               catalogues ? outfits : OutfitDataManager{}, faults);
   // The level's effects: every one the effects manager asks for, each system within its budget.
-  FxTemplates::Check(contentDir, faults);
+  into.effects = FxTemplates::Read(contentDir, faults);
   // The rig tables of the other animated bodies.
-  for (const char* rig :
-       {"skeletons/enemy_dung_rig.json", "skeletons/enemy_bay_rig.json", "skeletons/enemy_duday_rig.json",
-        "skeletons/boss_brute_rig.json", "skeletons/boss_storm_rig.json", "skeletons/hostage_rig.json"})
-    ActorRig::Read(contentDir, rig, faults);
+  for (const char* file : ActorRig::kShippedFiles)
+    if (std::optional<ActorRig> rig = ActorRig::Read(contentDir, file, faults)) into.rigs[file] = std::move(*rig);
 
   for (const Extra& check : extra)
     if (check) check(contentDir, faults);

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class ContentRegistry;
+
 // Checks the content the game ships before anything uses it: every configuration file is read
 // with the game's own readers, then checked across files (a group named in a list exists, every
 // item a screen shows has an icon, ids are unique, every weapon and outfit is in its catalogue,
@@ -31,8 +33,10 @@ class ContentCheck {
   // The files checked, relative to the content folder.
   static std::vector<std::string> Files();
   // Checks the content folder `contentDir` (files are named in faults by their path under it),
-  // then runs `extra` checks in order.
-  static Result Run(const std::filesystem::path& contentDir, std::span<const Extra> extra = {});
+  // then runs `extra` checks in order. The effects, bullets and rigs read go into `loaded`
+  // when it is given.
+  static Result Run(const std::filesystem::path& contentDir, std::span<const Extra> extra = {},
+                    ContentRegistry* loaded = nullptr);
 };
 
 }  // namespace game

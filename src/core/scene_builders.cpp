@@ -4,22 +4,20 @@
 #include <numbers>
 #include <optional>
 
-#include <spdlog/spdlog.h>
-
 #include "actors/hero_builder.hpp"
 #include "actors/player.hpp"
+#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
 #include "core/input_manager.hpp"
 #include "core/launch_settings.hpp"
+#include "core/scene_look.hpp"
 #include "core/splash_scene.hpp"
 #include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/application.hpp"
-#include "engine/platform/content_directory.hpp"
-#include "engine/platform/json_reader.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
@@ -45,11 +43,6 @@ namespace {
 constexpr float kCameraSize = 5.5f;
 constexpr float kGroundY = -2.6f;
 constexpr float kLayerWidth = 24.0f;  // one hill layer tile; two tiles side by side cover the view
-
-SceneLook& look() {
-  static SceneLook l;
-  return l;
-}
 
 // Pulses the title while the start-up scene waits.
 class SplashTitle : public engine::Component {
@@ -93,7 +86,7 @@ GameObject* MakeCamera(Color background) {
 }
 
 void BuildSplash() {
-  const SceneLook& l = look();
+  const SceneLook& l = ContentRegistry::Get().sceneLook;
   MakeCamera(l.splashBackground);
   // The profile service and the clock live for the whole run; the start-up scene makes them.
   ProfileAssistant::Ensure();
@@ -146,7 +139,7 @@ void BuildSplash() {
 }
 
 void BuildSample() {
-  const SceneLook& l = look();
+  const SceneLook& l = ContentRegistry::Get().sceneLook;
   GameObject* camera = MakeCamera(l.skyTop);
 
   // The backdrop rides with the camera (z +10 puts it back on the world plane); the hills
@@ -179,13 +172,8 @@ void BuildSample() {
     ++order;
   }
 
-  // The hero, read once from his rig table (checked with the rest of the content at start).
-  static const std::optional<HeroRig> heroRig = [] {
-    std::string error;
-    auto loaded = HeroRig::Load(HeroRig::kShippedFile, error);
-    if (!loaded) spdlog::error("{}", error);
-    return loaded;
-  }();
+  // The hero, from his rig table as the start-up check read it.
+  const std::optional<HeroRig>& heroRig = ContentRegistry::Get().heroRig;
   Player* player = heroRig ? HeroBuilder::Build(*heroRig, {-1.6f, kGroundY, 0.0f}) : nullptr;
   GameObject* hero = player != nullptr ? &player->gameObject() : GameObject::Create("Hero");
 
@@ -211,48 +199,6 @@ void BuildSample() {
 }
 
 }  // namespace
-
-bool LoadSceneLook(std::vector<std::string>& faults) {
-  engine::JsonReader reader(faults);
-  const std::optional<engine::JsonValue> doc = reader.Load(engine::ContentDirectory::Resolve(kSceneLookFile));
-  if (!doc || !doc->ExpectObject()) return false;
-  const std::size_t before = doc->faultCount();
-  doc->OnlyKnown({"splash", "sample"});
-  SceneLook l;
-  const auto colour = [](const engine::JsonValue& o, std::string_view key, Color& out) {
-    if (std::optional<Color> c = o.Colour(key)) out = *c;
-  };
-  if (const std::optional<engine::JsonValue> splash = doc->Object("splash")) {
-    splash->OnlyKnown({"title", "subtitle", "background", "titleColor", "subtitleColor"});
-    l.title = splash->Text("title", true).value_or("");
-    l.subtitle = splash->Text("subtitle", true).value_or("");
-    colour(*splash, "background", l.splashBackground);
-    colour(*splash, "titleColor", l.titleColor);
-    colour(*splash, "subtitleColor", l.subtitleColor);
-  }
-  if (const std::optional<engine::JsonValue> sample = doc->Object("sample")) {
-    sample->OnlyKnown({"skyTop", "skyBottom", "ground", "rim", "hero", "runSpeed", "hills"});
-    colour(*sample, "skyTop", l.skyTop);
-    colour(*sample, "skyBottom", l.skyBottom);
-    colour(*sample, "ground", l.ground);
-    colour(*sample, "rim", l.rim);
-    colour(*sample, "hero", l.hero);
-    if (auto v = sample->Float("runSpeed", 0.0f, 20.0f)) l.runSpeed = *v;
-    l.hills = sample->ObjectList<SceneLook::Hill>("hills", [&](const engine::JsonValue& h) {
-      h.OnlyKnown({"color", "height", "speed"});
-      SceneLook::Hill hill;
-      colour(h, "color", hill.color);
-      if (auto v = h.Float("height", 0.0f, 10.0f)) hill.height = *v;
-      if (auto v = h.Float("speed", 0.0f, 20.0f)) hill.speed = *v;
-      return std::optional<SceneLook::Hill>(hill);
-    });
-  }
-  if (doc->faultCount() != before) return false;
-  look() = std::move(l);
-  return true;
-}
-
-const SceneLook& sceneLook() { return look(); }
 
 void RegisterScenes() {
   RegisterGamePopups();

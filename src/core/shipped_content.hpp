@@ -6,14 +6,17 @@
 
 namespace game {
 
+class ContentRegistry;
+
 // Every content file the game ships, read and checked: configuration and catalogues, the scene
-// look, the physics layers and the levels. What it reads is also loaded for the game to use, so
-// the game runs the same check at start and refuses bad content with the same lines.
+// look, the physics layers and the levels. What it reads is what the game plays with (the
+// registry it fills, the physics layers it installs), so the game runs the same check at start
+// and refuses bad content with the same lines.
 class ShippedContent {
  public:
-  // Checks and loads the content folder `contentDir` (the content directory must already point
-  // at it); every fault is a "file: field: what is wrong" line.
-  static ContentCheck::Result CheckAndLoad(const std::filesystem::path& contentDir);
+  // Checks the content folder `contentDir` (the content directory must already point at it) and
+  // loads what it read into `into`; every fault is a "file: field: what is wrong" line.
+  static ContentCheck::Result CheckAndLoad(const std::filesystem::path& contentDir, ContentRegistry& into);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/audio_manager.hpp"
+#include "core/content_registry.hpp"
 #include "core/pool_manager.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -57,7 +58,7 @@ void FxManager::LoadTemplates() {
   if (loaded_) return;
   loaded_ = true;
   // Only templates nobody set are taken from the content, so a scene or a test may place its own.
-  const FxTemplates& set = FxTemplates::Current();
+  const FxTemplates& set = ContentRegistry::Get().effects;
   Fill(fxBlood, set.FindParticle("blood"));
   Fill(fxThungNo, set.FindParticle("thungNo"));
   Fill(fxGround, set.FindParticle("ground"));

@@ -8,7 +8,6 @@
 #include "config/config_data_manager.hpp"
 #include "config/enum_names.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/platform/content_directory.hpp"
 #include "engine/platform/json_reader.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/text_renderer.hpp"
@@ -34,11 +33,6 @@ constexpr EnumNames<Shape, 3> kShapeNames({{
 constexpr float kMaxSeconds = 10.0f;
 constexpr float kMaxSpeed = 50.0f;
 constexpr int kMaxBudget = 256;
-
-std::optional<FxTemplates>& Installed() {
-  static std::optional<FxTemplates> templates;
-  return templates;
-}
 
 // A [min, max] pair of numbers inside [low, high].
 bool Range(const engine::JsonValue& j, std::string_view key, float low, float high, float& min, float& max) {
@@ -309,23 +303,10 @@ Fx_ClampItem* FxTemplates::Build(const ItemEffect& effect, engine::Transform& pa
   return fx;
 }
 
-const FxTemplates& FxTemplates::Current() {
-  std::optional<FxTemplates>& installed = Installed();
-  if (!installed) {
-    std::vector<std::string> faults;
-    engine::JsonReader reader(faults);
-    const std::optional<engine::JsonValue> json = reader.Load(engine::ContentDirectory::Resolve(kFile));
-    installed = json ? FromJson(*json) : FxTemplates{};
-    for (const std::string& fault : faults) spdlog::error("{}", fault);
-  }
-  return *installed;
-}
-
-void FxTemplates::SetCurrent(std::optional<FxTemplates> templates) { Installed() = std::move(templates); }
-
-void FxTemplates::Check(const std::filesystem::path& contentDir, std::vector<std::string>& faults) {
+FxTemplates FxTemplates::Read(const std::filesystem::path& contentDir, std::vector<std::string>& faults) {
   engine::JsonReader reader(faults);
-  if (const std::optional<engine::JsonValue> json = reader.Load(contentDir / kFile)) FromJson(*json);
+  const std::optional<engine::JsonValue> json = reader.Load(contentDir / kFile);
+  return json ? FromJson(*json) : FxTemplates{};
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ class FxParticle;
 class Fx_ClampItem;
 
 // The effect templates of content/fx/effects.json (particle bursts, floating texts, flying
-// reward icons) and how a copy of each is built. The game's set is read once, on first use.
+// reward icons) and how a copy of each is built. The game's set is held by the ContentRegistry.
 class FxTemplates {
  public:
   // The file, relative to the content folder.
@@ -84,13 +84,9 @@ class FxTemplates {
   static FxTemplates FromJson(const engine::JsonValue& json);
   // One particle system's settings; nullopt after a fault.
   static std::optional<engine::ParticleSystem::Settings> SystemFromJson(const engine::JsonValue& json);
-  // The game's set: kFile read the first time it is asked (faults are logged, faulty effects
-  // missing), or the set given to SetCurrent.
-  static const FxTemplates& Current();
-  // Replaces the game's set (tests and tools); nullopt reads kFile again on the next use.
-  static void SetCurrent(std::optional<FxTemplates> templates);
-  // Reads kFile from `contentDir` and adds "file: field: what" lines to `faults`.
-  static void Check(const std::filesystem::path& contentDir, std::vector<std::string>& faults);
+  // Reads kFile from `contentDir`: the set, faulty effects left out, with "file: field: what"
+  // lines added to `faults`.
+  static FxTemplates Read(const std::filesystem::path& contentDir, std::vector<std::string>& faults);
 };
 
 }  // namespace game

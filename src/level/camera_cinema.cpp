@@ -11,9 +11,9 @@ namespace game {
 void CameraCinema::Start() {
   cinematics = gameObject().GetComponent<engine::CameraCinematics>();
   if (engine::CameraCinematics* c = cinematics.Get()) {
-    started_ = c->onCinematicStarted.Subscribe([this] { OnStart(); });
-    reached_ = c->onCinematicTargetReached.Subscribe([this](int index) { OnTargetReached(index); });
-    finished_ = c->onCinematicFinished.Subscribe([this] { OnFinished(); });
+    started_ = c->onCinematicStarted.Connect([this] { OnStart(); });
+    reached_ = c->onCinematicTargetReached.Connect([this](int index) { OnTargetReached(index); });
+    finished_ = c->onCinematicFinished.Connect([this] { OnFinished(); });
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
@@ -16,33 +17,18 @@
 
 namespace game {
 
-namespace {
-std::vector<Chapter>& Catalogue() {
-  static std::vector<Chapter> chapters;
-  return chapters;
-}
-}  // namespace
-
-const std::vector<Chapter>& MapManager::catalogue() { return Catalogue(); }
-
-bool MapManager::LoadCatalogue(std::vector<std::string>& faults) {
-  std::vector<Chapter> chapters;
-  if (!LoadChapters(chapters, faults)) return false;
-  Catalogue() = std::move(chapters);
-  return true;
-}
-
-bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string>& faults) {
+std::vector<Chapter> MapManager::LoadChapters(std::vector<std::string>& faults) {
+  std::vector<Chapter> out;
   const std::size_t before = faults.size();
   engine::JsonReader reader(faults);
   const std::optional<engine::JsonValue> doc = reader.Load(engine::ContentDirectory::Resolve(kChaptersFile));
-  if (!doc || !doc->ExpectObject()) return false;
+  if (!doc || !doc->ExpectObject()) return out;
   doc->OnlyKnown({"chapters"});
   const std::optional<engine::JsonValue> list = doc->Array("chapters");
-  if (!list) return false;
+  if (!list) return out;
   if (list->size() == 0) {
     list->Fault("lists no chapter");
-    return false;
+    return out;
   }
   std::vector<int> seen;
   for (const engine::JsonValue& item : list->Elements()) {
@@ -79,12 +65,12 @@ bool MapManager::LoadChapters(std::vector<Chapter>& out, std::vector<std::string
       break;
     }
   }
-  return faults.size() == before;
+  return out;
 }
 
 void MapManager::Awake() {
   // The scene may set its own catalogue; otherwise it is the game's.
-  if (chapters.empty()) chapters = Catalogue();
+  if (chapters.empty()) chapters = ContentRegistry::Get().chapters;
 }
 
 int MapManager::levelCount() const {

@@ -21,7 +21,7 @@ class MapManager : public UpdateMonoBeha {
   bool isInit = false;
   // The hero's running speed along the paths, world units per second of game time.
   float speed = 3.2f;
-  // The catalogue, in order.
+  // The catalogue, in order (the ContentRegistry's unless the scene set its own).
   std::vector<Chapter> chapters;
   // The map being played, or none.
   engine::Ref<Map> current;
@@ -30,13 +30,9 @@ class MapManager : public UpdateMonoBeha {
   // The map's checkpoint total.
   std::int32_t total_checkpoint = 1;
 
-  // Reads the catalogue and every level file it names; false with each fault as
-  // "file: field: what is wrong" in `faults`.
-  static bool LoadChapters(std::vector<Chapter>& out, std::vector<std::string>& faults);
-  // The catalogue read once for the whole run (empty before LoadCatalogue succeeded).
-  static const std::vector<Chapter>& catalogue();
-  // Reads the catalogue into catalogue(); false with the faults.
-  static bool LoadCatalogue(std::vector<std::string>& faults);
+  // Reads the catalogue and every level file it names: the chapters, with each fault as
+  // "file: field: what is wrong" in `faults` (an entry at fault is left out).
+  static std::vector<Chapter> LoadChapters(std::vector<std::string>& faults);
 
   // Number of levels: the maps of every chapter.
   int levelCount() const;

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/content_registry.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/horizontal_layout_group.hpp"
 #include "engine/ui/image.hpp"
@@ -43,7 +44,7 @@ const std::vector<Chapter>& MenuLevelProgress::Catalogue() const {
   if (chapters != nullptr) return *chapters;
   if (const auto* maps = engine::GameObject::FindObjectOfType<MapManager>(); maps != nullptr && !maps->chapters.empty())
     return maps->chapters;
-  return MapManager::catalogue();
+  return ContentRegistry::Get().chapters;
 }
 
 void MenuLevelProgress::Start() {

@@ -15,7 +15,7 @@ void PathFollow::Init(float runSpeed, float startTime) {
   speed = runSpeed;
   engine::VertexPath* path = vertexPath();
   if (path == nullptr) return;
-  pathChanged_ = pathSource->pathUpdated.Subscribe([this] { OnPathChanged(); });
+  pathChanged_ = pathSource->pathUpdated.Connect([this] { OnPathChanged(); });
   position = path->GetPointAtDistance(0.0f, endOfPathInstruction);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/action_event.hpp"
 #include "core/update_mono_beha.hpp"
 #include "engine/core/connection.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/path/end_of_path_instruction.hpp"
@@ -17,7 +17,7 @@ class PathFollow : public UpdateMonoBeha {
   engine::Ref<engine::PathCreator> pathSource;
   engine::EndOfPathInstruction endOfPathInstruction = engine::EndOfPathInstruction::Stop;
   // Raised on every update that finds the follower at or past the end of the path (Stop only).
-  ActionEvent eventComplete;
+  engine::ListenerList<> eventComplete;
   // The follower's point and the path's direction there (degrees).
   engine::Vector3 position;
   float rotation = 0.0f;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/action_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/listener_list.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/ui/ui_animation.hpp"
@@ -18,9 +18,9 @@ class Popup : public engine::Component {
   // The identifier the manager finds this popup by.
   PopupID popupID = PopupID::PopupComingSoon;
   // Invoked by OnShow each time the popup opens, before the open animation starts.
-  ActionEvent onOpen;
+  engine::ListenerList<> onOpen;
   // Invoked once the popup has finished closing, just before it is deactivated.
-  ActionEvent onClose;
+  engine::ListenerList<> onClose;
   // The "Open" and "Close" animations on the popup's own object, taken when it is created;
   // without one the popup closes at once.
   engine::Ref<engine::UiAnimation> animator;

@@ -4,6 +4,7 @@
 
 #include "config/config_data_manager.hpp"
 #include "config/daily_quest_manager.hpp"
+#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
 #include "core/pool_manager.hpp"
 #include "weapons/base_bullet.hpp"
@@ -37,7 +38,7 @@ void BaseGun::ShowCapacityDown() const {
 }
 
 BaseBullet* BaseGun::CreateBullet(engine::Vector3 pos, engine::Vector3 euler) {
-  const BulletTemplates::Entry* entry = BulletTemplates::Current().Find(gunData.bullet);
+  const BulletTemplates::Entry* entry = ContentRegistry::Get().bullets.Find(gunData.bullet);
   if (entry == nullptr) {
     spdlog::debug("khong co mau dan \"{}\" cho {}", gunData.bullet, ItemIDName(gunId));
     return nullptr;

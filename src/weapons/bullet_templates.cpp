@@ -5,9 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include <spdlog/spdlog.h>
-
-#include "engine/platform/content_directory.hpp"
 #include "engine/platform/json_reader.hpp"
 
 namespace game {
@@ -36,11 +33,6 @@ BulletTemplates::AnyPrefab PrefabOf(const std::shared_ptr<const BulletTemplate>&
       break;
   }
   return MakePrefab<BulletEnemy>(data);
-}
-
-std::optional<BulletTemplates>& Installed() {
-  static std::optional<BulletTemplates> templates;
-  return templates;
 }
 
 }  // namespace
@@ -83,35 +75,21 @@ BulletTemplates BulletTemplates::FromJson(const engine::JsonValue& json, const e
   return set;
 }
 
-const BulletTemplates& BulletTemplates::Current() {
-  std::optional<BulletTemplates>& installed = Installed();
-  if (!installed) {
-    std::vector<std::string> faults;
-    engine::JsonReader reader(faults);
-    const std::optional<engine::JsonValue> json = reader.Load(engine::ContentDirectory::Resolve(kFile));
-    installed = json ? FromJson(*json, engine::PhysicsLayers::Current()) : BulletTemplates{};
-    for (const std::string& fault : faults) spdlog::error("{}", fault);
-  }
-  return *installed;
-}
-
-void BulletTemplates::SetCurrent(std::optional<BulletTemplates> templates) { Installed() = std::move(templates); }
-
-void BulletTemplates::Check(const std::filesystem::path& contentDir, const GunDataManager& weapons,
-                            std::vector<std::string>& faults) {
+BulletTemplates BulletTemplates::Read(const std::filesystem::path& contentDir, const GunDataManager& weapons,
+                                      std::vector<std::string>& faults) {
   // The layer names are those of the folder being checked. A broken layer table is reported by
   // its own check; the templates are checked once it reads, or every layer name would be a
   // fault of its own.
   std::vector<std::string> layerFaults;
   const std::optional<engine::PhysicsLayers> layers =
       engine::PhysicsLayers::Read(contentDir / engine::PhysicsLayers::kFile, layerFaults);
-  if (!layers) return;
+  if (!layers) return {};
   engine::JsonReader reader(faults);
   const std::optional<engine::JsonValue> json = reader.Load(contentDir / kFile);
-  if (!json) return;
-  const BulletTemplates set = FromJson(*json, *layers);
+  if (!json) return {};
+  BulletTemplates set = FromJson(*json, *layers);
   // A template left out for its own fault would be missed by every weapon that fires it.
-  if (reader.faultCount() != 0) return;
+  if (reader.faultCount() != 0) return set;
 
   // Faults about the weapons name the weapon catalogue, where the fix goes.
   const std::string catalogue = (contentDir / "ConfigData/WeaponConfig.json").string();
@@ -138,6 +116,7 @@ void BulletTemplates::Check(const std::filesystem::path& contentDir, const GunDa
                          " between two overlap tests and could pass a thin shape");
     }
   }
+  return set;
 }
 
 }  // namespace game

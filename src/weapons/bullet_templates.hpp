@@ -22,7 +22,7 @@ namespace game {
 
 // The bullet templates of content/weapons/bullets.json, each with a pool template typed by its
 // bullet class, so the pool hands out a stored bullet only for the same class and id. The
-// game's set is read once, on first use.
+// game's set is held by the ContentRegistry.
 class BulletTemplates {
  public:
   // The file, relative to the content folder.
@@ -47,16 +47,11 @@ class BulletTemplates {
   // The set written in `json`, layer names resolved in `layers`; faulty templates are left out
   // and named in the reader's faults.
   static BulletTemplates FromJson(const engine::JsonValue& json, const engine::PhysicsLayers& layers);
-  // The game's set: kFile read with the physics layers in use the first time it is asked
-  // (faults are logged, faulty templates missing), or the set given to SetCurrent.
-  static const BulletTemplates& Current();
-  // Replaces the game's set (tests and tools); nullopt reads kFile again on the next use.
-  static void SetCurrent(std::optional<BulletTemplates> templates);
-  // Reads kFile from `contentDir` against its physics.json and adds "file: field: what" lines
-  // to `faults` for a faulty template and for every weapon of `weapons` whose bullet names no
-  // template (only once kFile reads without a fault); nothing while that physics.json cannot be
-  // read (its own check says why).
-  static void Check(const std::filesystem::path& contentDir, const GunDataManager& weapons,
+  // Reads kFile from `contentDir` against its physics.json: the set, faulty templates left out,
+  // with "file: field: what" lines added to `faults` for a faulty template and for every weapon
+  // of `weapons` whose bullet names no template (only once kFile reads without a fault). Empty
+  // while that physics.json cannot be read (its own check says why).
+  static BulletTemplates Read(const std::filesystem::path& contentDir, const GunDataManager& weapons,
                     std::vector<std::string>& faults);
 
  private:

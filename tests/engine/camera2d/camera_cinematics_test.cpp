@@ -15,9 +15,9 @@ class CameraCinematicsTest : public testing_support::CameraFixture {
  protected:
   CameraCinematicsTest() {
     controller->AddCameraTarget(hero->transform());
-    started = cinematics->onCinematicStarted.Subscribe([this] { Note("started"); });
-    reached = cinematics->onCinematicTargetReached.Subscribe([this](int i) { Note("reached " + std::to_string(i)); });
-    finished = cinematics->onCinematicFinished.Subscribe([this] { Note("finished"); });
+    started = cinematics->onCinematicStarted.Connect([this] { Note("started"); });
+    reached = cinematics->onCinematicTargetReached.Connect([this](int i) { Note("reached " + std::to_string(i)); });
+    finished = cinematics->onCinematicFinished.Connect([this] { Note("finished"); });
   }
 
   // Logs the event with the frame it came in and where the camera was asked to be.

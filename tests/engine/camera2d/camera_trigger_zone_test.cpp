@@ -45,7 +45,7 @@ class CameraZone : public testing_support::CameraFixture {
 
 TEST_F(CameraZone, TestsAtItsIntervalAndReportsEachChangeOnce) {
   int enteredEvents = 0;
-  const engine::Connection counting = zone->onEntered.Subscribe([&enteredEvents] { ++enteredEvents; });
+  const engine::Connection counting = zone->onEntered.Connect([&enteredEvents] { ++enteredEvents; });
   Step();  // first test, outside
   hero->transform().SetLocalPosition({10, 0, 0});
   Steps(5);

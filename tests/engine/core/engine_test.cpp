@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/component.hpp"
@@ -60,6 +62,33 @@ TEST_F(CoreEngine, FrameRunsItsStepsInOrder) {
   log.clear();
   Steps(3);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Fixed"), 0);
+}
+
+// A step that ends its own connection while the steps run leaves the others as they were: each
+// later step still runs in that frame (taking one out used to shift the rest, and the next step
+// was skipped).
+TEST_F(CoreEngine, AStepThatEndsItselfLeavesTheOtherStepsOfTheFrame) {
+  std::vector<std::string> ran;
+  engine::Connection once;
+  once = engine.AddStep(Engine::Step::Late, [&] {
+    ran.push_back("once");
+    once.Disconnect();
+  });
+  engine::Connection a = engine.AddStep(Engine::Step::Late, [&] { ran.push_back("a"); });
+  engine::Connection b = engine.AddStep(Engine::Step::Late, [&] { ran.push_back("b"); });
+  Steps(2);
+  EXPECT_EQ(ran, (std::vector<std::string>{"once", "a", "b", "a", "b"}));
+}
+
+// A step's connection may outlive its engine; ending it then does nothing.
+TEST(CoreEngineSteps, AConnectionEndingAfterItsEngineDoesNothing) {
+  engine::Connection late;
+  {
+    auto gone = std::make_unique<Engine>();
+    late = gone->AddStep(Engine::Step::Late, [] {});
+  }
+  late.Disconnect();
+  EXPECT_FALSE(late.connected());
 }
 
 TEST_F(CoreEngine, TimeScaleSlowsGameTimeAndPhysicsButNotRealTime) {

@@ -31,7 +31,7 @@ TEST_F(PathCreatorTest, LocalPointsArePlacedByTheObjectsTransform) {
 
 TEST_F(PathCreatorTest, MovingTheObjectMovesThePathButIsNoPathUpdate) {
   int updates = 0;
-  const engine::Connection listening = creator->pathUpdated.Subscribe([&updates] { ++updates; });
+  const engine::Connection listening = creator->pathUpdated.Connect([&updates] { ++updates; });
   int completions = 0;
   creator->path().SetCompletionCallback([&completions] { ++completions; });
   ExpectNear(creator->path().GetPointAtDistance(1.0f), {1, 0, 1});
@@ -45,7 +45,7 @@ TEST_F(PathCreatorTest, MovingTheObjectMovesThePathButIsNoPathUpdate) {
 
 TEST_F(PathCreatorTest, EditingTheCurveFiresPathUpdatedToConnectedListeners) {
   int updates = 0;
-  engine::Connection listening = creator->pathUpdated.Subscribe([this, &updates] {
+  engine::Connection listening = creator->pathUpdated.Connect([this, &updates] {
     ++updates;
     // A follower re-reads its place on the edited path from inside the event.
     EXPECT_GT(creator->path().length(), 3.5f);

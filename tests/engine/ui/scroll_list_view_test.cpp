@@ -202,7 +202,7 @@ TEST_F(UiScrollList, ASlowListSnapsToTheNearestCellAndSaysWhich) {
   list->SetSnapTween(0.1f, engine::Ease::OutQuad);
   list->SetAlignment(0.5f, 0.5f);  // cell middles meet the viewport's middle (300)
   std::vector<int> snapped;
-  engine::Connection watch = list->onSnapped.Subscribe([&](int i) { snapped.push_back(i); });
+  engine::Connection watch = list->onSnapped.Connect([&](int i) { snapped.push_back(i); });
   struct Case {
     float from;
     int index;

@@ -32,6 +32,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "tests/src/config/config_fixture.hpp"
+#include "tests/src/core/installed_content.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -51,6 +52,7 @@ class BossFight : public game::test::ConfigFixture {
  protected:
   // `extra` adds fields to the level file (zones, ground).
   void Build(const nlohmann::json& placement, const nlohmann::json& extra = nlohmann::json::object()) {
+    content.LoadLevelParts();
     std::string error;
     ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);
@@ -153,6 +155,7 @@ class BossFight : public game::test::ConfigFixture {
 
   ~BossFight() override { game::SplashScene::NeverDie = false; }
 
+  testing_support::InstalledContent content;
   game::GameScene* scene = nullptr;
   GameManager* level = nullptr;
   game::InputManager* input = nullptr;

@@ -31,6 +31,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "tests/src/config/config_fixture.hpp"
+#include "tests/src/core/installed_content.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -50,6 +51,7 @@ using Quest = game::DailyQuestManager::DailyQuestType;
 class EnemyScene : public game::test::ConfigFixture {
  protected:
   void Open(const std::string& enemies, int level = 5) {
+    content.LoadLevelParts();
     std::string error;
     ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);
@@ -117,6 +119,7 @@ class EnemyScene : public game::test::ConfigFixture {
     return out;
   }
 
+  testing_support::InstalledContent content;
   game::GameScene* scene = nullptr;
   GameManager* manager = nullptr;
   game::Player* hero = nullptr;

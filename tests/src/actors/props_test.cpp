@@ -39,6 +39,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
 #include "tests/src/config/config_fixture.hpp"
+#include "tests/src/core/installed_content.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -89,6 +90,7 @@ Dummy* MakeDummy(engine::Transform* parent, Vector2 feet) {
 class Props : public game::test::ConfigFixture {
  protected:
   Props() {
+    content.LoadLevelParts();
     std::string error;
     EXPECT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);
@@ -149,6 +151,7 @@ class Props : public game::test::ConfigFixture {
     return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const auto& q) { return q.name == name; }));
   }
 
+  testing_support::InstalledContent content;
   game::GameScene* scene = nullptr;
   GameManager* level = nullptr;
   game::Player* hero = nullptr;

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/content_registry.hpp"
+#include "core/scene_look.hpp"
+#include "fx/fx_templates.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "support/lines.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
@@ -42,11 +45,12 @@ class ShippedContentCopy : public ::testing::Test {
   ContentCheck::Result Check(const std::filesystem::path& dir) {
     std::string error;
     EXPECT_TRUE(engine::ContentDirectory::Set(dir, error)) << error;
-    return ShippedContent::CheckAndLoad(dir);
+    return ShippedContent::CheckAndLoad(dir, loaded_);
   }
 
   engine::test::TempDir copy_;
   std::filesystem::path dir_;
+  ContentRegistry loaded_;
 };
 
 // A damaged value in one content file, and the one fault line it must give.
@@ -152,6 +156,41 @@ INSTANTIATE_TEST_SUITE_P(
                              [](json& j) { j["weapons"][0]["attackments"][0]["attackment"] = 5; },
                              "weapons[0].attackments[0].attackment: must be a string"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// What the check read is what the game plays with: the registry it fills holds the folder's own
+// values, not a second reading of the shipped files.
+TEST_F(ShippedContentCopy, TheCheckFillsTheRegistryWithWhatItRead) {
+  Change(SceneLook::kFile, [](json& j) { j["splash"]["title"] = "COPY"; });
+  Change(FxTemplates::kFile, [](json& j) { j["texts"][0]["text"] = "COPIED!"; });
+  const ContentCheck::Result result = Check(dir_);
+  ASSERT_TRUE(result.ok()) << Joined(result.faults);
+  EXPECT_EQ(loaded_.sceneLook.title, "COPY");
+  ASSERT_FALSE(loaded_.effects.texts.empty());
+  EXPECT_EQ(loaded_.effects.texts[0].text, "COPIED!");
+  for (std::string_view name : FxTemplates::kParticleNames) EXPECT_NE(loaded_.effects.FindParticle(name), nullptr);
+  EXPECT_NE(loaded_.bullets.Find("arrow"), nullptr);
+  EXPECT_EQ(loaded_.levelCount(), 5);
+  ASSERT_TRUE(loaded_.heroRig.has_value());
+  EXPECT_NE(loaded_.heroRig->skeletonData, nullptr);
+  for (const char* rig : ActorRig::kShippedFiles) EXPECT_NE(loaded_.Rig(rig), nullptr) << rig;
+}
+
+// A boss rig a level names of its own is loaded with the level, so the boss is built from it.
+TEST_F(ShippedContentCopy, ABossRigALevelNamesIsInTheRegistry) {
+  std::filesystem::copy_file(dir_ / "skeletons/boss_brute_rig.json", dir_ / "skeletons/boss_own_rig.json");
+  Change("levels/level_5.json", [](json& j) { Boss(j)["rig"] = "skeletons/boss_own_rig.json"; });
+  const ContentCheck::Result result = Check(dir_);
+  ASSERT_TRUE(result.ok()) << Joined(result.faults);
+  EXPECT_NE(loaded_.Rig("skeletons/boss_own_rig.json"), nullptr);
+}
+
+// A part with faults is not taken: the registry keeps what it held (the game refuses to start).
+TEST_F(ShippedContentCopy, ALookWithAFaultLeavesTheRegistrysLookAsItWas) {
+  loaded_.sceneLook.title = "BEFORE";
+  Change(SceneLook::kFile, [](json& j) { j["splash"]["title"] = 7; });
+  EXPECT_FALSE(Check(dir_).ok());
+  EXPECT_EQ(loaded_.sceneLook.title, "BEFORE");
+}
 
 // A content folder given relative to where the game runs is read from there, once (it used to be
 // joined to itself: content/content/ConfigData/...).

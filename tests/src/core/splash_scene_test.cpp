@@ -7,8 +7,8 @@
 #include "core/scene_builders.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/application.hpp"
-#include "engine/platform/content_directory.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "src/core/installed_content.hpp"
 #include "src/profile/profile_fixture.hpp"
 #include "ui/popup_manager.hpp"
 
@@ -19,10 +19,7 @@ using game::SceneName;
 class CoreSplashScene : public game::test::ProfileFixture {
  protected:
   CoreSplashScene() {
-    std::string error;
-    EXPECT_TRUE(engine::ContentDirectory::Set(SLOWSHOT_TEST_CONTENT_DIR, error)) << error;
-    std::vector<std::string> faults;
-    EXPECT_TRUE(game::LoadSceneLook(faults)) << faults.front();
+    content.LoadShipped();
     LaunchSettings::Current() = {};
     game::BaseScene::lastSceneName = SceneName::SplashScreen;
     game::BaseScene::currentSceneName = SceneName::SplashScreen;
@@ -51,6 +48,7 @@ class CoreSplashScene : public game::test::ProfileFixture {
     Steps(frames);
   }
 
+  testing_support::InstalledContent content;
   std::map<game::PopupID, int> made;
 };
 

@@ -21,6 +21,7 @@
 #include "fx/fx_templates.hpp"
 #include "profile/current_user.hpp"
 #include "tests/src/config/config_fixture.hpp"
+#include "tests/src/core/installed_content.hpp"
 
 namespace game {
 namespace {
@@ -28,18 +29,17 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// A level scene's effects with the shipped content and a live profile; templates are read from
-// content/fx/effects.json on first use, as in the game.
+// A level scene's effects with the shipped content and a live profile; the templates of
+// content/fx/effects.json are in the installed registry, as in the game.
 class FxManagerTest : public test::ConfigFixture {
  protected:
   FxManagerTest() {
-    FxTemplates::SetCurrent(std::nullopt);
+    content.LoadEffects();
     LiveProfileAtLevel(1);
     fx = FxManager::Instance();
     pool = PoolManager::Instance();
   }
   ~FxManagerTest() override {
-    FxTemplates::SetCurrent(std::nullopt);
     engine::Time::SetTimeScale(1.0f);
   }
 
@@ -59,6 +59,7 @@ class FxManagerTest : public test::ConfigFixture {
     return n;
   }
 
+  testing_support::InstalledContent content;
   FxManager* fx = nullptr;
   PoolManager* pool = nullptr;
 };

@@ -36,8 +36,11 @@ nlohmann::json& FirstSystem(nlohmann::json& j) { return j["particles"][0]["syste
 
 TEST(FxTemplatesTest, TheShippedFileHasEveryEffectAndNoFault) {
   std::vector<std::string> faults;
-  FxTemplates::Check(SLOWSHOT_TEST_CONTENT_DIR, faults);
+  const FxTemplates shipped = FxTemplates::Read(SLOWSHOT_TEST_CONTENT_DIR, faults);
   EXPECT_TRUE(faults.empty()) << faults.front();
+  for (std::string_view name : FxTemplates::kParticleNames) EXPECT_NE(shipped.FindParticle(name), nullptr) << name;
+  for (std::string_view name : FxTemplates::kTextNames) EXPECT_NE(shipped.FindText(name), nullptr) << name;
+  for (std::string_view name : FxTemplates::kItemNames) EXPECT_NE(shipped.FindItem(name), nullptr) << name;
 }
 
 TEST(FxTemplatesTest, BrokenFilesNameTheFieldAtFault) {

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "services/ads_manager.hpp"
 #include "src/config/config_fixture.hpp"
+#include "src/core/installed_content.hpp"
 #include "src/core/level_fixture.hpp"
 #include "ui/game_popups.hpp"
 #include "ui/popup_manager.hpp"
@@ -38,6 +39,7 @@ class ScriptedAds : public AdsProvider {
 class LevelEnd : public testing_support::LevelFixtureOn<ConfigFixture> {
  protected:
   LevelEnd() {
+    content.LoadLevelParts();
     RegisterGamePopups();
     LiveProfileAtLevel(1);
     auto provider = std::make_unique<ScriptedAds>();
@@ -91,6 +93,7 @@ class LevelEnd : public testing_support::LevelFixtureOn<ConfigFixture> {
     Step();
   }
 
+  testing_support::InstalledContent content;
   ScriptedAds* ads = nullptr;
 };
 

@@ -130,7 +130,7 @@ TEST_F(UiPopupManager, OpeningDuringTheCloseIsRefusedAndListenersLiveForOneShowi
   EXPECT_FALSE(IsOpen(PopupID::PopupWarning));
   manager()->OpenPopup(PopupID::PopupWarning);
   Popup* again = manager()->GetPopup(PopupID::PopupWarning);
-  EXPECT_EQ(again->onClose.size(), 0u);
+  EXPECT_EQ(again->onClose.listenerCount(), 0u);
   EXPECT_FALSE(again->isClosing);
 }
 

@@ -142,7 +142,7 @@ TEST_F(WeaponsBullet, TheLookAheadLocksTargetsOnItsPath) {
     // A glass at x 8 turned so that a shot along +x leaves it going up.
     Probe* glass = c.mirror ? Target("glass", {8, 0}, {0.2f, 2.0f}, "Iris", "iris", -45.0f) : nullptr;
 
-    const game::BulletTemplates::Entry* entry = game::BulletTemplates::Current().Find("arrow");
+    const game::BulletTemplates::Entry* entry = content.registry.bullets.Find("arrow");
     game::BaseBullet* arrow = entry->New(*game::PoolManager::Instance());
     arrow->checkTarget = c.checkTarget;
     arrow->Init({0, 0, 0}, kRight, 1, 0.0f, {});

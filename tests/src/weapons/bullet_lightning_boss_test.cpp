@@ -43,7 +43,7 @@ class WeaponsLightning : public WeaponsFixture {
   // A strike from the pool, changed by `setUp` before it is sent from (0, 5).
   game::BulletLightningBoss* Strike(int damage, const std::function<void(game::BulletLightningBoss&)>& setUp = {}) {
     auto* bolt = dynamic_cast<game::BulletLightningBoss*>(
-        game::BulletTemplates::Current().Find("lightning")->New(*game::PoolManager::Instance()));
+        content.registry.bullets.Find("lightning")->New(*game::PoolManager::Instance()));
     if (setUp) setUp(*bolt);
     bolt->Init({0, 5, 0}, {0, 0, 0}, damage, 0.0f, {});
     return bolt;

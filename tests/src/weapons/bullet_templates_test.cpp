@@ -29,8 +29,8 @@ using testing_support::Joined;
 class WeaponsBulletTemplates : public WeaponsFixture {};
 
 TEST_F(WeaponsBulletTemplates, TheShippedFileHoldsEveryShotTheWeaponsFire) {
-  game::BulletTemplates::SetCurrent(std::nullopt);
-  const game::BulletTemplates& shipped = game::BulletTemplates::Current();
+  content.LoadBullets();  // fails on any fault of the file or of a weapon's bullet
+  const game::BulletTemplates& shipped = content.registry.bullets;
   struct Expected {
     const char* name;
     Kind kind;
@@ -44,19 +44,14 @@ TEST_F(WeaponsBulletTemplates, TheShippedFileHoldsEveryShotTheWeaponsFire) {
     EXPECT_EQ(entry->data->kind, e.kind) << e.name;
   }
   EXPECT_EQ(shipped.entries().size(), std::size(expected));
-
-  std::vector<std::string> faults;
-  game::BulletTemplates::Check(SLOWSHOT_TEST_CONTENT_DIR, game::ConfigDataManager::Instance()->WeaponDataManager(),
-                               faults);
-  EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
 // What a template builds: a kinematic trigger reaching back from the tip, on its layer, with the
 // look-ahead origins as children; the hero's arrow with its trail and stuck arrow, the strike
 // with a bolt drawer beside it.
 TEST_F(WeaponsBulletTemplates, ATemplateBuildsItsBullet) {
-  game::BulletTemplates::SetCurrent(std::nullopt);
-  const game::BulletTemplates& shipped = game::BulletTemplates::Current();
+  content.LoadBullets();
+  const game::BulletTemplates& shipped = content.registry.bullets;
   auto* arrow = dynamic_cast<game::BulletPlayer*>(shipped.Find("arrow")->New(*game::PoolManager::Instance()));
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->gameObject().layer(), engine::LayerMask::NameToLayer("Bullet_Player"));

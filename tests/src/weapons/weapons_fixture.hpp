@@ -23,6 +23,7 @@
 #include "engine/platform/json_reader.hpp"
 #include "engine/ui/label.hpp"
 #include "tests/src/config/config_fixture.hpp"
+#include "tests/src/core/installed_content.hpp"
 #include "ui/capacity_ui.hpp"
 #include "ui/popup_manager.hpp"
 #include "weapons/base_bullet.hpp"
@@ -69,7 +70,8 @@ class Probe : public engine::Component, public game::ContactInterface, public ga
 };
 
 // The shipped catalogue and physics layers, a level controller with a HUD magazine counter, the
-// test templates, and a live profile whose day holds the Fire_Bullets mission.
+// test templates installed in a content registry, and a live profile whose day holds the
+// Fire_Bullets mission.
 class WeaponsFixture : public game::test::ConfigFixture {
  protected:
   using DailyQuestType = game::DailyQuestManager::DailyQuestType;
@@ -90,20 +92,19 @@ class WeaponsFixture : public game::test::ConfigFixture {
     Step();
   }
   ~WeaponsFixture() override {
-    game::BulletTemplates::SetCurrent(std::nullopt);
     engine::PhysicsLayers::SetCurrent({});
     game::PopupManager::ClearRegistrations();
   }
 
-  // Installs the templates written in `json`; the test fails when they have faults.
-  static void UseTemplates(const char* json) {
+  // Makes the templates written in `json` the game's; the test fails when they have faults.
+  void UseTemplates(const char* json) {
     std::vector<std::string> faults;
     engine::JsonReader reader(faults);
     const std::optional<engine::JsonValue> doc = reader.Parse(json, "test.json");
     game::BulletTemplates set =
         doc ? game::BulletTemplates::FromJson(*doc, engine::PhysicsLayers::Current()) : game::BulletTemplates{};
     EXPECT_TRUE(faults.empty()) << faults.front();
-    game::BulletTemplates::SetCurrent(std::move(set));
+    content.registry.bullets = std::move(set);
   }
 
   // A gun of class G on a new object, firing `bullet` at `speed`, already filled with `capacity`.
@@ -152,6 +153,7 @@ class WeaponsFixture : public game::test::ConfigFixture {
     return false;
   }
 
+  testing_support::InstalledContent content;
   game::GameScene* scene = nullptr;
   game::CapacityUI* counter = nullptr;
   game::GameManager* level = nullptr;
