@@ -15,29 +15,22 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// "<letter><frame>". The number is named first: GCC 12 at -O3 wrongly warns (-Wrestrict) about the
-// insert that a literal plus a temporary string makes.
-std::string Stamp(const char* letter) {
-  const std::string frame = std::to_string(Time::frameCount());
-  return letter + frame;
-}
-
 // Logs "U<frame>" and "L<frame>" so a routine's "R<frame>" can be placed in the frame.
 class FrameMarks : public engine::Component {
  public:
   explicit FrameMarks(std::vector<std::string>& log) : log_(log) {}
   void Update() override {
-    log_.push_back(Stamp("U"));
+    log_.push_back("U" + std::to_string(Time::frameCount()));
     if (onUpdate) onUpdate();
   }
-  void LateUpdate() override { log_.push_back(Stamp("L")); }
+  void LateUpdate() override { log_.push_back("L" + std::to_string(Time::frameCount())); }
   std::function<void()> onUpdate;
 
  private:
   std::vector<std::string>& log_;
 };
 
-std::string Mark() { return Stamp("R"); }
+std::string Mark() { return "R" + std::to_string(Time::frameCount()); }
 
 // Flips a flag when the routine's frame is destroyed, so tests can see it was cleaned up.
 struct FrameGuard {

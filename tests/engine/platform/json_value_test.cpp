@@ -32,13 +32,7 @@ std::string Show(float v) {
 }
 std::string Show(bool v) { return v ? "true" : "false"; }
 std::string Show(const std::string& v) { return "'" + v + "'"; }
-// The parts are named first: GCC 12 at -O3 wrongly warns (-Wrestrict) about the insert that a
-// literal plus a temporary string makes.
-std::string Show(Vector2 v) {
-  const std::string x = Show(v.x);
-  const std::string y = Show(v.y);
-  return "(" + x + ", " + y + ")";
-}
+std::string Show(Vector2 v) { return "(" + Show(v.x) + ", " + Show(v.y) + ")"; }
 std::string Show(Fruit v) { return v == Fruit::Apple ? "Apple" : "Pear"; }
 std::string Show(Color c) { return Show(c.r) + "/" + Show(c.g) + "/" + Show(c.b) + "/" + Show(c.a); }
 template <class T>

@@ -73,9 +73,7 @@ TEST_F(TweenUi, ARewardRowCountsUpBehindItsPlusSign) {
   UiTweens::Count(*reward, 0, 250, 0.5f, "+");
   Steps(15);
   // Half the time, out-quad: three quarters of the way.
-  // Named first: GCC 12 at -O3 wrongly warns (-Wrestrict) about a literal plus a temporary string.
-  const std::string threeQuarters = std::to_string(static_cast<int>(std::lround(250 * 0.75)));
-  EXPECT_EQ(reward->text(), "+" + threeQuarters);
+  EXPECT_EQ(reward->text(), "+" + std::to_string(static_cast<int>(std::lround(250 * 0.75))));
   Steps(15);
   EXPECT_EQ(reward->text(), "+250");
 }
