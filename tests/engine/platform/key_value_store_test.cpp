@@ -605,15 +605,19 @@ TEST_F(PlatformKeyValueStore, BackgroundFlushesCoverEverySaveAndCoalesce) {
 TEST_F(PlatformKeyValueStore, ABurstOfSavesSharesAFewFlushes) {
   KeyValueStore store(StorePath());
   std::string error;
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; ++i) {
     store.SetInt("coins", i);
     ASSERT_TRUE(store.Save(error)) << error;
   }
   // Nobody waits: the writer gathers the burst (one flush per 50 ms at most) and flushes it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  EXPECT_GE(store.FlushesDone(), 1u);
-  EXPECT_LE(store.FlushesDone(), 3u);
   ASSERT_TRUE(store.WaitForFlush(error)) << error;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  // However slow the machine, no more flushes than 50 ms windows passed (plus the first and the last).
+  EXPECT_GE(store.FlushesDone(), 1u);
+  EXPECT_LE(store.FlushesDone(), static_cast<std::size_t>(elapsed / 50 + 2)) << elapsed << " ms";
+  EXPECT_LT(store.FlushesDone(), 20u);
   EXPECT_EQ(KeyValueStore(StorePath()).GetInt("coins"), 19);
 }
 
