@@ -1,6 +1,7 @@
 #include "actors/auto_hide.hpp"
 
 #include "core/game_manager.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 

@@ -9,6 +9,7 @@
 #include "actors/ta_bay_chong.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/rigidbody_2d.hpp"

@@ -16,6 +16,7 @@
 #include "engine/core/random.hpp"
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/skeleton/bone_follower.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map.hpp"

@@ -6,8 +6,11 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/render/graphic.hpp"
-#include "engine/skeleton/bone_follower.hpp"
+
+namespace engine {
+class BoneFollower;
+class Graphic;
+}  // namespace engine
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/character_trigger.hpp"
+#include "actors/player.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "actors/str_layer.hpp"
 #include "engine/physics/box_collider_2d.hpp"

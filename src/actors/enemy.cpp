@@ -7,17 +7,21 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/player.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "core/input_manager.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
 #include "engine/tween/tweens.hpp"
 #include "fx/fx_manager.hpp"
+#include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "weapons/base_gun.hpp"

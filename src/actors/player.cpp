@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/character_trigger.hpp"
 #include "actors/player_gun_line.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "core/audio_manager.hpp"
@@ -18,9 +19,11 @@
 #include "engine/physics/physics_2d.hpp"
 #include "engine/platform/haptics.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/label.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/camera_offset_custom.hpp"
+#include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "weapons/base_gun.hpp"

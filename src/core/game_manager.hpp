@@ -3,18 +3,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/i_rebornable.hpp"
-#include "actors/player.hpp"
-#include "core/game_scene.hpp"
-#include "core/input_manager.hpp"
 #include "core/singleton.hpp"
-#include "core/update_mono_beha.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
-#include "level/camera_manager.hpp"
-#include "level/map_manager.hpp"
 
 namespace game {
+
+class CameraManager;
+class GameScene;
+class IRebornable;
+class InputManager;
+class MapManager;
+class Player;
+class UpdateMonoBeha;
 
 // The level scene's controller: its state machine, the update list that drives every gameplay
 // object once per frame, and the level's enemy counters. One per load of the main scene.

@@ -1,9 +1,11 @@
 #include "level/camera_cinema.hpp"
 
+#include "actors/player.hpp"
 #include "actors/str_tag.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "level/map_manager.hpp"
 
 namespace game {
 

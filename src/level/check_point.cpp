@@ -5,6 +5,7 @@
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "level/map_manager.hpp"
 
 namespace game {
 

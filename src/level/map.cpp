@@ -2,6 +2,7 @@
 
 #include "core/game_manager.hpp"
 #include "level/check_point.hpp"
+#include "level/map_manager.hpp"
 #include "level/path_follow.hpp"
 #include "profile/current_user.hpp"
 

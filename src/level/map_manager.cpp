@@ -7,9 +7,11 @@
 #include <spdlog/spdlog.h>
 
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/json_reader.hpp"
+#include "level/map.hpp"
 #include "level/map_builder.hpp"
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"

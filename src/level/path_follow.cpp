@@ -1,6 +1,7 @@
 #include "level/path_follow.hpp"
 
 #include "core/game_manager.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/time.hpp"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "core/game_scene.hpp"
 #include "engine/core/random.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"

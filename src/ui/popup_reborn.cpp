@@ -5,6 +5,7 @@
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"

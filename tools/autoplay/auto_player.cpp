@@ -10,6 +10,7 @@
 #include "actors/practice_target.hpp"
 #include "actors/thung.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"

@@ -5,6 +5,7 @@
 #include "core/audio_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/log_capture.hpp"
+#include "engine/ui/image.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "src/core/level_fixture.hpp"
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/audio_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "level/map.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/hud_builder.hpp"
 
