@@ -31,20 +31,18 @@ using engine::Vector3;
 
 namespace {
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 Player* Hero() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   return level != nullptr ? level->player.Get() : nullptr;
 }
 
 InputManager* Input() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   return level != nullptr ? level->inputManager.Get() : nullptr;
 }
 
 void ChangeScreenCount(int by) {
-  if (GameManager* level = Level()) level->SetEnemyScreenCount(level->enemyScreenCount() + by);
+  if (GameManager* level = GameManager::Existing()) level->SetEnemyScreenCount(level->enemyScreenCount() + by);
 }
 
 void Mission(DailyQuestManager::DailyQuestType type) { DailyQuestManager::Instance()->AchieveQuest(type, 1); }
@@ -57,7 +55,7 @@ void Boss::Start() {
   Init();
   if (BaseGun* weapon = gun.Get()) weapon->Init();
   SetFlip(flip);
-  if (GameManager* level = Level()) level->AddUpdateList(this);
+  if (GameManager* level = GameManager::Existing()) level->AddUpdateList(this);
   coolDown = 0.1f;
   isFireFalse = false;
   currentHealth = Health;
@@ -92,7 +90,7 @@ Vector3 Boss::ShotStart() const {
     case BossBulletType::ThangDung: {
       // Straight down onto the hero from the top edge of what the camera shows.
       const Player* hero = Hero();
-      const GameManager* level = Level();
+      const GameManager* level = GameManager::Existing();
       const CameraManager* rig = level != nullptr ? level->cameraManager.Get() : nullptr;
       const Vector3 origin = hero != nullptr ? hero->origin() : Vector3{};
       const float top = rig != nullptr ? rig->camPos.y + rig->camSize.y : origin.y;
@@ -110,7 +108,7 @@ void Boss::OnUpdate() {
   InputManager* input = Input();
   if (!visible) {
     visible = true;
-    if (GameManager* level = Level())
+    if (GameManager* level = GameManager::Existing())
       if (GameScene* hud = level->gameScene.Get()) hud->ShowBossFight();
     AudioManager::Instance()->PlaySound("Boss_Fight");
     ChangeScreenCount(1);
@@ -164,9 +162,8 @@ void Boss::Fire() {
   Vector3 aim = hero->origin();
   if (weapon->Speed() > 0.0f) {
     // Lead the shot: where the hero's path takes him by the time it arrives.
-    const GameManager* level = Level();
-    Map* map = level != nullptr && level->mapManager ? level->mapManager->currentMap() : nullptr;
-    if (map != nullptr) aim = map->NextPos(Vector3::Distance(start, hero->origin()) / weapon->Speed());
+    if (Map* map = GameManager::CurrentMap())
+      aim = map->NextPos(Vector3::Distance(start, hero->origin()) / weapon->Speed());
   }
   weapon->CreateBullet(start, EulerTowards(aim - start));
 }
@@ -204,7 +201,7 @@ void Boss::OnComplete(engine::TrackEntry& trackEntry) {
 
 void Boss::SetDie() {
   Character::SetDie();
-  if (GameManager* level = Level()) level->RemoveAtUpdateList(this);
+  if (GameManager* level = GameManager::Existing()) level->RemoveAtUpdateList(this);
   SetEmptys(0.0f);
   PlayAnim(Index(EState::Idle), 2, true);
   ChangeScreenCount(-1);
@@ -225,7 +222,7 @@ void Boss::Contact(ContactParams& contactParams) {
       damage = static_cast<std::int32_t>(static_cast<float>(attack->damge) * 1.5f);
     }
     currentHealth -= damage;
-    GameManager* level = Level();
+    GameManager* level = GameManager::Existing();
     if (level != nullptr)
       if (GameScene* hud = level->gameScene.Get())
         hud->OnBossHpProgress(static_cast<float>(currentHealth), static_cast<float>(Health));

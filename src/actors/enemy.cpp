@@ -48,8 +48,6 @@ constexpr Vector2 kDroppedOutline[] = {{-0.08f, -0.45f}, {0.2f, -0.3f}, {0.2f, 0
 
 int Index(Enemy::EState state) { return static_cast<int>(state); }
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 bool Listed(const GameManager& level, const UpdateMonoBeha* update) {
   return std::any_of(level.updateList.begin(), level.updateList.end(),
                      [update](const engine::Ref<UpdateMonoBeha>& r) { return r.Get() == update; });
@@ -71,7 +69,7 @@ Vector3 Enemy::BoneWorld(const engine::Bone* bone) const {
 
 void Enemy::Start() {
   Init();
-  if (GameManager* level = Level()) ++level->EnemyCount;
+  if (GameManager* level = GameManager::Existing()) ++level->EnemyCount;
   restorePostion = transform().position();
   // The bow is remembered where it sits in the hand, not where it was made.
   if (engine::BoneFollower* follower = cungBoneFollower.Get()) follower->Follow();
@@ -102,14 +100,15 @@ void Enemy::Init() {
   _delayFire = delayFire;
   SetFlip(flip);
   // An enemy revived alive is still listed; the list must not drive it twice a frame.
-  if (GameManager* level = Level(); level != nullptr && !Listed(*level, this)) level->AddUpdateList(this);
+  if (GameManager* level = GameManager::Existing(); level != nullptr && !Listed(*level, this))
+    level->AddUpdateList(this);
   coolDown = kFirstCoolDown;
   SetShapesActive(characterTriggers, true);
 }
 
 void Enemy::OnUpdate() {
   if (!isInit() || isDie() || !IsVisible()) return;
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (level == nullptr) return;
   if (!visible) {
     visible = true;
@@ -162,7 +161,7 @@ void Enemy::Fire() {
   isFire = true;
   PlayAnim(Index(EState::Fx), 2, false);
   BaseGun* held = gun.Get();
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   const Player* hero = level != nullptr ? level->player.Get() : nullptr;
   if (held == nullptr || hero == nullptr) {
     spdlog::debug("enemy {} fires without {}", gameObject().name(), held == nullptr ? "a gun" : "a hero");
@@ -176,7 +175,7 @@ void Enemy::Fire() {
   const Vector3 muzzle = BoneWorld(boneBullet);
   // Led along the path: where the hero will be when a shot at the gun's speed gets there.
   const float flight = held->Speed() > 0.0f ? Vector3::Distance(muzzle, hero->origin()) / held->Speed() : 0.0f;
-  Map* map = level->mapManager ? level->mapManager->currentMap() : nullptr;
+  Map* map = GameManager::CurrentMap();
   const Vector3 meet = map != nullptr ? map->NextPos(flight) : hero->origin();
   const Vector2 toward{meet.x - muzzle.x, meet.y - muzzle.y};
   // Bullets fly along their up axis: the angle of the direction less a quarter turn.
@@ -226,7 +225,7 @@ void Enemy::Contact(ContactParams& contactParams) {
 
 void Enemy::SetDie() {
   Character::SetDie();
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (level != nullptr) level->RemoveAtUpdateList(this);
   SetEmptys(0.0f);
   SetShapesActive(characterTriggers, false);
@@ -261,7 +260,7 @@ void Enemy::RaycastOut() {
 }
 
 void Enemy::OnShowTut() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial();
 }
 
@@ -293,7 +292,7 @@ void Enemy::OnReborn() {
       if (engine::BoneFollower* f = keep.Get()) f->SetEnabled(true);
     });
   }
-  if (GameManager* level = Level()) {
+  if (GameManager* level = GameManager::Existing()) {
     level->SetEnemyScreenCount(level->enemyScreenCount() + 1);
     level->SetKilledEnemyCount(level->killedEnemyCount() - 1);
   }

@@ -71,15 +71,13 @@ bool Contains(const List& list, S state) {
 
 int Index(S state) { return static_cast<int>(state); }
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 GameScene* Hud() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   return level != nullptr ? level->gameScene.Get() : nullptr;
 }
 
 engine::CameraController2D* CameraFollow() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   CameraManager* rig = level != nullptr ? level->cameraManager.Get() : nullptr;
   return rig != nullptr ? rig->controller.Get() : nullptr;
 }
@@ -87,7 +85,7 @@ engine::CameraController2D* CameraFollow() {
 }  // namespace
 
 void Player::SetTargetTimeScale(float value) {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (InputManager* input = level != nullptr ? level->inputManager.Get() : nullptr) input->SetTargetTimeScale(value);
 }
 
@@ -161,9 +159,8 @@ void Player::OnUpdate() {
       shape->transform().SetRotation(body->BoneWorldRotation(*boneOrigin));
     origin_ = Vector3(body->BoneWorldPosition(*boneOrigin));
   }
-  GameManager* level = Level();
-  const MapManager* maps = level != nullptr ? level->mapManager.Get() : nullptr;
-  if (Map* map = maps != nullptr ? maps->currentMap() : nullptr) transform().SetPosition(map->currentPos());
+  GameManager* level = GameManager::Existing();
+  if (Map* map = GameManager::CurrentMap()) transform().SetPosition(map->currentPos());
 
   PlayerGunLine* line = gunLine.Get();
   if (line == nullptr || !line->Enable() || body == nullptr || boneGun1 == nullptr || boneGun2 == nullptr) return;
@@ -220,7 +217,7 @@ void Player::OnRun() {
 void Player::SetDie() {
   ShowGunLine(false);
   Character::SetDie();
-  if (GameManager* level = Level()) level->ChangeState(GameManager::GameState::Lose);
+  if (GameManager* level = GameManager::Existing()) level->ChangeState(GameManager::GameState::Lose);
 }
 
 std::vector<Vector3> Player::RebornPath(Vector3 p, Vector3 r) {
@@ -249,7 +246,7 @@ void Player::Reborn(Vector3 rebornPos) {
       h->GunReload();
       if (engine::CameraController2D* follow = CameraFollow()) follow->SetBoundariesEnabled(true);
       FxManager::Instance()->CreateFxPlayerReborn(rebornPos, true);
-      if (GameManager* level = Level()) level->ChangeState(GameManager::GameState::Start);
+      if (GameManager* level = GameManager::Existing()) level->ChangeState(GameManager::GameState::Start);
       if (GameScene* hud = Hud()) {
         if (engine::Label* label = hud->txtLevel.Get()) label->gameObject().SetActive(true);
       }
@@ -265,7 +262,7 @@ void Player::Reborn(Vector3 rebornPos) {
 }
 
 void Player::Contact(ContactParams& contactParams) {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (isDie() || !isInit() || level == nullptr || level->State() != GameManager::GameState::Running) return;
   if (auto* attack = dynamic_cast<AttackParams*>(&contactParams); attack != nullptr && !SplashScene::NeverDie) {
     if (attack->damge < 1) return;

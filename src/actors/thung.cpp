@@ -75,9 +75,7 @@ Thung* Thung::Create(engine::Transform& parent, Vector2 feet) {
 }
 
 void Thung::Start() {
-  if (!GameManager::HasInstance()) return;
-  std::vector<IRebornable*>& list = GameManager::Instance()->listRebornable;
-  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  if (GameManager* level = GameManager::Existing()) level->AddRebornable(this);
 }
 
 bool Thung::IsVisible() const { return BayChong::IsInView(renderer.Get()); }
@@ -109,7 +107,8 @@ void Thung::OnRaycastIn() {
   const CurrentUser* user = CurrentUser::main();
   if (user == nullptr || user->level() != kTutorialLevel) return;
   isShowTutorial = true;
-  GameScene* scene = GameManager::HasInstance() ? GameManager::Instance()->gameScene.Get() : nullptr;
+  GameManager* level = GameManager::Existing();
+  GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr;
   if (scene == nullptr) {
     spdlog::debug("Thung: no main scene to show the barrel tutorial");
     return;

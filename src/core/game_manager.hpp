@@ -13,6 +13,7 @@ class CameraManager;
 class GameScene;
 class IRebornable;
 class InputManager;
+class Map;
 class MapManager;
 class Player;
 class UpdateMonoBeha;
@@ -32,8 +33,6 @@ class GameManager : public SingleMonobeha<GameManager> {
 
   // Driven every frame, in order.
   std::vector<engine::Ref<UpdateMonoBeha>> updateList;
-  // Put back by the revive.
-  std::vector<IRebornable*> listRebornable;
   // Enemies in the level: each adds one when it starts; never reset.
   int EnemyCount = 0;
   // Time scale saved on entering Pause.
@@ -44,6 +43,17 @@ class GameManager : public SingleMonobeha<GameManager> {
   int lastProgressOutfit = 0;
   // Revives used in this attempt.
   int rebornCount = 0;
+
+  // The map controller of the level scene, or nullptr outside one (GameManager::Existing() is
+  // the level controller itself).
+  static MapManager* Maps();
+  // The map being played in the level scene, or nullptr.
+  static Map* CurrentMap();
+
+  // The bodies the revive puts back, in the order they registered; destroyed ones read as empty.
+  const std::vector<engine::Ref<IRebornable>>& listRebornable() const { return listRebornable_; }
+  // Registers `body` with the revive, once however often it asks.
+  void AddRebornable(IRebornable* body);
 
   // The current state; change it only through ChangeState.
   GameState State() const { return state_; }
@@ -105,6 +115,7 @@ class GameManager : public SingleMonobeha<GameManager> {
   // Hides the HUD level label (it shows again when the level starts over).
   void HideLevelLabel();
 
+  std::vector<engine::Ref<IRebornable>> listRebornable_;
   GameState state_ = GameState::Menu;
   bool isInit_ = false;
   bool _changeState = true;

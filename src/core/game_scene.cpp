@@ -32,7 +32,10 @@ namespace {
 using State = GameManager::GameState;
 using Feature = FeatureUnlockConfig::FeatureID;
 
-bool IsRunning() { return GameManager::HasInstance() && GameManager::Instance()->State() == State::Running; }
+bool IsRunning() {
+  const GameManager* level = GameManager::Existing();
+  return level != nullptr && level->State() == State::Running;
+}
 
 void Click() { AudioManager::Instance()->PlaySound("Button_Click"); }
 
@@ -218,8 +221,7 @@ struct Checkpoints {
 
 Checkpoints ReadCheckpoints() {
   Checkpoints c;
-  if (!GameManager::HasInstance()) return c;
-  const MapManager* maps = GameManager::Instance()->mapManager.Get();
+  const MapManager* maps = GameManager::Maps();
   if (maps == nullptr) return c;
   c.total = maps->total_checkpoint;
   c.current = maps->current_checkpoint;
@@ -286,7 +288,7 @@ void GameScene::OnWeapons() {
 void GameScene::OnDailyGift() {
   if (IsRunning()) return;
   Click();
-  if (GameManager::HasInstance()) GameManager::Instance()->OnCheckDailyGift();
+  if (GameManager* level = GameManager::Existing()) level->OnCheckDailyGift();
   OpenIfMade(PopupID::PopupDailyGift);
 }
 

@@ -24,8 +24,8 @@ void CameraCinema::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void CameraCinema::OnStart() {
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   if (Player* hero = level->player.Get()) hero->OnIdle();
   if (MapManager* maps = level->mapManager.Get()) maps->Pause(true);
 }
@@ -33,8 +33,8 @@ void CameraCinema::OnStart() {
 void CameraCinema::OnTargetReached(int) {}
 
 void CameraCinema::OnFinished() {
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   if (Player* hero = level->player.Get()) hero->OnRun();
   if (MapManager* maps = level->mapManager.Get()) maps->Pause(false);
 }

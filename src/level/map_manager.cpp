@@ -162,8 +162,8 @@ void MapManager::UpdateLevelStatistic(int checkpoint) {
     });
     user->Save();
   }
-  if (GameManager::HasInstance()) {
-    if (GameScene* scene = GameManager::Instance()->gameScene.Get()) scene->OnUpdateLevelProgress();
+  if (GameManager* level = GameManager::Existing()) {
+    if (GameScene* scene = level->gameScene.Get()) scene->OnUpdateLevelProgress();
   }
   spdlog::debug("di qua checkpoint");
 }
@@ -181,7 +181,7 @@ void MapManager::SkipLevel() {
 
 void MapManager::SelectLevel(int level) {
   ProfileAssistant::Ensure()->UnlockToLevel(level);
-  if (GameManager::HasInstance()) GameManager::Instance()->Reload();
+  if (GameManager* level = GameManager::Existing()) level->Reload();
 }
 
 }  // namespace game

@@ -24,8 +24,8 @@ void PathFollow::Init(float runSpeed, float startTime) {
 void PathFollow::OnUpdate() {
   engine::VertexPath* path = vertexPath();
   if (path == nullptr) return;
-  const InputManager* input =
-      GameManager::HasInstance() ? GameManager::Instance()->inputManager.Get() : nullptr;
+  const GameManager* level = GameManager::Existing();
+  const InputManager* input = level != nullptr ? level->inputManager.Get() : nullptr;
   MoveTime += input != nullptr ? input->deltaTime : engine::Time::deltaTime();
   distanceTravelled = MoveTime * speed;
   position = path->GetPointAtDistance(distanceTravelled, endOfPathInstruction);

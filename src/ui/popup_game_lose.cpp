@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kLocation = "PopupGameLose";
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 }  // namespace
 
 PopupGameLose* PopupGameLose::Make(engine::Transform& parent) {
@@ -60,7 +58,7 @@ void PopupGameLose::OnShow() {
   OnReset();
   onClose.AddListener([] {
     AdsManager::Instance()->ShowInterstitial([] {
-      if (GameManager* lvl = Level()) lvl->Reload();
+      if (GameManager* lvl = GameManager::Existing()) lvl->Reload();
     });
   });
 }
@@ -90,8 +88,7 @@ void PopupGameLose::OnSkipLevel() {
         scene->OnShowWarning("Video ads is not ready yet.Please try again!", "Warning", {});
       return;
     }
-    if (GameManager* level = Level())
-      if (MapManager* maps = level->mapManager.Get()) maps->SkipLevel();
+    if (MapManager* maps = GameManager::Maps()) maps->SkipLevel();
     popup->Close();
   });
 }

@@ -47,14 +47,6 @@ int ProfileLevel() {
   return user != nullptr ? user->level() : 1;
 }
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
-const Map* CurrentMap() {
-  GameManager* level = Level();
-  MapManager* maps = level != nullptr ? level->mapManager.Get() : nullptr;
-  return maps != nullptr ? maps->currentMap() : nullptr;
-}
-
 // One reward row: a badge, "xN", a coin and "+N".
 struct Row {
   engine::GameObject* object;
@@ -153,7 +145,7 @@ void PopupGameWin::OnShow() {
   Popup::OnShow();
   if (GameScene* scene = GameScene::instance()) scene->OnDisableLevelProgress();
   OnReset();
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   engine::Time::SetTimeScale(1.0f);
   if (level != nullptr)
     if (InputManager* input = level->inputManager.Get()) input->SetTargetTimeScale(1.0f);
@@ -177,7 +169,7 @@ void PopupGameWin::OnShow() {
   }
 
   if (engine::Label* t = txtLevel.Get()) t->SetText("Level " + std::to_string(ProfileLevel()));
-  const Map* map = CurrentMap();
+  const Map* map = GameManager::CurrentMap();
   const bool boss = map != nullptr && map->isBossMap;
   bossCoin = 0;
   if (boss) {
@@ -202,7 +194,7 @@ void PopupGameWin::OnShow() {
 
   onClose.AddListener([] {
     AdsManager::Instance()->ShowInterstitial([] {
-      if (GameManager* lvl = Level()) lvl->Reload();
+      if (GameManager* lvl = GameManager::Existing()) lvl->Reload();
     });
   });
 
@@ -256,7 +248,7 @@ void PopupGameWin::LayOut() {
 }
 
 void PopupGameWin::OnOpenPopupComplete() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (IsShowOutfitProgress) {
     const int old = level != nullptr ? level->lastProgressOutfit : 0;
     const int now = OutfitDataManager::NewOutfitProgress();

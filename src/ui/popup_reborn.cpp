@@ -24,8 +24,6 @@ namespace {
 
 constexpr const char* kLocation = "PopupRevive";
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 }  // namespace
 
 PopupReborn* PopupReborn::Make(engine::Transform& parent) {
@@ -77,7 +75,7 @@ PopupReborn* PopupReborn::Make(engine::Transform& parent) {
 void PopupReborn::OnShow() {
   Popup::OnShow();
   if (engine::Label* t = txtTime.Get()) t->SetText("5");
-  if (GameManager* level = Level())
+  if (GameManager* level = GameManager::Existing())
     if (InputManager* input = level->inputManager.Get()) input->SetTargetTimeScale(1.0f);
   engine::Time::SetTimeScale(1.0f);
   if (engine::Button* b = btnReborn.Get()) b->gameObject().SetActive(true);
@@ -188,7 +186,7 @@ void PopupReborn::OnGem() {
 void PopupReborn::OnClosed() {
   StopTimer();
   if (isRevive) {
-    if (GameManager* level = Level()) level->OnRevise();
+    if (GameManager* level = GameManager::Existing()) level->OnRevise();
     return;
   }
   PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupGameLose, [](Popup* lose) {

@@ -174,8 +174,8 @@ void AutoPlayer::Update() {
     return;
   }
   if (HandlePopup()) return;
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   const game::GameScene* scene = level->gameScene.Get();
   if (!level->isInit()) return;
   if (level->State() == GameManager::GameState::Start) {
