@@ -27,7 +27,6 @@ void CheckPoint::OnTriggerEnter2D(engine::Collider2D&) {
     flag->SetAnimation(0, "check2", false);
     flag->AddAnimation(0, "check3", false, 0.0f);
   }
-  // The sparkle at the revive point comes with the effects.
   if (MapManager* maps = GameManager::Maps()) maps->UpdateLevelStatistic(id);
   // Once per scene load: a revive does not re-arm it.
   for (engine::Collider2D* area : gameObject().GetComponents<engine::Collider2D>()) area->SetEnabled(false);

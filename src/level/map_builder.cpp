@@ -168,7 +168,6 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
     zone->OffsetXTarget = z.offsetXTarget;
     zone->OffsetXBase = z.offsetXBase;
     zone->duration = z.duration;
-    // The boss joins the shot once bosses exist; until then the zone only shifts the offset.
   }
   for (const LevelData::CinemaZone& z : level.cinemaZones) {
     GameObject* go =
