@@ -117,6 +117,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
                "the revive and lose screens are played");
 
+  cli.add_option("--autoplay-report", out.autoplayReport,
+                 "The bot plays (as --autoplay unless --autoplay-lose is given) and writes FILE, one JSON line per "
+                 "aim window, barrel blast, trap fall, win and loss: what it fired at and whether that stayed whole "
+                 "in view (tests/app/level_judge.py reads it)")
+      ->type_name("FILE")
+      ->check(NotEmpty())
+      ->check(FileInExistingFolder());
+
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
   CLI::App* list = store->add_subcommand("list", "Every key with its type and value");
@@ -142,6 +150,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     std::fprintf(stderr, "slowshot: %s (see slowshot --help)\n", e.what());
     return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
   }
+  if (out.autoplayReport && !out.autoplayLose) out.autoplay = true;
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;
   if (check->parsed()) out.command = Options::Command::CheckContent;

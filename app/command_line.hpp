@@ -16,14 +16,15 @@ struct Options {
   std::optional<std::string> fontDir;
   std::optional<std::uint64_t> seed;
   double frameTime = 1.0 / 60.0;  // headless fixed frame time, seconds
-  std::optional<std::string> logLevel;
+  std::optional<std::string> logLevel;  // absent: info to the file, warnings to the terminal
   // Developer launch settings of the start-up scene.
   bool editor = false;
   bool clearData = false;
   bool neverDie = false;
   std::optional<int> level;   // start with every level below this one unlocked
   bool autoplay = false;      // a bot plays for the player
-  bool autoplayLose = false;  // the bot plays to lose  // absent: info to the file, warnings to the terminal
+  bool autoplayLose = false;  // the bot plays to lose
+  std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
   enum class Command { Play, StoreList, StoreGet, CheckContent };
   Command command = Command::Play;

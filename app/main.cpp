@@ -32,6 +32,7 @@
 #include "level/map_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
+#include "tools/autoplay/level_judge.hpp"
 
 namespace {
 
@@ -224,7 +225,11 @@ int main(int argc, char** argv) {
     engine.SetRenderBackend(sdl ? static_cast<engine::RenderBackend*>(sdl.get()) : none.get());
     game::RegisterScenes();
     if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
-    if (options.autoplay || options.autoplayLose) tools::AutoPlayer::Install(options.autoplayLose);
+    if (options.autoplay || options.autoplayLose) {
+      tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose);
+      if (options.autoplayReport && tools::LevelJudge::Install(*bot, *options.autoplayReport, error) == nullptr)
+        return Fail(error);
+    }
     engine.Frame(options.headless ? options.frameTime : 0.0);
     spdlog::info("first frame drawn {:.1f} ms after start",
                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());

@@ -14,8 +14,9 @@ class Time {
   static float unscaledDeltaTime() { return state().unscaledDeltaTime; }
   // Multiplier from real to game time; 0 pauses game time.
   static float timeScale() { return state().timeScale; }
-  // Sets the multiplier (negative values are treated as 0).
-  static void SetTimeScale(float scale) { state().timeScale = scale < 0.0f ? 0.0f : scale; }
+  // Sets the multiplier (negative values are treated as 0); NaN and infinity are refused with a
+  // warning and leave it as it was.
+  static void SetTimeScale(float scale);
   // Game time of one physics step (0.02 s unless changed).
   static float fixedDeltaTime() { return state().fixedDeltaTime; }
   static void SetFixedDeltaTime(float step) { state().fixedDeltaTime = step; }

@@ -23,7 +23,8 @@ enum class ForceMode2D { Force, Impulse };
 // A physics body for its object. Colliders on the object and below it (down to the next
 // Rigidbody2D) are its shapes. After each fixed step the body's pose is written to the transform;
 // a transform moved by game code is pushed to the body before the next step or query.
-// Settings may be changed at any time, whether the body exists yet or not.
+// Settings may be changed at any time, whether the body exists yet or not. A NaN or infinite
+// number given to any setter, move or force is refused with a warning and changes nothing.
 class Rigidbody2D : public Component {
  public:
   Rigidbody2D() = default;

@@ -27,9 +27,7 @@ class Graphic : public Component {
 
   // Every Graphic that exists, in creation order (active or not).
   static const std::vector<Graphic*>& All();
-
- protected:
-  // The box around `vertices`' positions; false for none.
+  // The box around `vertices`' positions; false (min and max untouched) for none.
   static bool BoundsOf(const std::vector<Vertex>& vertices, Vector2& min, Vector2& max);
 
  private:

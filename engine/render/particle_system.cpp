@@ -104,6 +104,7 @@ void ParticleSystem::Emit(int count) {
     p.lifetime = std::max(Random::Range(settings_.lifetimeMin, settings_.lifetimeMax), 1e-4f);
     p.startSize = Random::Range(settings_.sizeMin, settings_.sizeMax);
     p.angle = Random::Range(0.0f, 90.0f);
+    Rest(p);
     particles_.push_back(p);
   }
 }
@@ -115,6 +116,7 @@ void ParticleSystem::Advance(float dt) {
     p.velocity.y -= settings_.gravity * dt;
     p.velocity *= keep;
     p.position += p.velocity * dt;
+    Rest(p);
   }
   // Order does not matter for drawing tiny shapes of one layer, so the dead are swapped out.
   for (std::size_t i = 0; i < particles_.size();) {
@@ -131,6 +133,14 @@ void ParticleSystem::Advance(float dt) {
     if (elapsed_ >= settings_.duration) emitting_ = false;
   }
   playing_ = emitting_ || !particles_.empty();
+}
+
+void ParticleSystem::Rest(Particle& p) const {
+  if (!hasFloor_) return;
+  const float lowest = floor_ + 0.5f * SizeOf(p);
+  if (p.position.y >= lowest) return;
+  p.position.y = lowest;
+  p.velocity.y = std::max(p.velocity.y, 0.0f);
 }
 
 void ParticleSystem::Update() {

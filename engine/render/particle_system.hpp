@@ -79,6 +79,18 @@ class ParticleSystem : public Graphic {
   Color startColor() const { return settings_.startColor; }
   void SetStartColor(Color color) { settings_.startColor = color; }
 
+  // A world height particles never sink below (the ground under the effect): one that reaches
+  // it with its lowest edge stops falling and rests there, sliding on with its sideways speed.
+  void SetFloor(float worldY) {
+    floor_ = worldY;
+    hasFloor_ = true;
+  }
+  // Particles fall as far as they fly (the default).
+  void ClearFloor() { hasFloor_ = false; }
+  // True with a floor set; `floor()` is its height.
+  bool hasFloor() const { return hasFloor_; }
+  float floor() const { return floor_; }
+
   // Starts the timeline from 0, forgetting particles still alive; bursts at time 0 emit now.
   void Play();
   // Ends emission; living particles fly on until they die, unless `clear` removes them now.
@@ -105,6 +117,8 @@ class ParticleSystem : public Graphic {
   void Emit(int count);
   void FireBurstsUpTo(float time);
   void Reserve();
+  // Lifts `p` onto the floor when its lowest edge is below it.
+  void Rest(Particle& p) const;
 
   Settings settings_;
   std::vector<Particle> particles_;
@@ -113,6 +127,8 @@ class ParticleSystem : public Graphic {
   float elapsed_ = 0.0f;
   bool emitting_ = false;
   bool playing_ = false;
+  bool hasFloor_ = false;
+  float floor_ = 0.0f;
 };
 
 }  // namespace engine

@@ -168,12 +168,17 @@ void SdlRenderBackend::DrawText(const TextRun& pixelRun) {
   const int wanted = static_cast<int>(std::lround(pixelRun.size));
   if (wanted < 1 || pixelRun.text.empty()) return;
   const int pixelSize = std::min(wanted, FontLibrary::kMaxPixelSize);
+  // A fading run is its opaque texture drawn at the run's opacity. Fading fill and outline
+  // inside the texture instead would let the outline show through the fill and darken it.
+  const float opacity = std::max(pixelRun.color.a, pixelRun.outline.a);
+  if (opacity <= 0.0f) return;
   // Assigning into the kept key reuses its string's storage, so a cache hit allocates nothing.
   keyScratch_.text.assign(pixelRun.text);
   keyScratch_.style = pixelRun.style;
   keyScratch_.pixelSize = pixelSize;
-  keyScratch_.color = PackRgba(pixelRun.color);
-  keyScratch_.outline = pixelRun.outline.A8() == 0 ? 0 : PackRgba(pixelRun.outline);
+  keyScratch_.color = PackRgba(pixelRun.color.WithAlpha(pixelRun.color.a / opacity));
+  keyScratch_.outline =
+      pixelRun.outline.A8() == 0 ? 0 : PackRgba(pixelRun.outline.WithAlpha(pixelRun.outline.a / opacity));
   const TextTexture* entry = TextureFor();
   if (entry == nullptr) {
     if (!warnedText_) spdlog::warn("cannot draw text \"{}\": {}", pixelRun.text, TTF_GetError());
@@ -185,6 +190,7 @@ void SdlRenderBackend::DrawText(const TextRun& pixelRun) {
   const float w = static_cast<float>(entry->width) * scale;
   const float h = static_cast<float>(entry->height) * scale;
   const SDL_FRect dst{pixelRun.position.x - pixelRun.pivot.x * w, pixelRun.position.y - pixelRun.pivot.y * h, w, h};
+  SDL_SetTextureAlphaMod(entry->texture, static_cast<Uint8>(std::lround(std::min(opacity, 1.0f) * 255.0f)));
   SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
 }
 

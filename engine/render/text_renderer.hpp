@@ -17,6 +17,8 @@ class TextRenderer : public Graphic {
   Color color() const { return run_.color; }
   void SetColor(Color c) { run_.color = c; }
   void SetOutline(Color c) { run_.outline = c; }
+  // Regular or bold.
+  FontStyle style() const { return run_.style; }
   void SetStyle(FontStyle style) { run_.style = style; }
   // Which point of the text box sits on the object: (0.5, 0.5) is the centre.
   void SetPivot(Vector2 pivot) { run_.pivot = pivot; }

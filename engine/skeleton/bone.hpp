@@ -24,6 +24,12 @@ class Bone {
   const std::string& name() const { return data_->name; }
   // The parent bone, or nullptr for the root.
   Bone* parent() const { return parent_; }
+  // True when this bone is `branch` or hangs below it.
+  bool IsWithin(const Bone& branch) const {
+    for (const Bone* b = this; b != nullptr; b = b->parent_)
+      if (b == &branch) return true;
+    return false;
+  }
   Skeleton& skeleton() const { return *skeleton_; }
 
   // Local pose back to the setup pose.

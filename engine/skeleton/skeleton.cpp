@@ -81,9 +81,10 @@ void Skeleton::SetSlotAttachment(Slot& slot, std::string_view attachmentName) {
   slot.attachment_ = attachmentName.empty() ? nullptr : GetAttachment(slot.data().index, attachmentName);
 }
 
-void Skeleton::AppendTriangles(std::vector<Vertex>& out, const Affine2& toWorld, Color tint) const {
+void Skeleton::AppendTriangles(std::vector<Vertex>& out, const Affine2& toWorld, Color tint, const Bone* branch) const {
   const Color base{tint.r * color.r, tint.g * color.g, tint.b * color.b, tint.a * color.a};
   for (const Slot* slot : drawOrder_) {
+    if (branch != nullptr && !slot->bone().IsWithin(*branch)) continue;
     const Attachment* a = slot->attachment();
     if (a == nullptr || a->mesh.empty()) continue;
     const Color c{base.r * slot->color.r, base.g * slot->color.g, base.b * slot->color.b, base.a * slot->color.a};

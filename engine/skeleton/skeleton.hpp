@@ -75,8 +75,10 @@ class Skeleton {
   void SetSlotAttachment(Slot& slot, std::string_view attachmentName);
 
   // Appends the triangles of every drawn attachment in draw order, moved by `toWorld` (from
-  // skeleton space) and tinted by `tint`, the skeleton's and the slot's colours.
-  void AppendTriangles(std::vector<Vertex>& out, const Affine2& toWorld, Color tint) const;
+  // skeleton space) and tinted by `tint`, the skeleton's and the slot's colours; with `branch`,
+  // only those of the slots on that bone and the bones below it.
+  void AppendTriangles(std::vector<Vertex>& out, const Affine2& toWorld, Color tint,
+                       const Bone* branch = nullptr) const;
   // The bounding-box outline `slot` shows, moved by `toSpace` after its bone; false (out
   // cleared) when the slot shows no bounding box.
   bool BoundingBox(const Slot& slot, std::vector<Vector2>& out, const Affine2& toSpace = Affine2::Identity()) const;

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+
+#include <spdlog/spdlog.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/math/finite_values.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_manager.hpp"
 
@@ -16,8 +20,17 @@ namespace {
 
 using Kind = TweenRecord::Kind;
 
+// A tween towards NaN or infinity would write that into its target on its first frame: it is
+// not made (the caller gets an inactive handle) and one line says so.
+bool Refused(const char* what, std::initializer_list<float> values) {
+  if (FiniteValues::All(values)) return false;
+  spdlog::warn("Tweens: {} ({}) refused", what, FiniteValues::Listed(values));
+  return true;
+}
+
 Tween FloatTween(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,
                  float duration) {
+  if (Refused("end value", {end}) || Refused("duration", {duration})) return {};
   TweenManager& manager = TweenManager::Current();
   const Tween tween = manager.Create(Kind::Float, duration, target);
   TweenRecord& r = *manager.Find(tween);
@@ -29,6 +42,7 @@ Tween FloatTween(const Object* target, std::function<float()> getter, std::funct
 
 Tween VectorTween(const Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                   Vector3 end, float duration) {
+  if (Refused("end value", {end.x, end.y, end.z}) || Refused("duration", {duration})) return {};
   TweenManager& manager = TweenManager::Current();
   const Tween tween = manager.Create(Kind::Vector, duration, target);
   TweenRecord& r = *manager.Find(tween);
@@ -103,6 +117,7 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
 
 Tween Tweens::Text(std::function<std::string()> getter, std::function<void(std::string_view)> setter, std::string end,
                    float duration) {
+  if (Refused("duration", {duration})) return {};
   TweenManager& manager = TweenManager::Current();
   const Tween tween = manager.Create(Kind::Text, duration, nullptr);
   TweenRecord& r = *manager.Find(tween);
@@ -130,6 +145,9 @@ Tween Tweens::CountTo(std::function<void(int)> setter, int from, int to, float d
 }
 
 Tween Tweens::Path(Transform& t, std::span<const Vector3> points, float duration, int resolution, PathHeading heading) {
+  for (const Vector3& p : points)
+    if (Refused("path point", {p.x, p.y, p.z})) return {};
+  if (Refused("duration", {duration})) return {};
   TweenManager& manager = TweenManager::Current();
   const Tween tween = manager.Create(Kind::Path, duration, &t.gameObject());
   TweenRecord& r = *manager.Find(tween);
@@ -142,6 +160,7 @@ Tween Tweens::Path(Transform& t, std::span<const Vector3> points, float duration
 }
 
 Tween Tweens::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
+  if (Refused("delay", {seconds})) return {};
   TweenManager& manager = TweenManager::Current();
   const Tween tween = manager.Create(Kind::Empty, seconds, nullptr);
   TweenRecord& r = *manager.Find(tween);

@@ -21,6 +21,8 @@ enum class PathHeading { Keep, AlongPath };
 // Makes tweens. Each runs from the value its property has when it starts (after its delay) to
 // the given end over `duration` seconds of game time, with the out-quad ease, until changed
 // through the returned handle. Tweens on a transform or camera die silently with its object.
+// An end value, path point, duration or delay that is NaN or infinite is refused with a warning:
+// nothing is made, the target keeps its value, and the handle returned is inactive.
 class Tweens {
  public:
   // World position.

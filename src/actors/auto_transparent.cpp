@@ -1,5 +1,7 @@
 #include "actors/auto_transparent.hpp"
 
+#include <algorithm>
+
 #include "actors/str_tag.hpp"
 #include "engine/core/game_object.hpp"
 
@@ -7,14 +9,15 @@ namespace game {
 
 void AutoTransparent::Start() { renderer = GetComponent<engine::ShapeRenderer>(); }
 
-void AutoTransparent::OnTriggerEnter2D(engine::Collider2D& other) { SetAlpha(other, kBehindAlpha); }
+void AutoTransparent::OnTriggerEnter2D(engine::Collider2D& other) { Count(other, 1); }
 
-void AutoTransparent::OnTriggerExit2D(engine::Collider2D& other) { SetAlpha(other, 1.0f); }
+void AutoTransparent::OnTriggerExit2D(engine::Collider2D& other) { Count(other, -1); }
 
-void AutoTransparent::SetAlpha(const engine::Collider2D& other, float alpha) {
+void AutoTransparent::Count(const engine::Collider2D& other, int change) {
   engine::ShapeRenderer* shape = renderer.Get();
   if (shape == nullptr || !other.gameObject().CompareTag(StrTag::Player)) return;
-  shape->SetColor(shape->color().WithAlpha(alpha));
+  inside_ = std::max(0, inside_ + change);
+  shape->SetColor(shape->color().WithAlpha(inside_ > 0 ? kBehindAlpha : 1.0f));
 }
 
 }  // namespace game

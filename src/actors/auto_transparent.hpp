@@ -18,12 +18,15 @@ class AutoTransparent : public engine::Component {
   engine::Ref<engine::ShapeRenderer> renderer;
 
   void Start() override;
-  // A shape tagged "Player" entered / left: alpha 0.5 / 1, colour kept.
+  // Shapes tagged "Player" entering and leaving: alpha 0.5 while any is inside, 1 once the last
+  // has left (the hero has more than one), colour kept.
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerExit2D(engine::Collider2D& other) override;
 
  private:
-  void SetAlpha(const engine::Collider2D& other, float alpha);
+  void Count(const engine::Collider2D& other, int change);
+
+  int inside_ = 0;
 };
 
 }  // namespace game

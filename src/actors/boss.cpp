@@ -1,5 +1,6 @@
 #include "actors/boss.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "engine/core/random.hpp"
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "engine/skeleton/bone_follower.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map.hpp"
@@ -67,6 +71,8 @@ void Boss::Init() {
   boneAim = FindBone(strBoneAim);
   boneBullet = FindBone(strBoneBullet);
   boneHead = FindBone(strBoneHead);
+  boneArm = strBoneArm.empty() ? nullptr : FindBone(strBoneArm);
+  if (boneArm != nullptr) boneArm->SetToSetupPose();
   if (boneAim == nullptr || boneBullet == nullptr || boneHead == nullptr)
     spdlog::debug("boss {}: a bone of \"{}\", \"{}\", \"{}\" is missing", gameObject().name(), strBoneAim,
                   strBoneBullet, strBoneHead);
@@ -125,10 +131,7 @@ void Boss::OnUpdate() {
     aimPos.x = InputManager::SmoothDamp(aimPos.x, target.x, veloSmooth.x, smoothTime, dt);
     aimPos.y = InputManager::SmoothDamp(aimPos.y, target.y, veloSmooth.y, smoothTime, dt);
     aimPos.z = InputManager::SmoothDamp(aimPos.z, target.z, veloSmooth.z, smoothTime, dt);
-    if (boneAim != nullptr) {
-      const Vector3 local = aimPos - transform().position();
-      boneAim->SetPosition({local.x, local.y});
-    }
+    AimAt(boneAim, boneArm, aimPos);
   }
   if (hero != nullptr) SetFlip(hero->origin().x < transform().position().x);
 
@@ -160,11 +163,8 @@ void Boss::Fire() {
   }
   const Vector3 start = ShotStart();
   Vector3 aim = hero->origin();
-  if (weapon->Speed() > 0.0f) {
-    // Lead the shot: where the hero's path takes him by the time it arrives.
-    if (Map* map = GameManager::CurrentMap())
-      aim = map->NextPos(Vector3::Distance(start, hero->origin()) / weapon->Speed());
-  }
+  // Lead the shot: where the hero's path takes him by the time it arrives.
+  if (weapon->Speed() > 0.0f) aim = hero->OriginAhead(Vector3::Distance(start, hero->origin()) / weapon->Speed());
   weapon->CreateBullet(start, EulerTowards(aim - start));
 }
 
@@ -210,6 +210,9 @@ void Boss::SetDie() {
 }
 
 void Boss::Contact(ContactParams& contactParams) {
+  // An arrow crossing the head, the body and the hip touches three shapes but is one bullet: one
+  // hit reaction and one arrival, as it was one lock. Each shape it crosses still takes damage.
+  const bool first = FirstContactOf(contactParams);
   if (IsVisible() && !isDie()) {
     const auto* attack = dynamic_cast<const AttackParams*>(&contactParams);
     if (attack == nullptr) return;
@@ -238,6 +241,7 @@ void Boss::Contact(ContactParams& contactParams) {
       if (level != nullptr) level->ChangeState(GameManager::GameState::Win);
       return;
     }
+    if (!first) return;
     if (hitCount == 0) {
       PlayAnim(Index(EState::HitAttack2), 1, false);
       AudioManager::Instance()->PlaySound("Boss_Hit");
@@ -245,6 +249,7 @@ void Boss::Contact(ContactParams& contactParams) {
       PlayAnim(Index(EState::Hit), 1, false);
     }
   }
+  if (!first) return;
   // Locked bullets still on their way keep it lowered; the last of them raises it again.
   ++hitCount;
   if (hitCount == bulletCount) {
@@ -254,15 +259,40 @@ void Boss::Contact(ContactParams& contactParams) {
   }
 }
 
+bool Boss::FirstContactOf(const ContactParams& contactParams) {
+  const auto* attack = dynamic_cast<const AttackParams*>(&contactParams);
+  if (attack == nullptr || attack->shot == 0) return true;
+  if (std::find(countedShots_.begin(), countedShots_.end(), attack->shot) != countedShots_.end()) return false;
+  // The flight that raised the boss again may still be crossing its other shapes, so the list
+  // outlives the re-raise; only the last few flights can still be arriving.
+  constexpr std::size_t kKept = 16;
+  if (countedShots_.size() == kKept) countedShots_.erase(countedShots_.begin());
+  countedShots_.push_back(attack->shot);
+  return true;
+}
+
 void Boss::DropWeapon() {
   engine::BoneFollower* follower = cungBoneFollower.Get();
   engine::GameObject* weapon = objCung.Get();
   if (follower == nullptr || weapon == nullptr) return;
+  // Where the hand holds it at this moment, then loose.
+  follower->Follow();
   follower->SetEnabled(false);
-  // A rough outline of a held weapon, enough for it to tumble and land.
+  // The skeleton stops drawing it in the hand and the loose piece is shown in its place.
+  engine::SkeletonAnimation* figure = skeletonAnimation.Get();
+  const engine::Bone* branch = follower->bone();
+  if (figure != nullptr && figure->skeleton() != nullptr && branch != nullptr)
+    for (engine::Slot& slot : figure->skeleton()->slots())
+      if (slot.bone().IsWithin(*branch)) figure->skeleton()->SetSlotAttachment(slot, "");
+  auto* drawn = weapon->GetComponent<engine::ShapeRenderer>();
+  if (drawn != nullptr) drawn->SetEnabled(true);
+  // The box around what is drawn (a rough one without a drawing), enough to tumble and land.
+  Vector2 min{-0.5f, -0.12f};
+  Vector2 max{0.5f, 0.12f};
+  if (drawn != nullptr) engine::Graphic::BoundsOf(drawn->mesh(), min, max);
   if (weapon->GetComponent<engine::PolygonCollider2D>() == nullptr)
     weapon->AddComponent<engine::PolygonCollider2D>(
-        std::vector<Vector2>{{-0.5f, -0.12f}, {0.5f, -0.12f}, {0.5f, 0.12f}, {-0.5f, 0.12f}});
+        std::vector<Vector2>{{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}});
   auto* body = weapon->GetComponent<engine::Rigidbody2D>();
   if (body == nullptr) body = weapon->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Dynamic);

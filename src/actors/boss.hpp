@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "actors/character.hpp"
 #include "engine/core/game_object.hpp"
@@ -44,6 +45,8 @@ class Boss : public Character {
   std::string strBoneAim;
   std::string strBoneBullet;
   std::string strBoneHead;
+  // The bone turned towards the aim so the weapon it holds follows the hero; empty for none.
+  std::string strBoneArm;
   // The boss's weapon; only its catalogue record is used (damage, speed, bullet). May be absent
   // (then it never shoots).
   engine::Ref<BaseGun> gun;
@@ -59,6 +62,7 @@ class Boss : public Character {
   engine::Bone* boneAim = nullptr;
   engine::Bone* boneBullet = nullptr;
   engine::Bone* boneHead = nullptr;
+  engine::Bone* boneArm = nullptr;
   // Has come on screen: the fight has been announced.
   bool visible = false;
   // Has woken up.
@@ -77,7 +81,7 @@ class Boss : public Character {
   // Base distance (world units) by which decoys pass beside the hero.
   float playerSafeRadius = 1.0f;
   BossBulletType bossBulletType = BossBulletType::Normal;
-  // Hits taken since the last re-raise.
+  // Bullets that hit since the last re-raise (one however many of its shapes a bullet crosses).
   std::int32_t hitCount = 0;
   // Bullets that locked the boss since the last re-raise.
   std::int32_t bulletCount = 0;
@@ -111,6 +115,11 @@ class Boss : public Character {
   void Fire();
   engine::Routine FireFalse();
   void DropWeapon();
+  // True for the first contact of a bullet's flight; always for a record no bullet sent.
+  bool FirstContactOf(const ContactParams& contactParams);
+
+  // The last flights counted in hitCount.
+  std::vector<std::uint32_t> countedShots_;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
@@ -79,7 +80,34 @@ void AddHitShapes(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& sk
     auto* trigger = go->AddComponent<CharacterTrigger>();
     trigger->character = &boss;
     trigger->raycastTrigger = true;
+    trigger->bone = shape.bone;
   }
+}
+
+// The held weapon as a piece of its own: what the skeleton draws on the rig's weapon bone and
+// below it, riding that bone. It stays hidden while the skeleton draws the weapon in the hand
+// (so the shot's recoil and glow still play) and takes over when the boss drops it.
+void AddWeapon(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& skeleton) {
+  const std::string& boneName = rig.Bone("weapon");
+  if (boneName.empty()) return;
+  engine::Skeleton pose(rig.skeletonData);
+  pose.UpdateWorldTransform();
+  const engine::Bone* branch = pose.FindBone(boneName);
+  const std::optional<engine::Affine2> toBone = branch != nullptr ? branch->world().Inverse() : std::nullopt;
+  if (!toBone) return;
+  GameObject* weapon = GameObject::Create("Cung", &boss.transform());
+  // Loose, it tumbles onto the ground through the boss's own boxes and bones.
+  weapon->SetLayer(Layer(StrLayer::Ragdoll));
+  auto* drawn = weapon->AddComponent<engine::ShapeRenderer>();
+  drawn->SetSortingLayer(kBossLayer);
+  drawn->SetSortingOrder(1);
+  pose.AppendTriangles(drawn->mesh(), *toBone, engine::Color::White(), branch);
+  drawn->SetEnabled(false);
+  auto* follower = weapon->AddComponent<engine::BoneFollower>(&skeleton, boneName);
+  follower->SetFollowRotation(true);
+  follower->SetFollowFlip(true);
+  boss.objCung = weapon;
+  boss.cungBoneFollower = follower;
 }
 
 Boss* Build(const ActorRig& rig, const LevelData::BossPlace& place, engine::Transform* parent) {
@@ -98,6 +126,7 @@ Boss* Build(const ActorRig& rig, const LevelData::BossPlace& place, engine::Tran
   boss->strBoneAim = rig.Bone("aim");
   boss->strBoneBullet = rig.Bone("bullet");
   boss->strBoneHead = rig.Bone("head");
+  boss->strBoneArm = rig.Bone("arm");
   boss->bossBulletType =
       place.kind == BossKind::ThangDung ? Boss::BossBulletType::ThangDung : Boss::BossBulletType::Normal;
   boss->flip = place.flip;
@@ -110,7 +139,9 @@ Boss* Build(const ActorRig& rig, const LevelData::BossPlace& place, engine::Tran
   head->transform().SetLocalPosition({0.0f, HeadLine(rig), 0.0f});
   boss->tfHead = head;
   AddHitShapes(*boss, rig, *skeleton);
+  boss->tfParentBulletClone = GameObject::Create("StuckArrows", &go->transform());
   boss->raggedySpine = rig.AddRagdoll(*go);
+  AddWeapon(*boss, rig, *skeleton);
   if (std::optional<ItemID> weapon = PickWeapon(place.weapons)) {
     GameObject* holder = GameObject::Create("Gun", &go->transform());
     boss->gun = GunFactory::AddGun(*holder, *weapon);
@@ -122,17 +153,17 @@ Boss* Build(const ActorRig& rig, const LevelData::BossPlace& place, engine::Tran
 
 }  // namespace
 
-void BossBuilder::Place(const LevelData& level, engine::Transform& root) {
-  if (!level.boss) return;
+Boss* BossBuilder::Place(const LevelData& level, engine::Transform& root) {
+  if (!level.boss) return nullptr;
   const LevelData::BossPlace& place = *level.boss;
   const std::string file = place.rig.empty() ? DefaultRig(place.kind) : place.rig;
   std::string error;
   const std::optional<ActorRig> rig = ActorRig::Load(file, error);
   if (!rig) {
     spdlog::debug("boss of level {}: {}", level.id, error);
-    return;
+    return nullptr;
   }
-  Build(*rig, place, &root);
+  return Build(*rig, place, &root);
 }
 
 }  // namespace game

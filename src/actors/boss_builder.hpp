@@ -5,11 +5,13 @@
 
 namespace game {
 
+class Boss;
+
 // Brings the boss of a level file to life under the map's root.
 class BossBuilder {
  public:
-  // Builds what `level` places for it under `root`.
-  static void Place(const LevelData& level, engine::Transform& root);
+  // Builds the boss `level` places under `root`; null when it places none or its rig is broken.
+  static Boss* Place(const LevelData& level, engine::Transform& root);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "actors/base_spine.hpp"
 #include "actors/contact_params.hpp"
 #include "actors/i_rebornable.hpp"
@@ -8,6 +10,7 @@
 #include "engine/math/vector3.hpp"
 
 namespace engine {
+class Bone;
 class BoneFollower;
 class Graphic;
 }  // namespace engine
@@ -22,7 +25,8 @@ class Character : public BaseSpine, public IRebornable {
  public:
   // What it draws: its bounds decide whether it is on screen. Set by the scene.
   engine::Ref<engine::Graphic> renderer;
-  // Where arrows that stick in this body are attached; may be absent.
+  // Where arrows that stick in this body are attached; may be absent (they then stay where they
+  // struck). Holders that follow single bones are made under it (StuckArrowParent).
   engine::Ref<engine::GameObject> tfParentBulletClone;
   // A bullet's look-ahead ray found it: it will be hit and must not fire. Cleared by Init.
   bool isLocked = false;
@@ -47,6 +51,10 @@ class Character : public BaseSpine, public IRebornable {
   void Init() override;
   // True when the drawn body overlaps the camera's view.
   bool IsVisible() const;
+  // What an arrow stuck in `bone` rides: a holder under tfParentBulletClone that follows the
+  // bone (made on first use), or tfParentBulletClone itself when the skeleton has no such bone;
+  // null when tfParentBulletClone is absent.
+  engine::Transform* StuckArrowParent(const std::string& bone);
   // Puts the body back when `rebornPos` lies at or behind it (its x not greater than ours).
   void IReborn(engine::Vector3 rebornPos) final;
   // Marks the body dead.
@@ -60,6 +68,12 @@ class Character : public BaseSpine, public IRebornable {
   virtual void RaycastOut();
   // A bullet's look-ahead found the body: locked when it is on screen.
   virtual void RaycastLock();
+
+ protected:
+  // Puts `aim` on the world point `target` (world units) and turns `arm` so its x axis points at
+  // it, which swings what the arm holds onto the target; with no `aim` nothing moves, with no
+  // `arm` only the aim bone does.
+  void AimAt(engine::Bone* aim, engine::Bone* arm, engine::Vector3 target);
 
  private:
   bool isInit_ = false;

@@ -3,7 +3,13 @@
 namespace game {
 
 void CharacterTrigger::OnContact(ContactParams& contactParams) {
+  if (!passHits && dynamic_cast<AttackParams*>(&contactParams) != nullptr) return;
   if (Character* body = character.Get()) body->Contact(contactParams);
+}
+
+bool CharacterTrigger::SetsOffTriggers(const engine::Collider2D& shape) {
+  const auto* trigger = shape.GetComponent<CharacterTrigger>();
+  return trigger == nullptr || trigger->setsOffTriggers;
 }
 
 void CharacterTrigger::OnRaycastIn() {

@@ -19,6 +19,9 @@ struct AttackParams : ContactParams {
   engine::Vector2 direct;
   // World point of the hit (head shots are told by it).
   engine::Vector2 local;
+  // The flight that sent it: the same for every shape one bullet passes through, new for every
+  // launch; 0 when no bullet sent it.
+  std::uint32_t shot = 0;
 };
 
 // An order from a path node to the hero.

@@ -9,12 +9,14 @@
 
 #include "actors/player.hpp"
 #include "actors/raggedy_spine.hpp"
+#include "actors/str_layer.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
 #include "core/input_manager.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/skeleton/bone_follower.hpp"
@@ -43,8 +45,6 @@ constexpr float kTutorialDelay = 0.05f;
 constexpr std::int32_t kTutorialLevels[] = {1, 17};
 // The move home after a revive, seconds.
 constexpr float kRebornMove = 1.0f;
-// A dropped weapon's shape, around its object's origin (world units): a bow's rough outline.
-constexpr Vector2 kDroppedOutline[] = {{-0.08f, -0.45f}, {0.2f, -0.3f}, {0.2f, 0.3f}, {-0.08f, 0.45f}};
 
 int Index(Enemy::EState state) { return static_cast<int>(state); }
 
@@ -131,13 +131,7 @@ void Enemy::OnUpdate() {
     const Vector3 target = hero->origin();
     aimPos.x = InputManager::SmoothDamp(aimPos.x, target.x, veloSmooth.x, smoothTime, dt);
     aimPos.y = InputManager::SmoothDamp(aimPos.y, target.y, veloSmooth.y, smoothTime, dt);
-    const engine::SkeletonAnimation* body = skeletonAnimation.Get();
-    if (boneAim != nullptr && body != nullptr) {
-      // Through the object's inverse rather than a plain subtraction, so a scaled enemy aims true.
-      if (const auto toSkeleton = body->SkeletonToWorld().Inverse())
-        boneAim->SetPosition(toSkeleton->Apply({aimPos.x, aimPos.y}));
-      PointArm();
-    }
+    AimAt(boneAim, boneArm, aimPos);
   }
 
   if (isLocked || isFire || _delayFire > 0) return;
@@ -146,15 +140,6 @@ void Enemy::OnUpdate() {
     return;
   }
   Fire();
-}
-
-void Enemy::PointArm() {
-  if (boneArm == nullptr || boneAim == nullptr || boneArm->parent() == nullptr) return;
-  // Our skeletons have no constraints: the arm is turned here, in its parent's space, which
-  // also carries the mirroring of a flipped figure.
-  const Vector2 target = boneArm->parent()->SkeletonToLocal(boneAim->worldPosition());
-  boneArm->pose.rotation = std::atan2(target.y - boneArm->pose.y, target.x - boneArm->pose.x) * kRadToDeg;
-  boneArm->skeleton().UpdateWorldTransform();
 }
 
 void Enemy::Fire() {
@@ -175,8 +160,7 @@ void Enemy::Fire() {
   const Vector3 muzzle = BoneWorld(boneBullet);
   // Led along the path: where the hero will be when a shot at the gun's speed gets there.
   const float flight = held->Speed() > 0.0f ? Vector3::Distance(muzzle, hero->origin()) / held->Speed() : 0.0f;
-  Map* map = GameManager::CurrentMap();
-  const Vector3 meet = map != nullptr ? map->NextPos(flight) : hero->origin();
+  const Vector3 meet = hero->OriginAhead(flight);
   const Vector2 toward{meet.x - muzzle.x, meet.y - muzzle.y};
   // Bullets fly along their up axis: the angle of the direction less a quarter turn.
   const float angle = std::atan2(toward.y, toward.x) * kRadToDeg - 90.0f;
@@ -212,10 +196,14 @@ void Enemy::Contact(ContactParams& contactParams) {
   }
   engine::BoneFollower* follower = cungBoneFollower.Get();
   engine::GameObject* bow = objCung.Get();
-  if (follower == nullptr || bow == nullptr) return;
-  // The weapon drops loose and tumbles.
+  if (follower == nullptr || bow == nullptr || cungOutline.size() < 3) return;
+  // The weapon drops loose and tumbles, on the shape it is drawn with. It leaves the body first
+  // (a child would be carried along by the ragdoll) and lies on the ragdolls' layer: the ground
+  // holds it and the running hero does not shove it along.
   follower->SetEnabled(false);
-  bow->AddComponent<engine::PolygonCollider2D>(std::vector<Vector2>(std::begin(kDroppedOutline), std::end(kDroppedOutline)));
+  bow->transform().SetParent(transform().parent(), true);
+  bow->SetLayer(std::max(0, engine::LayerMask::NameToLayer(StrLayer::Ragdoll)));
+  bow->AddComponent<engine::PolygonCollider2D>(cungOutline);
   auto* body = bow->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Dynamic);
   body->SetContinuous(false);
@@ -245,7 +233,7 @@ void Enemy::CountKill(std::int32_t add) const {
 
 void Enemy::RaycastIn() {
   const CurrentUser* user = CurrentUser::main();
-  if (user == nullptr || isShowTut) return;
+  if (user == nullptr || isShowTut || GameScene::IsTutorialLearnt(kTutorialKey)) return;
   const std::int32_t level = user->level();
   if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
   isShowTut = true;
@@ -261,7 +249,7 @@ void Enemy::RaycastOut() {
 
 void Enemy::OnShowTut() {
   GameManager* level = GameManager::Existing();
-  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial();
+  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial(kTutorialKey);
 }
 
 void Enemy::Reborn(Vector3) {
@@ -286,6 +274,7 @@ void Enemy::OnReborn() {
   if (follower != nullptr && bow != nullptr) {
     if (auto* body = bow->GetComponent<engine::Rigidbody2D>()) engine::GameObject::Destroy(body);
     if (auto* shape = bow->GetComponent<engine::PolygonCollider2D>()) engine::GameObject::Destroy(shape);
+    bow->transform().SetParent(&transform(), true);
     bow->transform().SetLocalRotation(cungRestoreLocalRotation);
     engine::Ref<engine::BoneFollower> keep(follower);
     engine::Tweens::MoveLocal(bow->transform(), cungRestoreLocalPosition, kRebornMove).OnComplete([keep] {

@@ -21,6 +21,8 @@ namespace game {
 // a revive at or before it stands it up again with its weapon back in hand.
 class Enemy : public Character {
  public:
+  // Device store key of the aim tutorial: 1 once the player shot while it showed.
+  static constexpr const char* kTutorialKey = "enemy.tut";
   enum class EnemyID : std::int32_t { Dung = 0, Bay = 1, DuDay = 2 };
   enum class EFireType : std::int32_t { Normal = 0, Lightning = 1 };
   // Index into the animation table.
@@ -68,6 +70,9 @@ class Enemy : public Character {
   float coolDown = 0.0f;
   // Has fired in this life.
   bool isFire = false;
+  // Outline of the held weapon in its own space, as drawn: the shape the dropped weapon lies on
+  // (nothing drops without one).
+  std::vector<engine::Vector2> cungOutline;
   // The aim tutorial was already asked for by this enemy (never cleared).
   bool isShowTut = false;
   // The idle chosen at Init (Idle or Idle2).
@@ -86,7 +91,8 @@ class Enemy : public Character {
   void Reborn(engine::Vector3 rebornPos) override;
   // Any attack kills while it is alive and on screen.
   void Contact(ContactParams& contactParams) override;
-  // On levels 1 and 17 the first crossing asks for the aim tutorial 0.05 s later.
+  // On levels 1 and 17 the first crossing asks for the aim tutorial 0.05 s later, until the
+  // player has once shot while it showed.
   void RaycastIn() override;
   // One departure of the aim line counted off delayFire while on screen.
   void RaycastOut() override;
@@ -97,8 +103,6 @@ class Enemy : public Character {
 
  private:
   void Fire();
-  // Turns boneArm so it points at boneAim.
-  void PointArm();
   // Advances (or, with -1, takes back) the kill missions.
   void CountKill(std::int32_t add) const;
   engine::Vector3 BoneWorld(const engine::Bone* bone) const;

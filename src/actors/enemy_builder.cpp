@@ -1,7 +1,9 @@
 #include "actors/enemy_builder.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -35,7 +37,6 @@ namespace {
 
 // Drawn over the level, under the hero.
 constexpr int kEnemyLayer = 1;
-constexpr Color kCharcoal = Color::FromHex(0x2A2A2E);
 constexpr Color kAccent = Color::FromHex(0xD8433B);
 
 using EnemyKind = LevelData::EnemyKind;
@@ -84,15 +85,43 @@ ItemID WeaponOf(const LevelData::EnemyPlace& place, Enemy::EFireType fireType) {
   return *place.weapon;
 }
 
-// The held bow: an arc with its string, drawn around the hand it hangs from.
+// The enemy bow, in the hand's space: wooden limbs on an arc about kBowCentre, a pale string
+// across their tips and a red wrap where the hand holds it, so it reads as a bow in the hand
+// and lying on the dark ground alike.
+constexpr Vector2 kBowCentre{-0.42f, 0.0f};
+constexpr float kBowInner = 0.42f;
+constexpr float kBowOuter = 0.47f;
+constexpr float kBowHalfSweep = 62.0f;
+constexpr Color kBowWood = Color::FromHex(0x9A6A42);
+constexpr Color kBowEdge = Color::FromHex(0x4A3020);
+constexpr Color kBowString = Color::FromHex(0xE8DCC4);
+
+Vector2 OnBowArc(float radius, float degrees) {
+  const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+  return {kBowCentre.x + radius * std::cos(a), kBowCentre.y + radius * std::sin(a)};
+}
+
+// The drawn bow's outline (convex, counter-clockwise): what the dropped bow lies on.
+std::vector<Vector2> BowOutline() {
+  std::vector<Vector2> outline{OnBowArc(kBowInner, -kBowHalfSweep)};
+  for (float d = -kBowHalfSweep; d <= kBowHalfSweep + 0.1f; d += kBowHalfSweep / 2.0f)
+    outline.push_back(OnBowArc(kBowOuter, d));
+  outline.push_back(OnBowArc(kBowInner, kBowHalfSweep));
+  return outline;
+}
+
+// The held bow, drawn around the hand it hangs from.
 GameObject* MakeBow(GameObject& parent, engine::SkeletonAnimation& skeleton, const std::string& hand) {
   GameObject* bow = GameObject::Create("Cung", &parent.transform());
   auto* drawn = bow->AddComponent<engine::ShapeRenderer>();
   drawn->SetSortingLayer(kEnemyLayer);
   drawn->SetSortingOrder(1);
   std::vector<engine::Vertex>& mesh = drawn->mesh();
-  engine::Shapes::Arc(mesh, {-0.42f, 0.0f}, 0.42f, 0.47f, -62.0f, 62.0f, kCharcoal);
-  engine::Shapes::Line(mesh, {-0.2f, -0.41f}, {-0.2f, 0.41f}, engine::StrokeStyle::Solid(0.02f, kAccent));
+  engine::Shapes::Arc(mesh, kBowCentre, kBowInner - 0.012f, kBowOuter + 0.012f, -kBowHalfSweep, kBowHalfSweep, kBowEdge);
+  engine::Shapes::Arc(mesh, kBowCentre, kBowInner, kBowOuter, -kBowHalfSweep, kBowHalfSweep, kBowWood);
+  engine::Shapes::Line(mesh, OnBowArc(kBowInner, -kBowHalfSweep), OnBowArc(kBowInner, kBowHalfSweep),
+                       engine::StrokeStyle::Solid(0.018f, kBowString));
+  engine::Shapes::Arc(mesh, kBowCentre, kBowInner - 0.01f, kBowOuter + 0.01f, -9.0f, 9.0f, kAccent);
   auto* follower = bow->AddComponent<engine::BoneFollower>(&skeleton, hand);
   follower->SetFollowRotation(true);
   follower->SetFollowFlip(true);
@@ -113,6 +142,7 @@ CharacterTrigger* MakeHitShape(GameObject& parent, engine::SkeletonAnimation& sk
   auto* trigger = go->AddComponent<CharacterTrigger>();
   trigger->character = &enemy;
   trigger->raycastTrigger = true;
+  trigger->bone = shape.bone;
   if (shape.head) {
     GameObject* line = GameObject::Create("HeadLine", &go->transform());
     line->transform().SetLocalPosition({0.0f, shape.offset.y - shape.size.y * 0.5f, 0.0f});
@@ -154,11 +184,13 @@ Enemy* Build(const Kind& kind, const ActorRig& rig, const LevelData::EnemyPlace&
 
   GameObject* guns = GameObject::Create("Gun", &go->transform());
   enemy->gun = GunFactory::AddGun(*guns, WeaponOf(placement, enemy->fireType));
+  enemy->tfParentBulletClone = GameObject::Create("StuckArrows", &go->transform());
   enemy->raggedySpine = rig.AddRagdoll(*go);
   if (const std::string& hand = rig.Bone("weapon"); !hand.empty()) {
     GameObject* bow = MakeBow(*go, *skeleton, hand);
     enemy->objCung = bow;
     enemy->cungBoneFollower = bow->GetComponent<engine::BoneFollower>();
+    enemy->cungOutline = BowOutline();
   }
   return enemy;
 }

@@ -102,6 +102,17 @@ void Player::Init() {
   boneOrigin = FindBone(strBoneOrigin);
   RefreshOutfit();
   RefreshWeapon();
+  PlaceHitShape();
+}
+
+void Player::PlaceHitShape() {
+  const engine::SkeletonAnimation* body = skeletonAnimation.Get();
+  CharacterTrigger* shape = characterTrigger.Get();
+  if (body == nullptr || boneOrigin == nullptr || shape == nullptr) return;
+  // The shape is laid out along the bone, so it stands up his back when he runs, leans with him
+  // in a slide and turns over with him in a flip.
+  shape->transform().SetPosition(Vector3(body->BoneWorldPosition(*boneOrigin)));
+  shape->transform().SetRotation(body->BoneWorldRotation(*boneOrigin));
 }
 
 void Player::RefreshOutfit() {
@@ -151,16 +162,24 @@ void Player::RefreshGun() {
 
 void Player::OnStart(Vector3 pos) { transform().SetPosition(pos); }
 
+Vector3 Player::OriginAhead(float seconds) const {
+  Map* map = GameManager::CurrentMap();
+  if (map == nullptr) return origin_;
+  // The path runs under his feet: in a jump or a landing the body is well above the point a shot
+  // led along the path alone would go to, and the shot would pass under him.
+  const engine::SkeletonAnimation* body = skeletonAnimation.Get();
+  const Vector3 centre = body != nullptr && boneOrigin != nullptr ? Vector3(body->BoneWorldPosition(*boneOrigin)) : origin_;
+  return map->NextPos(seconds) + (centre - transform().position());
+}
+
 void Player::OnUpdate() {
   if (!isInit() || isDie() || isOver) return;
   const engine::SkeletonAnimation* body = skeletonAnimation.Get();
-  if (body != nullptr && boneOrigin != nullptr) {
-    if (CharacterTrigger* shape = characterTrigger.Get())
-      shape->transform().SetRotation(body->BoneWorldRotation(*boneOrigin));
-    origin_ = Vector3(body->BoneWorldPosition(*boneOrigin));
-  }
+  if (body != nullptr && boneOrigin != nullptr) origin_ = Vector3(body->BoneWorldPosition(*boneOrigin));
   GameManager* level = GameManager::Existing();
   if (Map* map = GameManager::CurrentMap()) transform().SetPosition(map->currentPos());
+  // Where he stands this frame, so bullets meet the shape where he is drawn.
+  PlaceHitShape();
 
   PlayerGunLine* line = gunLine.Get();
   if (line == nullptr || !line->Enable() || body == nullptr || boneGun1 == nullptr || boneGun2 == nullptr) return;

@@ -38,7 +38,8 @@ class Player : public Character {
   std::string strBoneGun1;
   std::string strBoneGun2;
   std::string strBoneOrigin;
-  // The hero's hit shape: takes bullets and the path nodes' orders.
+  // The hero's hit shape: takes bullets and the path nodes' orders. It sits on boneOrigin, turned
+  // with it, its box laid out along the bone's x axis (which runs up his spine).
   engine::Ref<CharacterTrigger> characterTrigger;
   // Ground layers, for placing dust.
   engine::LayerMask maskGround;
@@ -61,9 +62,15 @@ class Player : public Character {
   bool isSlow() const { return isSlow_; }
   // World position of the body's centre, refreshed every frame: where enemies aim.
   engine::Vector3 origin() const { return origin_; }
+  // Where the body's centre will be `seconds` of game time from now as his path carries him (a
+  // led shot's aim): the path's point that far ahead, raised as high above it as the centre now
+  // stands above his feet. The centre itself when no map runs.
+  engine::Vector3 OriginAhead(float seconds) const;
 
-  // Makes the hero live: aim line hidden, bones found, outfit and weapon put on.
+  // Makes the hero live: aim line hidden, bones found, outfit and weapon put on, hit shape placed.
   void Init() override;
+  // Puts the hit shape on boneOrigin, turned with it.
+  void PlaceHitShape();
   // Dresses the skeleton in the equipped outfit.
   void RefreshOutfit();
   // Shows the equipped weapon and selects its gun.

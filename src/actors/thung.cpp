@@ -105,7 +105,7 @@ void Thung::OnContact(ContactParams&) {
 void Thung::OnRaycastIn() {
   if (isShowTutorial || !IsVisible()) return;
   const CurrentUser* user = CurrentUser::main();
-  if (user == nullptr || user->level() != kTutorialLevel) return;
+  if (user == nullptr || user->level() != kTutorialLevel || GameScene::IsTutorialLearnt(kTutorialKey)) return;
   isShowTutorial = true;
   GameManager* level = GameManager::Existing();
   GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr;
@@ -113,7 +113,7 @@ void Thung::OnRaycastIn() {
     spdlog::debug("Thung: no main scene to show the barrel tutorial");
     return;
   }
-  scene->OnShowTutorial();
+  scene->OnShowTutorial(kTutorialKey);
 }
 
 void Thung::OnRaycastOut() {

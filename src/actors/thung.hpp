@@ -22,6 +22,8 @@ class Thung : public engine::Component, public ContactInterface, public RaycastI
  public:
   // The profile level that teaches the barrel.
   static constexpr int kTutorialLevel = 6;
+  // Device store key of the barrel tutorial: 1 once the player shot while it showed.
+  static constexpr const char* kTutorialKey = "thung.tut";
   // Damage of the blast on each listed body.
   static constexpr int kDamage = 1;
 
@@ -42,7 +44,8 @@ class Thung : public engine::Component, public ContactInterface, public RaycastI
   bool IsVisible() const;
   // Blows the barrel up when it is on screen.
   void OnContact(ContactParams& contactParams) override;
-  // On the barrel's level, shows its tutorial the first time the aim line crosses it.
+  // On the barrel's level, shows its tutorial the first time the aim line crosses it, until the
+  // player has once shot while it showed.
   void OnRaycastIn() override;
   // Passes the leave / lock on to the listed bodies while on screen.
   void OnRaycastOut() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -65,7 +67,11 @@ void DailyQuestManager::AchieveQuest(DailyQuestType type, std::int32_t add) {
   if (!currentQuestData) return;
   for (DailyQuestData* quest : *currentQuestData) {
     if (quest->type != type) continue;
-    quest->SetCompleteCount(quest->completeCount() + add);
+    // The stored count is the device's to keep and may be anything: add in a wider type and
+    // stop at the ends instead of wrapping round.
+    const std::int64_t sum = static_cast<std::int64_t>(quest->completeCount()) + add;
+    quest->SetCompleteCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
     return;
   }
 }

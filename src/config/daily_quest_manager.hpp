@@ -41,8 +41,8 @@ class DailyQuestManager : public Singleton<DailyQuestManager> {
   // Index of `quest` in the table; -1 for a row that is not one of the table's.
   std::int32_t IndexOf(const DailyQuestData& quest) const;
 
-  // Adds `add` (may be negative) to the first current mission of `type`; nothing when the
-  // Missions feature is locked or no current mission has that type.
+  // Adds `add` (may be negative) to the first current mission of `type`, stopping at the ends of
+  // the 32-bit range; nothing when the Missions feature is locked or no current mission has that type.
   void AchieveQuest(DailyQuestType type, std::int32_t add);
   // The first table row of `type`; null when the table has none.
   const DailyQuestData* GetQuestData(DailyQuestType type) const;

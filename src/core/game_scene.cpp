@@ -155,9 +155,10 @@ void GameScene::OnNewWeapon(ItemID item, std::function<void()> onClose) {
                 "New Weapon", std::move(onClose));
 }
 
-void GameScene::OnShowTutorial() {
+void GameScene::OnShowTutorial(std::string learntKey) {
   if (isShowTutorial) return;
   isShowTutorial = true;
+  tutorialLearntKey = std::move(learntKey);
   // Frozen directly, not through the Pause state: the hero's next shot lets it run again.
   engine::Time::SetTimeScale(0.0f);
   if (engine::GameObject* overlay = objTutorial.Get()) overlay->SetActive(true);
@@ -168,7 +169,14 @@ void GameScene::OnEndTutorial() {
   isShowTutorial = false;
   engine::Time::SetTimeScale(1.0f);
   if (engine::GameObject* overlay = objTutorial.Get()) overlay->SetActive(false);
+  if (tutorialLearntKey.empty()) return;
+  // Stored at once: a retry or a restart of the level must not teach it again.
+  engine::DeviceStore::Get().SetInt(tutorialLearntKey, 1);
+  engine::DeviceStore::Save();
+  tutorialLearntKey.clear();
 }
+
+bool GameScene::IsTutorialLearnt(const char* learntKey) { return engine::DeviceStore::Get().GetInt(learntKey, 0) != 0; }
 
 void GameScene::PlayAnim(const char* clip) {
   if (engine::UiAnimation* a = anim.Get()) a->Play(clip);

@@ -59,6 +59,9 @@ class GameScene : public BaseScene {
   engine::Ref<engine::GameObject> objTutorial;
   // The tutorial overlay is showing (the game is frozen until the hero's next shot).
   bool isShowTutorial = false;
+  // Device store key set once the hero shot while the showing tutorial asked for it; empty for
+  // a tutorial that keeps no such mark.
+  std::string tutorialLearntKey;
   // The checkpoint bar and its segments (one per checkpoint plus the end).
   engine::Ref<engine::GameObject> objProgress;
   engine::Color spr_progress_default = engine::Color::FromHex(0x3B4268);
@@ -82,10 +85,14 @@ class GameScene : public BaseScene {
   // Offers a newly earned weapon; `onClose` may be empty.
   void OnNewWeapon(ItemID item, std::function<void()> onClose);
 
-  // Shows the tutorial overlay and freezes the game (time scale 0), unless it already shows.
-  void OnShowTutorial();
-  // Hides the tutorial overlay and lets the game run again (time scale 1), if it shows.
+  // Shows the tutorial overlay and freezes the game (time scale 0), unless it already shows;
+  // `learntKey` (may be empty) is marked in the device store when the hero's shot ends it.
+  void OnShowTutorial(std::string learntKey = {});
+  // Hides the tutorial overlay and lets the game run again (time scale 1), if it shows, and
+  // keeps the mark that the player has done what it asked.
   void OnEndTutorial();
+  // True once the player ended the tutorial marked by `learntKey` on this device (any attempt).
+  static bool IsTutorialLearnt(const char* learntKey);
   // The named UI animations.
   void TopShow();
   void TopHide();

@@ -166,7 +166,16 @@ FxText* FxManager::CreateFxHeadShot(engine::Vector3 pos, bool skipDestroy, Done 
 }
 
 FxText* FxManager::CreateFxNoAmmo(engine::Vector3 pos, bool skipDestroy, Done done) {
-  return ShowText("no-ammo", fxNoAmmo, false, pos, skipDestroy, std::move(done));
+  // Taps on an empty bow come faster than the text fades: one text, started over by each tap,
+  // instead of a stack of them smeared over each other (and kept, not remade, once it ended).
+  if (FxText* shown = noAmmo_.Get(); shown != nullptr && !shown->gameObject().destroyRequested()) {
+    Note("no-ammo", pos);
+    shown->Show(pos, skipDestroy, std::move(done));
+    return shown;
+  }
+  FxText* made = ShowText("no-ammo", fxNoAmmo, false, pos, skipDestroy, std::move(done));
+  noAmmo_ = made;
+  return made;
 }
 
 FxText* FxManager::CreateFxCheckPoint(engine::Vector3 pos, bool skipDestroy, Done done) {

@@ -73,7 +73,8 @@ class FxManager : public SingleMonobeha<FxManager> {
   FxParticle* CreateFxThungNo(engine::Vector3 pos, bool skipAutoDestroy, Done done = {});
   // The floating "HEADSHOT!" text (pooled).
   FxText* CreateFxHeadShot(engine::Vector3 pos, bool skipDestroy, Done done = {});
-  // The floating "No Ammo!" text (fresh copy).
+  // The floating "No Ammo!" text: the one shown before when it is still there (started over at
+  // `pos`; a show cut short runs its `done` first), else a fresh copy. Never two at once.
   FxText* CreateFxNoAmmo(engine::Vector3 pos, bool skipDestroy, Done done = {});
   // The floating "Checkpoint!" text (fresh copy).
   FxText* CreateFxCheckPoint(engine::Vector3 pos, bool skipDestroy, Done done = {});
@@ -119,6 +120,7 @@ class FxManager : public SingleMonobeha<FxManager> {
   static constexpr float kIconSize = 96.0f;
   static constexpr float kSpread = 40.0f;
   engine::Ref<engine::Canvas> overlay_;
+  engine::Ref<FxText> noAmmo_;  // the last "No Ammo!" shown
 };
 
 }  // namespace game

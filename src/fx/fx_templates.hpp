@@ -10,12 +10,12 @@
 #include "engine/math/color.hpp"
 #include "engine/platform/json_value.hpp"
 #include "engine/render/particle_system.hpp"
+#include "fx/fx_text.hpp"
 #include "profile/item_id.hpp"
 
 namespace game {
 
 class FxParticle;
-class FxText;
 class Fx_ClampItem;
 
 // The effect templates of content/fx/effects.json (particle bursts, floating texts, flying
@@ -46,7 +46,7 @@ class FxTemplates {
     float size = 0.5f;  // world units
     bool bold = true;
     engine::Color color = engine::Color::White();
-    engine::Color outline = engine::Color::Clear();
+    engine::Color outline = FxText::kInk;  // without one a text is lost on a sky of its colour
     float duration = 0.9f;  // seconds
     float rise = 0.8f;      // world units
     float startScale = 0.5f;

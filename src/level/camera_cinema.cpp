@@ -1,5 +1,6 @@
 #include "level/camera_cinema.hpp"
 
+#include "actors/character_trigger.hpp"
 #include "actors/player.hpp"
 #include "actors/str_tag.hpp"
 #include "core/game_manager.hpp"
@@ -19,7 +20,7 @@ void CameraCinema::Start() {
 }
 
 void CameraCinema::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (other.gameObject().tag() != StrTag::Player) return;
+  if (other.gameObject().tag() != StrTag::Player || !CharacterTrigger::SetsOffTriggers(other)) return;
   if (engine::CameraCinematics* c = cinematics.Get()) c->Play();
 }
 

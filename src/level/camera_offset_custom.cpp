@@ -10,7 +10,7 @@ void CameraOffsetCustom::EnteredTrigger() {
   CameraTriggerZone::EnteredTrigger();
   engine::CameraController2D* camera = controller();
   if (camera == nullptr) return;
-  if (tfBoss != nullptr) camera->AddCameraTarget(*tfBoss, 1.0f, 1.0f, 0.0f);
+  if (engine::GameObject* boss = tfBoss.Get()) camera->AddCameraTarget(boss->transform(), 1.0f, 1.0f, 0.0f);
   camera->SetOffsetX(OffsetXTarget, duration);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/camera2d/camera_trigger_zone.hpp"
-#include "engine/core/transform.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
 
 namespace game {
 
@@ -12,8 +13,8 @@ class CameraOffsetCustom : public engine::CameraTriggerZone {
   // Offset while the camera's targets are inside, and the one to return to.
   float OffsetXTarget = 0.0f;
   float OffsetXBase = 0.0f;
-  // A boss to add to the camera's targets on entry; may be null.
-  engine::Transform* tfBoss = nullptr;
+  // A boss to add to the camera's targets on entry; may be absent.
+  engine::Ref<engine::GameObject> tfBoss;
   bool isEntered = false;
   bool isExited = false;
   // Length of the offset change, seconds.

@@ -49,7 +49,7 @@ class Map : public UpdateMonoBeha {
   engine::Vector3 endPos();
   // 1 before Init; else the checkpoints plus 1 (1 with none).
   int totalCheckPoint() const;
-  // The current path's point `nextTime` seconds ahead.
+  // The current path's point `nextTime` seconds ahead (a look-ahead: it completes nothing).
   engine::Vector3 NextPos(float nextTime);
   // The revive point near the saved checkpoint; moves the follower there when asked.
   engine::Vector3 GetCheckPointPos(bool changeMoveTime);

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "actors/boss.hpp"
 #include "actors/boss_builder.hpp"
 #include "actors/enemy_builder.hpp"
 #include "actors/practice_target.hpp"
@@ -159,6 +161,7 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
     revive->transform().SetPosition({c.revive.x, c.revive.y, 0.0f});
     point->tfRevise = &revive->transform();
   }
+  std::vector<CameraOffsetCustom*> bossZones;
   for (const LevelData::OffsetZone& z : level.offsetZones) {
     GameObject* go = GameObject::Create("CameraOffset", &root->transform());
     const Vector2 centre = (z.area.min + z.area.max) * 0.5f;
@@ -168,6 +171,7 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
     zone->OffsetXTarget = z.offsetXTarget;
     zone->OffsetXBase = z.offsetXBase;
     zone->duration = z.duration;
+    if (z.boss) bossZones.push_back(zone);
   }
   for (const LevelData::CinemaZone& z : level.cinemaZones) {
     GameObject* go =
@@ -183,7 +187,8 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
   BuildGround(level, root->transform());
   BuildDecorations(level, root->transform());
   EnemyBuilder::Place(level, root->transform());
-  BossBuilder::Place(level, root->transform());
+  if (Boss* boss = BossBuilder::Place(level, root->transform()))
+    for (CameraOffsetCustom* zone : bossZones) zone->tfBoss = &boss->gameObject();
   PropBuilder::Place(level, root->transform());
   for (const LevelData::TargetPlace& t : level.targets) PracticeTarget::Create(root->transform(), t.at, t.post);
   return map;

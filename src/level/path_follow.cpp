@@ -18,7 +18,6 @@ void PathFollow::Init(float runSpeed, float startTime) {
   if (path == nullptr) return;
   pathChanged_ = pathSource->pathUpdated.Subscribe([this] { OnPathChanged(); });
   position = path->GetPointAtDistance(0.0f, endOfPathInstruction);
-  path->SetCompletionCallback([this] { eventComplete.Invoke(); });
 }
 
 void PathFollow::OnUpdate() {
@@ -30,6 +29,10 @@ void PathFollow::OnUpdate() {
   distanceTravelled = MoveTime * speed;
   position = path->GetPointAtDistance(distanceTravelled, endOfPathInstruction);
   rotation = path->GetRotationAtDistance(distanceTravelled, endOfPathInstruction);
+  // Only the runner himself ends a path: look-aheads and start queries reach past the end
+  // without moving the map on. Every frame spent at the end reports it again.
+  const bool atEnd = path->length() > 0.0f ? distanceTravelled >= path->length() : distanceTravelled > 0.0f;
+  if (endOfPathInstruction == engine::EndOfPathInstruction::Stop && atEnd) eventComplete.Invoke();
 }
 
 void PathFollow::Clear() {

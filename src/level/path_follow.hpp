@@ -16,7 +16,7 @@ class PathFollow : public UpdateMonoBeha {
   // The path this follower runs; set in the template.
   engine::Ref<engine::PathCreator> pathSource;
   engine::EndOfPathInstruction endOfPathInstruction = engine::EndOfPathInstruction::Stop;
-  // Raised whenever a point query reaches past the end of the path.
+  // Raised on every update that finds the follower at or past the end of the path (Stop only).
   ActionEvent eventComplete;
   // The follower's point and the path's direction there (degrees).
   engine::Vector3 position;
@@ -27,13 +27,14 @@ class PathFollow : public UpdateMonoBeha {
   float speed = 5.0f;
   float distanceTravelled = 0.0f;
 
-  // Starts at `startTime` seconds along at `speed`, and reports completion through eventComplete.
+  // Starts at `startTime` seconds along at `speed`.
   void Init(float speed, float startTime);
-  // Advances by the input manager's frame time and takes the point there.
+  // Advances by the input manager's frame time, takes the point there, and raises eventComplete
+  // once at or past the end.
   void OnUpdate() override;
   // Back to the start of the path.
   void Clear();
-  // The point `nextTime` seconds ahead (this look-ahead also reports completion).
+  // The point `nextTime` seconds ahead; never completes the path.
   engine::Vector3 NextPosition(float nextTime);
   // The point at distance MoveTime x speed.
   engine::Vector3 startPosition();

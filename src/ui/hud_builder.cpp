@@ -37,6 +37,10 @@ namespace {
 constexpr float kSlideSeconds = 0.35f;
 // Above the popups (20), below the reward icons flying over them (30).
 constexpr int kTopBarSortingOrder = 25;
+// The tutorial band hangs this far below the top edge (clear of the label, the checkpoint bar
+// and the boss bar, which end 346 units down), reference units.
+constexpr float kTutorialBandTop = -370.0f;
+constexpr float kTutorialBandHeight = 180.0f;
 
 engine::RectTransform* Rect(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 size, Vector2 at) {
   auto* rect = GameObject::Create(name, &parent)->AddComponent<engine::RectTransform>();
@@ -238,12 +242,15 @@ void HudBuilder::Build(GameScene& scene, int level, InputManager* input) {
   scene.imgBossHealth = fill("Front", Color::FromHex(0xD8433B));
   bar->gameObject().SetActive(false);
 
-  // The tutorial overlay: a dim band across the middle with the instruction.
-  engine::RectTransform* tutorial = Rect("Tutorial", top, {0.5f, 0.5f}, {1080, 260}, {0, 260});
+  // The tutorial overlay: a dim band with the instruction at the top of the view, under the
+  // checkpoint and boss bars, above the sky the aim line sweeps and the hero runs under.
+  engine::RectTransform* tutorial =
+      Rect("Tutorial", top, {0.5f, 1.0f}, {1080, kTutorialBandHeight}, {0, kTutorialBandTop});
   auto* dim = tutorial->gameObject().AddComponent<engine::Image>();
   dim->SetColor(Color::FromHex(0x0B0E1E, 0.55f));
-  Text(tutorial->transform(), "Hint", "TAP TO SHOOT!", {900, 120}, {0, 30}, 84);
-  Text(tutorial->transform(), "Sub", "when the line crosses the target", {900, 60}, {0, -55}, 40);
+  dim->SetRaycastTarget(false);
+  Text(tutorial->transform(), "Hint", "TAP TO SHOOT!", {900, 100}, {0, 22}, 72);
+  Text(tutorial->transform(), "Sub", "when the line crosses the target", {900, 50}, {0, -50}, 36);
   tutorial->gameObject().SetActive(false);
   scene.objTutorial = &tutorial->gameObject();
 

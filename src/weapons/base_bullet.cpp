@@ -1,9 +1,11 @@
 #include "weapons/base_bullet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
 
+#include "actors/character_trigger.hpp"
 #include "actors/contact_interface.hpp"
 #include "actors/interface_lookup.hpp"
 #include "actors/raycast_interface.hpp"
@@ -16,6 +18,16 @@ namespace game {
 namespace {
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
+
+// The body a hit shape passes ray notices to, or null for anything else (a trap, a barrel).
+Character* LockedBody(const engine::GameObject& shape) {
+  const auto* trigger = shape.GetComponent<CharacterTrigger>();
+  return trigger != nullptr && trigger->raycastTrigger ? trigger->character.Get() : nullptr;
+}
+
+// Numbers the flights of every bullet, so a body can tell two contacts of one flight apart
+// from two bullets.
+std::uint32_t nextShot = 0;
 
 }  // namespace
 
@@ -50,6 +62,9 @@ void BaseBullet::Init(engine::Vector3 pos, engine::Vector3 euler, std::int32_t d
   transform().SetPosition(pos);
   transform().SetEulerAngles(euler);
   _coolDown = coolDown;
+  if (++nextShot == 0) ++nextShot;  // 0 is left for records no bullet sent
+  attackParams.shot = nextShot;
+  locked_.clear();
   CheckTarget();
   gameObject().SetActive(true);
   isInit_ = true;
@@ -80,9 +95,22 @@ void BaseBullet::CheckTarget() {
   }
 }
 
+bool BaseBullet::FirstLock(Character* body) {
+  if (body == nullptr) return true;
+  if (std::any_of(locked_.begin(), locked_.end(), [body](const engine::Ref<Character>& r) { return r.Get() == body; }))
+    return false;
+  locked_.emplace_back(body);
+  return true;
+}
+
 void BaseBullet::RayCheck(engine::Vector2 origin, engine::Vector2 direct, float lenght) {
-  for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(origin, direct, lenght, maskTarget))
-    if (auto* target = FindInterface<RaycastInterface>(hit.collider->gameObject())) target->OnRaycastLock();
+  // Each ray of the arrow's width, and each shape of a body on it, would otherwise count as one
+  // more bullet on its way; a boss waits for as many hits as it was told of locks.
+  for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(origin, direct, lenght, maskTarget)) {
+    const engine::GameObject& shape = hit.collider->gameObject();
+    auto* target = FindInterface<RaycastInterface>(shape);
+    if (target != nullptr && FirstLock(LockedBody(shape))) target->OnRaycastLock();
+  }
 }
 
 void BaseBullet::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -18,10 +18,13 @@ class Collider2D;
 
 namespace game {
 
+class Character;
+
 // A pooled shot: flies straight along its local up axis at a fixed speed for its lifetime and
 // tells every shape its trigger enters that it was hit, without stopping. At launch it can look
 // ahead along its path (bouncing once off a mirror) and lock the targets it will hit, so they
-// hold their fire. Two bullets are interchangeable in the pool when their class and id match.
+// hold their fire. A body made of several hit shapes is locked once per flight. Two bullets are
+// interchangeable in the pool when their class and id match.
 class BaseBullet : public UpdateMonoBeha {
  public:
   // Called with the bullet when it is hidden (the gun's return-to-pool callback).
@@ -71,7 +74,8 @@ class BaseBullet : public UpdateMonoBeha {
   virtual bool OnContactCollider(engine::Collider2D& collision);
   // The look-ahead lock (only when checkTarget is set), from every tfLocalRays origin.
   void CheckTarget();
-  // Locks every target on the ray from `origin` along `direct`, `lenght` long.
+  // Locks every target on the ray from `origin` along `direct`, `lenght` long, that this flight
+  // has not locked yet.
   void RayCheck(engine::Vector2 origin, engine::Vector2 direct, float lenght);
   // The hit: fills attackParams, refines the point, then the subclass's handling, then the
   // shape's ContactInterface. Whatever the flight's state.
@@ -85,7 +89,12 @@ class BaseBullet : public UpdateMonoBeha {
   float _speed = 0.0f;
 
  private:
+  // True the first time in this flight that `body` is locked; absent bodies are always new.
+  bool FirstLock(Character* body);
+
   bool isInit_ = false;
+  // The bodies this flight has locked; cleared by Init.
+  std::vector<engine::Ref<Character>> locked_;
 };
 
 }  // namespace game

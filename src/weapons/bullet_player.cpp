@@ -1,5 +1,6 @@
 #include "weapons/bullet_player.hpp"
 
+#include <string>
 #include <utility>
 
 #include "actors/character.hpp"
@@ -24,6 +25,12 @@ Character* BodyOf(const engine::Collider2D& shape) {
   if (Character* body = shape.gameObject().GetComponentInParent<Character>()) return body;
   if (const auto* trigger = shape.GetComponent<CharacterTrigger>()) return trigger->character.Get();
   return nullptr;
+}
+
+// The bone a hit shape sits on, or empty when it names none.
+std::string BoneOf(const engine::Collider2D& shape) {
+  const auto* trigger = shape.GetComponent<CharacterTrigger>();
+  return trigger != nullptr ? trigger->bone : std::string();
 }
 
 }  // namespace
@@ -62,8 +69,7 @@ bool BulletPlayer::OnContactCollider(engine::Collider2D& collision) {
     if (body != nullptr && body->isLocked && !body->isDie()) {
       FxManager::Instance()->CreateBlood(Deep(attackParams.local), attackParams.direct, false);
       if (objClone) {
-        engine::GameObject* holder = body->tfParentBulletClone.Get();
-        engine::GameObject* stuck = objClone(holder != nullptr ? &holder->transform() : nullptr);
+        engine::GameObject* stuck = objClone(body->StuckArrowParent(BoneOf(collision)));
         if (stuck != nullptr) {
           stuck->transform().SetPosition(position);
           stuck->transform().SetRotation(transform().rotation());

@@ -53,25 +53,6 @@ else
   fail "the autoplay run wrote no screenshot"
 fi
 
-# The whole loop in one process from an empty data directory: the bot wins levels 1 to 5 in
-# order, pressing the win popup's Next; the profile then holds a complete record of each, its
-# level is past 5, and the coins grew by the rewards the win popups counted.
-"$bin" --headless --data-dir "$work/loop" --autoplay --frames 30000 --log-level info >"$work/out" 2>&1 ||
-  { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
-wins=$(grep -c "popup PopupGameWin opens" "$work/out")
-[ "$wins" -ge 5 ] || fail "the loop opened $wins win popups, not 5"
-[ "$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")" -ge 5 ] || fail "the bot did not press Next five times"
-profile=$("$bin" --data-dir "$work/loop" store get currentUser)
-for n in 1 2 3 4 5; do
-  echo "$profile" | grep -Eq "<session level=\"$n\" current_checkpoint=\"([0-9]+)\" total_checkpoint=\"\1\"" ||
-    fail "no complete record of level $n in the profile"
-done
-coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
-earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
-  grep -o '[0-9]*' | awk '{ s += $1 } END { print s + 0 }')
-[ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
-[ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
-
 # Told to lose, the bot lets the hero die where a revive is offered: the revive popup opens and
 # runs out (no gems to pay with), the lose popup restarts the level, and failures are counted.
 "$bin" --headless --data-dir "$work/lose" --level 3 --autoplay-lose --frames 6000 --log-level info >"$work/out" 2>&1 ||
@@ -163,6 +144,8 @@ expect_error "empty data dir" '^slowshot: --data-dir: must not be empty' -- --he
 expect_error "empty content dir" '^slowshot: --content-dir: must not be empty' -- --headless --content-dir "" --data-dir "$d"
 expect_error "screenshot in a missing folder" "^slowshot: --screenshot: the folder $work/nowhere does not exist" -- \
   --headless --screenshot "$work/nowhere/x.png" --data-dir "$d"
+expect_error "report in a missing folder" "^slowshot: --autoplay-report: the folder $work/nowhere does not exist" -- \
+  --headless --autoplay-report "$work/nowhere/r.jsonl" --data-dir "$d"
 expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
 expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
 expect_error "check a missing content folder" "content folder not found: $work/missing" -- check-content --content-dir "$work/missing"

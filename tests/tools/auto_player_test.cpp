@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/bay_chong.hpp"
 #include "actors/character_trigger.hpp"
 #include "actors/con_tin.hpp"
 #include "actors/player.hpp"
@@ -131,6 +132,45 @@ TEST_F(ToolsAutoPlayerAim, FiresAtEnemiesAndTargetsButNeverWithAHostageOnTheLine
   game::AttackParams hit;
   board->OnContact(hit);
   EXPECT_FALSE(Aims({boardShape})) << "a fallen target";
+}
+
+TEST_F(ToolsAutoPlayerAim, FiresAtAnArmedTrapOverALiveBodyAndAtBoardsOnlyOnScreen) {
+  engine::Transform& map = engine::GameObject::Create("Map")->transform();
+  game::Character* below = Body<game::Character>();
+  game::ConTin* hostage = Body<game::ConTin>();
+  // Hangs over the middle of the view (its block about 1 unit above the centre).
+  const auto trapOver = [&map](std::vector<game::Character*> bodies) {
+    game::BayChong* trap = game::BayChong::Create(map, {0.0f, 2.0f}, 0.5f);
+    for (game::Character* b : bodies) trap->characters.emplace_back(b);
+    return trap;
+  };
+  game::BayChong* armed = trapOver({below});
+  game::BayChong* overNobody = trapOver({});
+  game::BayChong* overHostage = trapOver({below, hostage});
+  game::BayChong* released = trapOver({below});
+  released->isDone = true;
+  const auto shapeOf = [](const engine::Component* c) { return c->gameObject().GetComponent<engine::Collider2D>(); };
+  game::PracticeTarget* away = game::PracticeTarget::Create(map, {6.0f, 0.0f});
+
+  hero->gunLine->SetEnable(true);
+  struct Case {
+    engine::Collider2D* crossed;
+    bool fires;
+    const char* what;
+  };
+  const Case cases[] = {
+      {shapeOf(armed), true, "a trap over a live body"},
+      {shapeOf(overNobody), false, "a trap over nobody"},
+      {shapeOf(overHostage), false, "a trap over a hostage"},
+      {shapeOf(released), false, "a trap already released"},
+      {shapeOf(away), false, "a practice target off screen"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Aims({c.crossed}), c.fires) << c.what;
+  // What the shot is at, in ray order, each once (a body has several hit shapes).
+  hero->gunLine->collTargets = {Shape(below), shapeOf(armed), Shape(below)};
+  EXPECT_EQ(tools::AutoPlayer::TargetsOnLine(*hero), (std::vector<const engine::Component*>{below, armed}));
+  below->SetDie();
+  EXPECT_FALSE(Aims({shapeOf(armed)})) << "a trap over a dead body";
 }
 
 namespace game::test {

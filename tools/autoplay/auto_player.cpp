@@ -1,7 +1,10 @@
 #include "tools/autoplay/auto_player.hpp"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
+#include "actors/bay_chong.hpp"
 #include "actors/character.hpp"
 #include "actors/character_trigger.hpp"
 #include "actors/con_tin.hpp"
@@ -16,6 +19,7 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/render/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "profile/current_user.hpp"
 #include "ui/popup_coming_soon.hpp"
@@ -60,30 +64,48 @@ bool IsLiveHostage(const game::Character* body) {
 
 }  // namespace
 
-bool AutoPlayer::AimsAtTarget(const game::Player& hero) {
+bool AutoPlayer::AimsAtTarget(const game::Player& hero) { return !TargetsOnLine(hero).empty(); }
+
+std::vector<const engine::Component*> AutoPlayer::TargetsOnLine(const game::Player& hero) {
+  std::vector<const engine::Component*> targets;
   const game::PlayerGunLine* line = hero.gunLine.Get();
-  if (line == nullptr || !line->Enable()) return false;
+  if (line == nullptr || !line->Enable()) return targets;
   // An arrow flies through everything on the line, so one hostage anywhere on it forbids the
   // shot, and so does a barrel whose blast would take a hostage with it.
-  bool target = false;
+  const auto add = [&targets](const engine::Component* target) {
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+  };
   for (const engine::Ref<engine::Collider2D>& crossed : line->collTargets) {
     const engine::Collider2D* shape = crossed.Get();
     if (shape == nullptr) continue;
     const engine::GameObject& go = shape->gameObject();
     const game::Character* body = BodyOf(go);
-    if (IsLiveHostage(body)) return false;
+    if (IsLiveHostage(body)) return {};
     if (const auto* barrel = go.GetComponentInParent<game::Thung>(); barrel != nullptr) {
       for (const engine::Ref<game::Character>& victim : barrel->characters)
-        if (IsLiveHostage(victim.Get())) return false;
-      target = target || (barrel->gameObject().activeInHierarchy() && barrel->IsVisible());
+        if (IsLiveHostage(victim.Get())) return {};
+      if (barrel->gameObject().activeInHierarchy() && barrel->IsVisible()) add(barrel);
       continue;
     }
-    if (const auto* board = go.GetComponentInParent<game::PracticeTarget>(); board != nullptr && !board->isDown())
-      target = true;
+    // A hanging spike block is worth an arrow while it is armed over a live body, and never
+    // over a hostage.
+    if (const auto* trap = go.GetComponentInParent<game::BayChong>(); trap != nullptr) {
+      bool live = false;
+      for (const engine::Ref<game::Character>& victim : trap->characters) {
+        if (IsLiveHostage(victim.Get())) return {};
+        live = live || (victim.Get() != nullptr && !victim->isDie());
+      }
+      if (!trap->isDone && trap->IsVisible() && live) add(trap);
+      continue;
+    }
+    if (const auto* board = go.GetComponentInParent<game::PracticeTarget>();
+        board != nullptr && !board->isDown() &&
+        game::BayChong::IsInView(board->gameObject().GetComponent<engine::Graphic>()))
+      add(board);
     // Bodies off screen take no hits: wait until they come into view.
-    if (body != nullptr && body != &hero && body->isInit() && !body->isDie() && body->IsVisible()) target = true;
+    if (body != nullptr && body != &hero && body->isInit() && !body->isDie() && body->IsVisible()) add(body);
   }
-  return target;
+  return targets;
 }
 
 void AutoPlayer::Press() {
@@ -186,7 +208,9 @@ void AutoPlayer::Update() {
   }
   const game::Player* hero = level->player.Get();
   const bool running = level->State() == GameManager::GameState::Running && hero != nullptr;
-  const bool onTarget = running && AimsAtTarget(*hero);
+  const std::vector<const engine::Component*> onLine =
+      running ? TargetsOnLine(*hero) : std::vector<const engine::Component*>{};
+  const bool onTarget = !onLine.empty();
   const game::BaseGun* gun = hero != nullptr ? hero->currenGun.Get() : nullptr;
   const bool automatic = gun != nullptr && gun->Type() == game::EGunType::AUTOMATIC;
   if (holding_) {
@@ -207,6 +231,8 @@ void AutoPlayer::Update() {
   holding_ = automatic;
   sinceShot_ = 0.0f;
   ++shots_;
+  lastShot_.assign(onLine.begin(), onLine.end());
+  lastShotMirrored_ = hero->gunLine && hero->gunLine->hit().has_value();
   spdlog::info("autoplay: fire at a target on the aim line");
 }
 

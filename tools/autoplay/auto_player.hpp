@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
 
 namespace game {
@@ -38,11 +41,20 @@ class AutoPlayer : public engine::Component {
   int taps() const { return taps_; }
   // Shots it asked for (taps and holds while aiming).
   int shots() const { return shots_; }
+
+  // What the last shot was fired at (empty for a shot the tutorial overlay asked for), and
+  // whether the aim line had bounced off a mirror on the way.
+  const std::vector<engine::Ref<const engine::Component>>& lastShot() const { return lastShot_; }
+  bool lastShotMirrored() const { return lastShotMirrored_; }
   void Update() override;
 
   // True when the hero's aim line crosses a standing target, a barrel or a live enemy body, and
   // no live hostage (nor a barrel that would take one with it).
   static bool AimsAtTarget(const game::Player& hero);
+  // What on the aim line is worth the shot, in ray order, once each: standing practice targets,
+  // barrels and armed spike traps on screen, live bodies on screen. Empty when nothing is, or
+  // when a hostage would be hit.
+  static std::vector<const engine::Component*> TargetsOnLine(const game::Player& hero);
 
  private:
   void Press();
@@ -61,6 +73,8 @@ class AutoPlayer : public engine::Component {
   // Where the finger went down.
   engine::Vector2 spot_;
   float popupSeconds_ = 0.0f;
+  std::vector<engine::Ref<const engine::Component>> lastShot_;
+  bool lastShotMirrored_ = false;
 };
 
 }  // namespace tools

@@ -1,9 +1,16 @@
 #include "engine/physics/rigidbody_2d.hpp"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/physics_2d.hpp"
+#include "engine/platform/log_capture.hpp"
 #include "physics_fixture.hpp"
 
 using engine::BoxCollider2D;
@@ -144,4 +151,56 @@ TEST_F(PhysicsBody, BelowAMovingBodyADynamicChildKeepsItsPoseAndAKinematicChildI
   const Rigidbody2D* flagBody = BodyOf(flagBox);
   ASSERT_NE(flagBody, nullptr);
   EXPECT_NEAR(flagBody->position().x, cartX, 0.11f) << "and so does its body";
+}
+
+TEST_F(PhysicsBody, NotANumberOrInfinityIsRefusedWithOneLineAndChangesNothing) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody2D&)> call;
+  };
+  const Case cases[] = {
+      {"velocity", [](Rigidbody2D& b) { b.SetVelocity({kNaN, 0.0f}); }},
+      {"velocity", [](Rigidbody2D& b) { b.SetVelocity({0.0f, -kInf}); }},
+      {"angular velocity", [](Rigidbody2D& b) { b.SetAngularVelocity(kInf); }},
+      {"move to", [](Rigidbody2D& b) { b.MovePosition({kNaN, 1.0f}); }},
+      {"turn to", [](Rigidbody2D& b) { b.MoveRotation(kNaN); }},
+      {"force", [](Rigidbody2D& b) { b.AddForce({kInf, 0.0f}, ForceMode2D::Impulse); }},
+      {"force at a point", [](Rigidbody2D& b) { b.AddForceAtPosition({1.0f, 0.0f}, {kNaN, 0.0f}); }},
+      {"torque", [](Rigidbody2D& b) { b.AddTorque(kNaN, ForceMode2D::Impulse); }},
+      {"mass", [](Rigidbody2D& b) { b.SetMass(kInf); }},
+      {"gravity scale", [](Rigidbody2D& b) { b.SetGravityScale(kNaN); }},
+      {"drag", [](Rigidbody2D& b) { b.SetDrag(kInf); }},
+      {"angular drag", [](Rigidbody2D& b) { b.SetAngularDrag(kNaN); }},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    x += 5.0f;  // apart, so the bodies never touch
+    auto* box = Make<BoxCollider2D>("box", {x, 0}, RigidbodyType2D::Dynamic);
+    Rigidbody2D* rb = BodyOf(box);
+    rb->SetGravityScale(0.0f);
+    rb->SetVelocity({1.0f, 2.0f});
+    rb->SetAngularVelocity(30.0f);
+    Steps(2);
+    const float mass = rb->mass();
+    engine::LogCapture capture;
+    c.call(*rb);
+    const auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0].level, spdlog::level::warn) << c.name;
+    EXPECT_NE(lines[0].text.find(std::string(c.name) + " ("), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("refused"), std::string::npos) << lines[0].text;
+    EXPECT_EQ(rb->mass(), mass) << c.name;
+    EXPECT_EQ(rb->gravityScale(), 0.0f) << c.name;
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f) << c.name;
+    EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-4f) << c.name;
+    EXPECT_NEAR(rb->angularVelocity(), 30.0f, 0.5f) << c.name;
+    const Vector2 before = rb->position();
+    Steps(3);
+    // Three frames of 1/60 s hold two or three steps: the body flew on at its own speed.
+    EXPECT_TRUE(std::isfinite(rb->position().x) && std::isfinite(rb->position().y)) << c.name;
+    EXPECT_GT(rb->position().y, before.y) << c.name;
+    EXPECT_TRUE(std::isfinite(rb->rotation())) << c.name;
+  }
 }

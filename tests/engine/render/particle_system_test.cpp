@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
@@ -142,6 +143,39 @@ TEST_F(ParticleSystemTest, GravityPullsDownAndTheConeFollowsTheUpAxis) {
       EXPECT_NEAR(p.position.y, c.expectedAfterOneSecond.y, 0.1f);
     }
   }
+}
+
+TEST_F(ParticleSystemTest, AFloorStopsTheFallWithTheWholeParticleAboveIt) {
+  // A wide burst under gravity from just above the floor, growing over life: the lowest edge of
+  // every particle keeps on or above the floor every frame, and the sideways speed carries on.
+  holder->transform().SetPosition(Vector3{0.0f, 0.05f, 0.0f});
+  Settings s = Fixed(40, 2.0f);
+  s.spread = 300.0f;
+  s.speedMin = 2.0f;
+  s.speedMax = 6.0f;
+  s.gravity = 9.0f;
+  s.sizeOverLife = {{0.0f, 1.0f}, {1.0f, 3.0f}};
+  system->SetSettings(s);
+  system->SetFloor(0.0f);
+  system->Play();
+  float lowest = 1.0f;
+  for (int frame = 0; frame < 90; ++frame) {
+    for (const auto& p : system->particles()) lowest = std::min(lowest, p.position.y - 0.5f * system->SizeOf(p));
+    Step();
+  }
+  EXPECT_GE(lowest, -1e-4f);
+  int resting = 0;
+  for (const auto& p : system->particles()) resting += p.velocity.y == 0.0f ? 1 : 0;
+  EXPECT_EQ(resting, system->particleCount()) << "after 1.5 s everything lies on the floor";
+  EXPECT_NE(system->particles().front().position.x, 0.0f);
+
+  // Without the floor the same burst falls through.
+  system->ClearFloor();
+  system->Play();
+  Steps(60);
+  lowest = 0.0f;
+  for (const auto& p : system->particles()) lowest = std::min(lowest, p.position.y);
+  EXPECT_LT(lowest, -1.0f);
 }
 
 TEST_F(ParticleSystemTest, SpreadKeepsDirectionsInsideTheCone) {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -147,6 +148,36 @@ TEST_F(RenderOffscreen, TextChangesPixelsOnlyAroundItsPivot) {
   }
   EXPECT_GT(changed, 500);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderOffscreen, FadingOutlinedTextFadesTowardTheBackgroundNotTowardItsOutline) {
+  if (!fonts) GTEST_SKIP() << "system fonts missing";
+  const Color grey = Color::FromHex(0x808080);
+  const Color yellow = Color::FromHex(0xF5C542);
+  const Color ink = Color::FromHex(0x1A1A22);
+  // The reddest pixel of a bold yellow run with a dark outline, drawn at `alpha` over grey.
+  auto reddest = [&](float alpha) {
+    backend->BeginFrame(grey);
+    TextRun run;
+    run.text = "HEADSHOT!";
+    run.size = 64;
+    run.style = FontStyle::Bold;
+    run.position = {270, 480};
+    run.color = yellow.WithAlpha(alpha);
+    run.outline = ink.WithAlpha(alpha);
+    backend->DrawText(run);
+    backend->EndFrame();
+    const PixelProbe pixels(backend->OffscreenSurface());
+    int most = 0;
+    for (int y = 430; y < 530; ++y)
+      for (int x = 0; x < 540; ++x) most = std::max(most, int{pixels.At(x, y).r});
+    return most;
+  };
+  EXPECT_NEAR(reddest(1.0f), yellow.R8(), 3);
+  // Half faded, the glyphs' insides are half yellow, half the grey behind them.
+  const int half = (yellow.R8() + grey.R8()) / 2;
+  EXPECT_NEAR(reddest(0.5f), half, 4) << "the outline shows through the fill";
+  EXPECT_EQ(backend->CachedTextCount(), 1u) << "a fade draws one texture at other opacities";
 }
 
 TEST_F(RenderOffscreen, TextTexturesAreReusedThenDroppedWhenUnused) {

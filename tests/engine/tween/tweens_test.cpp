@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/log_capture.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphic.hpp"
 #include "engine/render/null_render_backend.hpp"
@@ -470,5 +472,44 @@ TEST_F(TweenTweens, ALinearCountOfSixtyOverASecondGoesUpByOneEachFrame) {
     Step();
     expected.push_back(frame);
     ASSERT_EQ(written, expected);
+  }
+}
+
+TEST_F(TweenTweens, ANaNOrInfiniteEndDurationOrPointIsRefusedAndTheTargetKeepsItsValue) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  GameObject* box = MakeObject("box", {1, 2, 0});
+  Holder* holder = box->AddComponent<Holder>();
+  holder->value = 4.0f;
+  const std::array<Vector3, 3> badPath{Vector3{1, 1, 0}, Vector3{kNaN, 0, 0}, Vector3{2, 2, 0}};
+  bool called = false;
+  struct Case {
+    const char* name;
+    std::function<Tween()> make;
+  };
+  const Case cases[] = {
+      {"move to NaN", [&] { return Tweens::Move(box->transform(), {kNaN, 0, 0}, 1.0f); }},
+      {"move for ever", [&] { return Tweens::Move(box->transform(), {5, 5, 0}, kInf); }},
+      {"x to infinity", [&] { return Tweens::MoveX(box->transform(), -kInf, 1.0f); }},
+      {"scale to NaN", [&] { return Tweens::Scale(box->transform(), kNaN, 1.0f); }},
+      {"turn to infinity", [&] { return Tweens::Rotate(box->transform(), kInf, 1.0f); }},
+      {"a float to NaN",
+       [&] { return Tweens::To([&] { return holder->value; }, [&](float v) { holder->value = v; }, kNaN, 0.5f); }},
+      {"a path through NaN", [&] { return Tweens::Path(box->transform(), badPath, 1.0f); }},
+      {"a call after NaN seconds", [&] { return Tweens::DelayedCall(kNaN, [&] { called = true; }); }},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture capture;
+    const Tween tween = c.make();
+    EXPECT_FALSE(tween.IsActive()) << c.name;
+    const auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_NE(lines[0].text.find("refused"), std::string::npos) << lines[0].text;
+    Steps(40);
+    EXPECT_EQ(box->transform().position(), (Vector3{1, 2, 0})) << c.name;
+    EXPECT_EQ(box->transform().localScale(), (Vector3{1, 1, 1})) << c.name;
+    EXPECT_EQ(box->transform().rotation(), 0.0f) << c.name;
+    EXPECT_EQ(holder->value, 4.0f) << c.name;
+    EXPECT_FALSE(called) << c.name;
   }
 }

@@ -23,8 +23,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics_layers.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/graphic.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
 #include "engine/ui/image.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
@@ -47,7 +51,8 @@ using State = GameManager::GameState;
 // boss map whose boss stands 2.5 units ahead of him, set up by the `boss` placement.
 class BossFight : public game::test::ConfigFixture {
  protected:
-  void Build(const nlohmann::json& placement) {
+  // `extra` adds fields to the level file (zones, ground).
+  void Build(const nlohmann::json& placement, const nlohmann::json& extra = nlohmann::json::object()) {
     std::string error;
     ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
     engine::Screen::SetSize(540, 960);
@@ -71,6 +76,7 @@ class BossFight : public game::test::ConfigFixture {
     level->cameraManager = rig;
     auto* maps = GameObject::Create("MapManager")->AddComponent<game::MapManager>();
     nlohmann::json doc = {{"id", 1}, {"isBossMap", true}, {"paths", {{{0, 0}, {40, 0}}}}, {"boss", placement}};
+    doc.update(extra);
     std::vector<std::string> faults;
     std::optional<game::LevelData> data = game::LevelData::Parse(doc.dump(), "boss.json", faults);
     ASSERT_TRUE(data.has_value()) << (faults.empty() ? "" : faults.front());
@@ -249,6 +255,91 @@ TEST_F(BossFight, ReRaisesOnlyAfterEveryLockedBulletHasArrived) {
   // The queued start leads through "Aim" back to tracking.
   for (int i = 0; i < 300 && !boss->isTarget; ++i) Step();
   EXPECT_TRUE(boss->isTarget);
+}
+
+TEST_F(BossFight, AnArrowThroughSeveralOfItsShapesCountsAsOneLockedBulletArriving) {
+  Build(Placement("Normal", "WEAPON_BOSS_1_1"));
+  Run();
+  boss->_delayFire = 1000;  // it holds its fire
+  game::BaseGun* bow = hero->currenGun.Get();
+  ASSERT_NE(bow, nullptr);
+  // Straight down from above the view through the head, the body and the hip, with the arrow's
+  // two look-ahead rays.
+  const Vector2 head = boss->skeletonAnimation->BoneWorldPosition(*boss->boneHead);
+  game::BaseBullet* arrow = bow->CreateBullet({head.x, 7.0f, 0.0f}, {0.0f, 0.0f, 180.0f});
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(boss->bulletCount, 1);
+  EXPECT_TRUE(boss->isLocked);
+  for (int i = 0; i < 300 && arrow->transform().position().y > -1.0f; ++i) Step();
+  ASSERT_LE(arrow->transform().position().y, -1.0f) << "the arrow never got through";
+  EXPECT_LT(boss->currentHealth, 100);
+  // Every locked bullet has arrived: the counts start again and it raises its weapon.
+  EXPECT_EQ(boss->bulletCount, 0);
+  EXPECT_EQ(boss->hitCount, 0);
+  EXPECT_TRUE(Queued(1) == "start" || Playing(1) == "start") << Playing(1) << " then " << Queued(1);
+}
+
+TEST_F(BossFight, AnOffsetZoneWithBossSetBringsItIntoTheShot) {
+  Build(Placement("Normal", "WEAPON_BOSS_1_1", 8.0f),
+        {{"cameraOffsetZones", {{{"min", {-5, -8}}, {"max", {5, 8}}, {"offsetXTarget", 2.0}, {"boss", true}}}}});
+  rig->controller->AddCameraTarget(hero->transform());
+  EXPECT_FALSE(rig->controller->IsFollowing(boss->transform()));
+  Run();
+  Steps(20);  // the zone looks at the targets' midpoint every 0.1 s
+  EXPECT_TRUE(rig->controller->IsFollowing(boss->transform()));
+  EXPECT_TRUE(rig->controller->IsFollowing(hero->transform()));
+}
+
+TEST_F(BossFight, ItsWeaponSwingsOntoTheHeroWhileItTracksHim) {
+  Build(Placement("Normal", "WEAPON_BOSS_1_1", 4.0f));
+  Run();
+  boss->_delayFire = 1000;
+  Slow(true);
+  for (int i = 0; i < 400 && !boss->isTarget; ++i) Step();
+  ASSERT_TRUE(boss->isTarget);
+  Steps(120);  // the aim catches up with the hero (it trails his running bob a little)
+  const Vector2 aim = boss->skeletonAnimation->BoneWorldPosition(*boss->boneAim);
+  EXPECT_LT(std::hypot(aim.x - hero->origin().x, aim.y - hero->origin().y), 0.5f);
+  // The crossbow, from where it sits in the hand to its muzzle, points at the aim.
+  const engine::Bone* grip = boss->skeletonAnimation->skeleton()->FindBone("recoil");
+  ASSERT_NE(grip, nullptr);
+  const Vector2 from = boss->skeletonAnimation->BoneWorldPosition(*grip);
+  const Vector2 muzzle = boss->skeletonAnimation->BoneWorldPosition(*boss->boneBullet);
+  EXPECT_LT(AngleBetween({muzzle.x - from.x, muzzle.y - from.y}, {aim.x - from.x, aim.y - from.y}), 2.0f);
+}
+
+TEST_F(BossFight, ItsWeaponFallsFromItsHandWhenItDies) {
+  Build(Placement("Normal", "WEAPON_BOSS_1_1"));
+  Run();
+  engine::GameObject* weapon = boss->objCung.Get();
+  ASSERT_NE(weapon, nullptr) << "the boss holds no weapon of its own";
+  ASSERT_NE(boss->cungBoneFollower.Get(), nullptr);
+  const engine::Skeleton& figure = *boss->skeletonAnimation->skeleton();
+  auto drawnInHand = [&] {
+    int n = 0;
+    for (const char* slot : {"stock", "limbs", "string", "bolt"})
+      n += figure.slots()[static_cast<std::size_t>(figure.data().FindSlot(slot))].attachment() != nullptr ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(drawnInHand(), 4) << "the skeleton draws the weapon while it is held";
+  Hit(200, false);
+  EXPECT_TRUE(boss->isDie());
+  EXPECT_EQ(drawnInHand(), 0) << "the skeleton still draws the dropped weapon in its hand";
+  auto* body = weapon->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->bodyType(), engine::RigidbodyType2D::Dynamic);
+  const auto* drawn = weapon->GetComponent<engine::Graphic>();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->isActiveAndEnabled());
+  Vector2 min;
+  Vector2 max;
+  ASSERT_TRUE(drawn->WorldBounds(min, max));
+  EXPECT_GT(max.x - min.x + max.y - min.y, 0.5f) << "the loose piece draws the whole crossbow";
+  const float y = weapon->transform().position().y;
+  // The boss's fall plays in slow motion, and the piece may be tossed up first; there is no
+  // ground here.
+  for (int i = 0; i < 600 && weapon->transform().position().y >= y - 2.0f; ++i) Step();
+  EXPECT_LT(weapon->transform().position().y, y - 2.0f) << "it does not fall";
 }
 
 TEST_F(BossFight, LocksOnlyOnScreen) {

@@ -19,17 +19,22 @@
 #include "core/input_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/edge_collider_2d.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "engine/skeleton/bone_follower.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "tests/src/config/config_fixture.hpp"
 #include "weapons/base_bullet.hpp"
+#include "weapons/base_gun.hpp"
 
 namespace {
 
@@ -215,10 +220,12 @@ TEST_P(EnemyShot, IsLedToWhereTheHeroWillBe) {
     EXPECT_NEAR(shot.transform().position().y, origin.y, 0.05f);
     return;
   }
-  // His centre still bobs with the run a little from frame to frame: hence the tolerance.
+  // His centre still bobs with the run a little from frame to frame: hence the tolerance. The
+  // shot goes to his centre where the path will have taken him: the path's point ahead, raised
+  // by the height of his centre over his feet.
   const Vector2 muzzle = e.skeletonAnimation->BoneWorldPosition(*e.boneBullet);
   const float t = Vector3::Distance({muzzle.x, muzzle.y, 0.0f}, origin) / e.gun->Speed();
-  const Vector3 meet = manager->mapManager->currentMap()->NextPos(t);
+  const Vector3 meet = manager->mapManager->currentMap()->NextPos(t) + (origin - hero->transform().position());
   const Vector2 toward = Vector2{meet.x - muzzle.x, meet.y - muzzle.y}.Normalized();
   const Vector2 up = shot.transform().up();
   EXPECT_NEAR(up.x, toward.x, 0.02f);
@@ -279,6 +286,33 @@ TEST_F(EnemyScene, KillsCountForTheMissionsAndTheFlyerTwice) {
   EXPECT_EQ(manager->killedEnemyCount(), 3);
 }
 
+TEST_F(EnemyScene, AKilledEnemysBowDropsAndComesToRestOnTheGroundLine) {
+  std::string error;
+  ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
+  engine::GameObject* ground = GameObject::Create("Ground");
+  ground->SetTag("Ground");
+  ground->AddComponent<engine::EdgeCollider2D>(std::vector<Vector2>{{-10, 0}, {40, 0}});
+  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}])");
+  Enemy& e = At(0);
+  Step();
+  Hit(e, 0.5f);
+  Steps(240);  // four seconds: it has fallen, tumbled and settled
+  const auto* body = e.objCung->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_LT(body->velocity().Magnitude(), 0.05f) << "still moving";
+  const float restX = e.objCung->transform().position().x;
+  Steps(60);
+  EXPECT_NEAR(e.objCung->transform().position().x, restX, 0.01f) << "shoved along by the running hero";
+  const auto* drawn = e.objCung->GetComponent<engine::ShapeRenderer>();
+  ASSERT_NE(drawn, nullptr);
+  Vector2 min;
+  Vector2 max;
+  ASSERT_TRUE(drawn->WorldBounds(min, max));
+  // Every drawn part lies on or above the line (Box2D keeps a skin of about a centimetre).
+  EXPECT_GT(min.y, -0.02f) << "the bow sinks into the ground";
+  EXPECT_LT(min.y, 0.05f) << "the bow floats over the ground";
+}
+
 TEST_F(EnemyScene, ReviveStandsAKilledEnemyUpWithItsWeaponAndTakesTheKillBack) {
   Open(R"([{"kind": "Bay", "at": [2, 1], "delayFire": 5}])");
   Enemy& e = At(0);
@@ -336,6 +370,22 @@ TEST_P(EnemyTutorial, OpensOnItsLevels005SecondsAfterTheFirstCrossingOnce) {
   EXPECT_FALSE(scene->isShowTutorial) << "asked once per enemy";
 }
 
+TEST_F(EnemyScene, TheAimTutorialIsNotShownAgainOnceTheHeroShotThroughIt) {
+  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}, {"kind": "Dung", "at": [3, 0], "delayFire": 9}])", 1);
+  At(0).characterTriggers.back()->OnRaycastIn();
+  Steps(4);
+  ASSERT_TRUE(scene->isShowTutorial);
+  Steps(3);
+  EXPECT_TRUE(scene->isShowTutorial) << "it waits for the shot";
+  EXPECT_FALSE(game::GameScene::IsTutorialLearnt(Enemy::kTutorialKey)) << "shown is not learnt";
+  scene->OnEndTutorial();  // what the hero's shot does
+  EXPECT_EQ(Store().GetInt(Enemy::kTutorialKey, 0), 1) << "kept for the next attempt and the next start";
+  // The next enemy on the same level, as after a retry, does not open it again.
+  At(1).characterTriggers.back()->OnRaycastIn();
+  Steps(6);
+  EXPECT_FALSE(scene->isShowTutorial);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorial,
                          ::testing::Values(TutorialCase{1, true}, TutorialCase{17, true}, TutorialCase{2, false}));
 
@@ -362,6 +412,38 @@ TEST_F(EnemyScene, WakesWhenTheHeroAimsThenTracksHim) {
   const Vector2 wanted = Vector2{aimAt.x - shoulder.x, aimAt.y - shoulder.y}.Normalized();
   EXPECT_NEAR(along.x, wanted.x, 0.02f);
   EXPECT_NEAR(along.y, wanted.y, 0.02f);
+}
+
+// The hero's arrow kills a standing enemy and stays in it: as the body falls as a ragdoll the
+// arrow keeps its place on the bone it went into, instead of hanging where the enemy stood.
+TEST_F(EnemyScene, AStuckArrowRidesTheBoneItHit) {
+  Open(R"([{"kind": "Dung", "at": [3, 0], "delayFire": 9}])");
+  Enemy& e = At(0);
+  game::BaseBullet* arrow = hero->currenGun->CreateBullet({0.0f, 0.9f, 0.0f}, {0.0f, 0.0f, -90.0f});
+  ASSERT_NE(arrow, nullptr);
+  engine::GameObject* stuck = nullptr;
+  for (int i = 0; i < 30 && stuck == nullptr; ++i) {
+    Step();
+    for (engine::Component* c : engine::World::Current().components())
+      if (c->gameObject().name() == "arrow stuck") stuck = &c->gameObject();
+  }
+  ASSERT_NE(stuck, nullptr) << "no arrow stuck in the enemy";
+  ASSERT_TRUE(e.isDie());
+  const engine::Transform* holder = stuck->transform().parent();
+  ASSERT_NE(holder, nullptr) << "the arrow hangs in the air on its own";
+  const engine::Bone* bone = e.skeletonAnimation->skeleton()->FindBone(holder->gameObject().name());
+  ASSERT_NE(bone, nullptr) << holder->gameObject().name() << " is no bone of the enemy";
+  auto onBone = [&](Vector3 world) {
+    return bone->SkeletonToLocal(e.skeletonAnimation->SkeletonToWorld().Inverse()->Apply({world.x, world.y}));
+  };
+  const Vector3 start = stuck->transform().position();
+  const Vector2 local = onBone(start);
+  Steps(60);  // the ragdoll falls (there is no ground here)
+  const Vector3 now = stuck->transform().position();
+  EXPECT_GT(Vector3::Distance(start, now), 0.5f) << "the arrow stayed where the enemy stood";
+  const Vector2 nowLocal = onBone(now);
+  EXPECT_NEAR(nowLocal.x, local.x, 0.02f);
+  EXPECT_NEAR(nowLocal.y, local.y, 0.02f);
 }
 
 // Broken rig tables, each next to a small valid skeleton.

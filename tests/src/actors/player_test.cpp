@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "actors/character_trigger.hpp"
 #include "actors/hero_builder.hpp"
+#include "actors/hero_rig.hpp"
 #include "actors/player_gun_line.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "core/audio_manager.hpp"
@@ -20,14 +23,18 @@
 #include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/physics_2d.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/platform/log_capture.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/skeleton/skeleton_animation.hpp"
 #include "engine/skeleton/skeleton_json.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/map_manager.hpp"
+#include "level/node_map.hpp"
 #include "tests/src/config/config_fixture.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -249,6 +256,29 @@ TEST_F(Hero, AHitOfOneOrMoreKillsAndLosesTheLevel) {
   EXPECT_TRUE(hero->raggedySpine->IsDie) << "the body is thrown as a ragdoll";
 }
 
+// The body box takes the shots; the path nodes' orders are taken at his feet, once, however many
+// of his shapes pass the node, and a shot at his feet alone does not hurt him.
+TEST_F(Hero, NodesOrderThroughHisFeetAndShotsLandOnHisBody) {
+  Run();
+  const engine::GameObject* feet = nullptr;
+  for (const engine::Transform* child : hero->transform().children())
+    if (child->gameObject().name() == "Feet") feet = &child->gameObject();
+  ASSERT_NE(feet, nullptr);
+  auto* node = GameObject::Create("Node")->AddComponent<game::NodeMap>();
+  node->stateParams = Node(S::Run, 0, false);
+  node->stateParams.flip = true;
+  node->OnTriggerEnter2D(*hero->characterTrigger->GetComponent<engine::Collider2D>());
+  EXPECT_FALSE(hero->Flip()) << "the body box took a node's order";
+  node->OnTriggerEnter2D(*feet->GetComponent<engine::Collider2D>());
+  EXPECT_TRUE(hero->Flip());
+  game::AttackParams hit;
+  hit.damge = 1;
+  feet->GetComponent<game::CharacterTrigger>()->OnContact(hit);
+  EXPECT_FALSE(hero->isDie()) << "a shot at the feet sensor killed him";
+  hero->characterTrigger->OnContact(hit);
+  EXPECT_TRUE(hero->isDie());
+}
+
 TEST_F(Hero, NeverDieIgnoresHitsButNotTheNodes) {
   game::SplashScene::NeverDie = true;
   Run();
@@ -439,3 +469,79 @@ TEST_F(Hero, TheReviveBlendsTheBodyBackThenFliesToTheRevivePoint) {
 }
 
 }  // namespace
+
+// The shipped hero alone, dressed and armed as a new player starts.
+class ShippedHero : public game::test::ConfigFixture {
+ protected:
+  ShippedHero() {
+    std::string error;
+    EXPECT_TRUE(engine::PhysicsLayers::Load(error)) << error;
+    LiveProfileAtLevel(1);
+    std::optional<game::HeroRig> rig = game::HeroRig::Load(game::HeroRig::kShippedFile, error);
+    EXPECT_TRUE(rig.has_value()) << error;
+    if (rig) hero = game::HeroBuilder::Build(*rig, {3.0f, -2.6f, 0.0f});
+  }
+
+  // World position of a point given in the space of `bone`.
+  Vector3 OnBone(const char* bone, engine::Vector2 local) {
+    engine::SkeletonAnimation& body = *hero->skeletonAnimation.Get();
+    const engine::Bone* b = body.skeleton()->FindBone(bone);
+    EXPECT_NE(b, nullptr) << bone;
+    return b != nullptr ? Vector3(body.SkeletonToWorld().Apply(b->LocalToSkeleton(local))) : Vector3{};
+  }
+
+  game::Player* hero = nullptr;
+};
+
+// Every pose the path nodes can order (the rig's animations but the death pose), frame by frame
+// and facing either way: the head, the chest, the hips and both knees lie inside the hit shape,
+// and the shape's middle lies within the drawn figure.
+TEST_F(ShippedHero, TheHitShapeCoversTheDrawnBodyInEveryPose) {
+  ASSERT_NE(hero, nullptr);
+  hero->Init();
+  const engine::Collider2D* shape = hero->characterTrigger->GetComponent<engine::Collider2D>();
+  ASSERT_NE(shape, nullptr);
+  const engine::Slot* headSlot = hero->skeletonAnimation->skeleton()->FindSlot("head");
+  ASSERT_TRUE(headSlot != nullptr && headSlot->attachment() != nullptr);
+  const engine::Vector2 headCentre = headSlot->attachment()->centre;
+  struct Part {
+    const char* name;
+    const char* bone;
+    engine::Vector2 local;
+  };
+  const Part parts[] = {
+      {"head", "head", headCentre}, {"chest", "body", {0.3f, 0.0f}}, {"hips", "hip", {}},
+      {"front knee", "lowerLegFront", {}}, {"back knee", "lowerLegBack", {}},
+  };
+  int poses = 0;
+  for (const bool facingLeft : {false, true}) {
+    hero->SetFlip(facingLeft);
+    for (std::size_t state = 0; state < hero->animAssets.size(); ++state) {
+      const std::string& animation = hero->animAssets[state];
+      if (animation.empty() || state == static_cast<std::size_t>(S::Idle2)) continue;
+      hero->PlayAnim(static_cast<int>(state), 0, false);
+      const engine::TrackEntry* entry = hero->skeletonAnimation->state()->GetCurrent(0);
+      ASSERT_NE(entry, nullptr) << animation;
+      const int frames = static_cast<int>(std::ceil(entry->animation().duration * 60.0f)) + 1;
+      for (int frame = 0; frame < frames; ++frame) {
+        Step();
+        hero->OnUpdate();
+        engine::Physics2D::SyncTransforms();
+        ++poses;
+        const std::string where = animation + (facingLeft ? " facing left" : "") + " frame " + std::to_string(frame);
+        for (const Part& part : parts) {
+          const Vector3 p = OnBone(part.bone, part.local);
+          EXPECT_TRUE(shape->OverlapPoint({p.x, p.y})) << part.name << " outside the hit shape, " << where;
+        }
+        engine::Vector2 min;
+        engine::Vector2 max;
+        ASSERT_TRUE(hero->skeletonAnimation->WorldBounds(min, max));
+        const Vector3 middle = hero->characterTrigger->transform().TransformPoint(
+            Vector3(static_cast<const engine::BoxCollider2D*>(shape)->offset()));
+        EXPECT_TRUE(middle.x >= min.x && middle.x <= max.x && middle.y >= min.y && middle.y <= max.y)
+            << "the hit shape lies away from the figure, " << where;
+      }
+    }
+  }
+  EXPECT_GT(poses, 200);
+}

@@ -428,6 +428,7 @@ TEST_F(Props, TheBarrelTutorialShowsOnceOnItsLevel) {
   const Case cases[] = {{5, 1, false}, {6, 1, true}, {6, 2, true}, {7, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
+    engine::DeviceStore::Get().DeleteKey(game::Thung::kTutorialKey);
     SetLevel(c.level);
     game::Thung* barrel = game::Thung::Create(root->transform(), {0.5f, -3.0f});
     Step();
@@ -440,9 +441,22 @@ TEST_F(Props, TheBarrelTutorialShowsOnceOnItsLevel) {
     EXPECT_EQ(shows, c.shown ? 1 : 0);
     EXPECT_EQ(barrel->isShowTutorial, c.shown);
     scene->OnEndTutorial();
+    EXPECT_EQ(game::GameScene::IsTutorialLearnt(game::Thung::kTutorialKey), c.shown);
     GameObject::Destroy(&barrel->gameObject());
     Step();
   }
+  // Once the player shot through it, the barrel of the next attempt does not teach it again.
+  SetLevel(6);
+  game::Thung* first = game::Thung::Create(root->transform(), {0.5f, -3.0f});
+  Step();
+  first->OnRaycastIn();
+  ASSERT_TRUE(scene->isShowTutorial);
+  scene->OnEndTutorial();
+  GameObject::Destroy(&first->gameObject());
+  game::Thung* next = game::Thung::Create(root->transform(), {0.5f, -3.0f});
+  Step();
+  next->OnRaycastIn();
+  EXPECT_FALSE(scene->isShowTutorial);
 }
 
 // ---- the hero's arrows

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,6 +204,31 @@ TEST_F(ConfigDailyQuest, TableWithoutAllMissionsRowStartsTheListEmpty) {
   ASSERT_TRUE(drawn.has_value());
   EXPECT_EQ(drawn->size(), 4u);
   for (const DailyQuestData* q : *drawn) EXPECT_NE(q->type, Type::Complete_All_Missions);
+}
+
+TEST_F(ConfigDailyQuest, ProgressSaturatesAtTheEndsOfItsRange) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t stored;
+    std::int32_t add;
+    std::int32_t after;
+  };
+  const Case cases[] = {
+      {kMax - 5, 1000, kMax},
+      {kMax, kMax, kMax},
+      {kMin + 5, -1000, kMin},
+      {kMin, kMin, kMin},
+      {-3, 2, -1},  // inside the range nothing changes
+  };
+  LiveProfileAtLevel(3);
+  DailyQuestManager& missions = StartWith("0;");
+  for (const Case& c : cases) {
+    Store().SetInt("DailyQuestKill_Enemies", c.stored);
+    Store().SetInt("isCompletedDailyQuestKill_Enemies", 0);
+    missions.AchieveQuest(Type::Kill_Enemies, c.add);
+    EXPECT_EQ(Store().GetInt("DailyQuestKill_Enemies"), c.after) << c.stored << " + " << c.add;
+  }
 }
 
 TEST_F(ConfigDailyQuest, RowsOfOneTypeShareTheirStoredProgress) {

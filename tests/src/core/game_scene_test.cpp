@@ -1,10 +1,14 @@
 #include "core/game_scene.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/audio_manager.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "level/map.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
@@ -32,6 +36,43 @@ class MainScene : public LevelEnd {
     return shown;
   }
 };
+
+// Where a canvas element shows, output pixels (y down).
+struct ScreenBox {
+  engine::Vector2 min;
+  engine::Vector2 max;
+};
+ScreenBox OnScreen(const engine::GameObject& element) {
+  const auto corners = element.GetComponent<engine::RectTransform>()->GetScreenCorners();
+  ScreenBox box{corners[0], corners[0]};
+  for (const engine::Vector2 c : corners) {
+    box.min = {std::min(box.min.x, c.x), std::min(box.min.y, c.y)};
+    box.max = {std::max(box.max.x, c.x), std::max(box.max.y, c.y)};
+  }
+  return box;
+}
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(MainScene, TheTutorialBandHangsAtTheTopClearOfTheBarsAndOfWhereTheHeroAims) {
+  engine::Screen::SetSize(540, 960);
+  Run();
+  scene->objProgress->SetActive(true);
+  scene->ShowBossFight();
+  scene->OnShowTutorial();
+  Step();
+  ASSERT_TRUE(scene->objTutorial->activeInHierarchy());
+  const ScreenBox band = OnScreen(*scene->objTutorial);
+  const engine::GameObject* bars[] = {&scene->txtLevel->gameObject(), scene->objProgress.Get(),
+                                      &scene->btnPause->gameObject(),
+                                      &scene->imgBossHealth->transform().parent()->gameObject()};
+  for (const engine::GameObject* bar : bars) EXPECT_FALSE(Overlap(band, OnScreen(*bar))) << bar->name();
+  // The hero runs in the lower third with his targets ahead and above him: the band keeps to
+  // the top third of the view.
+  EXPECT_GT(band.min.y, 0.0f);
+  EXPECT_LT(band.max.y, 960.0f / 3.0f);
+}
 
 TEST_F(MainScene, TheCheckpointBarShowsOneSegmentPerCheckpointAndTheEnd) {
   Steps(2);

@@ -11,6 +11,9 @@
 #include "core/pool_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/edge_collider_2d.hpp"
+#include "engine/physics/physics_layers.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/canvas.hpp"
@@ -313,11 +316,6 @@ TEST_F(FxManagerTest, FreshExplosionsAreDestroyedAfterPlayingAndFreshTextsStay) 
          return m.CreateFxThungNo({0, 0, 0}, false, d);
        },
        true},
-      {"no ammo",
-       [](FxManager& m, FxManager::Done d) {
-         return m.CreateFxNoAmmo({0, 0, 0}, true, d);
-       },
-       false},
       {"checkpoint",
        [](FxManager& m, FxManager::Done d) {
          return m.CreateFxCheckPoint({0, 0, 0}, true, d);
@@ -343,6 +341,122 @@ TEST_F(FxManagerTest, FreshExplosionsAreDestroyedAfterPlayingAndFreshTextsStay) 
     }
     EXPECT_FALSE(InPool(again));
   }
+}
+
+// Active "No Ammo!" texts under the manager.
+int NoAmmoShowing(const FxManager& fx) {
+  int n = 0;
+  for (const engine::Transform* child : fx.transform().children()) {
+    const auto* text = child->gameObject().GetComponent<FxText>();
+    n += text != nullptr && child->gameObject().activeSelf() && text->txt->text() == "No Ammo!" ? 1 : 0;
+  }
+  return n;
+}
+
+TEST_F(FxManagerTest, NoAmmoShowsOneTextAtATimeEachTapStartsItOver) {
+  int firstDone = 0;
+  int lastDone = 0;
+  FxText* first = fx->CreateFxNoAmmo({0, 0, 0}, true, [&] { ++firstDone; });
+  ASSERT_NE(first, nullptr);
+  Steps(20);
+  const float risen = first->transform().position().y;
+  EXPECT_GT(risen, 0.1f);
+  FxText* again = fx->CreateFxNoAmmo({0.5f, 0, 0}, true, [&] { ++lastDone; });
+  EXPECT_EQ(again, first) << "a second text would smear over the first";
+  EXPECT_EQ(NoAmmoShowing(*fx), 1);
+  EXPECT_EQ(firstDone, 1) << "the show cut short still tells its caller";
+  EXPECT_FLOAT_EQ(again->transform().position().x, 0.5f);
+  Steps(2);
+  EXPECT_LT(again->transform().position().y, risen) << "started over from the new tap";
+  Steps(180);
+  EXPECT_EQ(lastDone, 1);
+  EXPECT_EQ(firstDone, 1);
+  EXPECT_EQ(NoAmmoShowing(*fx), 0);
+  // Once faded it is shown again rather than remade.
+  EXPECT_EQ(fx->CreateFxNoAmmo({0, 0, 0}, true), first);
+}
+
+// The three floating texts, each shown at a point at or past an edge of a 540 x 960 view of
+// 5.5 units half height over the origin: every frame of the clip, the whole text shows.
+TEST_F(FxManagerTest, FloatingTextsStayWhollyInsideTheView) {
+  engine::Screen::SetSize(540, 960);
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->SetTag("MainCamera");
+  eye->transform().SetPosition({0, 0, -10});
+  eye->AddComponent<engine::Camera>()->SetOrthographicSize(5.5f);
+  const float halfWidth = 5.5f * 540.0f / 960.0f;
+  struct Case {
+    const char* name;
+    std::function<FxText*(Vector3)> show;
+    Vector3 at;
+  };
+  const Case cases[] = {
+      {"headshot at the top right", [this](Vector3 p) { return fx->CreateFxHeadShot(p, true); }, {3.0f, 5.4f, 0}},
+      {"no ammo past the left", [this](Vector3 p) { return fx->CreateFxNoAmmo(p, true); }, {-4.0f, 0.0f, 0}},
+      {"checkpoint at the bottom", [this](Vector3 p) { return fx->CreateFxCheckPoint(p, true); }, {0.0f, -5.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FxText* text = c.show(c.at);
+    ASSERT_NE(text, nullptr);
+    const engine::TextRenderer& label = *text->txt;
+    // At least half a text height per letter wide, and a text height tall.
+    const float halfLong = 0.25f * label.size() * static_cast<float>(label.text().size());
+    const float halfTall = 0.5f * label.size();
+    for (int frame = 0; frame < 80 && text->isShowing(); ++frame) {
+      const Vector3 p = text->transform().position();
+      ASSERT_LE(p.x + halfLong, halfWidth) << frame;
+      ASSERT_GE(p.x - halfLong, -halfWidth) << frame;
+      ASSERT_LE(p.y + halfTall, 5.5f) << frame;
+      ASSERT_GE(p.y - halfTall, -5.5f) << frame;
+      Step();
+    }
+  }
+  // Well inside the view, a text is left where it was asked for.
+  EXPECT_FLOAT_EQ(fx->CreateFxHeadShot({0.4f, 1.0f, 0}, true)->transform().position().x, 0.4f);
+}
+
+TEST_F(FxManagerTest, ExplosionsBloodAndDustComeToRestOnTheGroundLine) {
+  std::string error;
+  ASSERT_TRUE(engine::PhysicsLayers::Load(error)) << error;
+  engine::GameObject* ground = engine::GameObject::Create("Ground");
+  ground->SetTag("Ground");
+  ground->AddComponent<engine::EdgeCollider2D>(std::vector<Vector2>{{-20, -2}, {20, -2}});
+  Step();
+  struct Case {
+    const char* name;
+    std::function<FxParticle*()> make;
+  };
+  const Case cases[] = {
+      {"explosion on the ground", [this] { return fx->CreateFxNo({0, -2, 0}, false); }},
+      {"barrel blast above it", [this] { return fx->CreateFxThungNo({1, -1.4f, 0}, false); }},
+      {"run dust at the feet", [this] { return fx->CreateFxSmoke({2, -2, 0}, true); }},
+      {"blood of a flying enemy", [this] { return fx->CreateBlood({3, 1.5f, 0}, {1, 0}, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::Ref<FxParticle> effect(c.make());
+    ASSERT_TRUE(effect);
+    float lowest = 10.0f;
+    int seen = 0;
+    // Fresh copies are destroyed once played: looked at while they last.
+    for (int frame = 0; frame < 120 && effect; ++frame) {
+      for (const engine::ParticleSystem* system :
+           effect->gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+        for (const auto& p : system->particles()) {
+          lowest = std::min(lowest, p.position.y - 0.5f * system->SizeOf(p));
+          ++seen;
+        }
+      }
+      Step();
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GE(lowest, -2.0f - 1e-3f) << "below the ground line";
+  }
+  // With no ground under it an effect falls freely.
+  FxParticle* midair = fx->CreateFxNo({30, 0, 0}, false);
+  for (const engine::ParticleSystem* system : midair->gameObject().GetComponentsInChildren<engine::ParticleSystem>())
+    EXPECT_FALSE(system->hasFloor());
 }
 
 TEST_F(FxManagerTest, SetColorTintsTheGroundSparksThatAreFlying) {

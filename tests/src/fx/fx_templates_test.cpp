@@ -101,5 +101,18 @@ TEST(FxTemplatesTest, AFaultyEffectIsLeftOutAndTheRestKept) {
   EXPECT_EQ(set.FindText("headShot")->text, "HEADSHOT!");
 }
 
+TEST(FxTemplatesTest, AFloatingTextWithoutAnOutlineGetsADarkOne) {
+  nlohmann::json json = Shipped();
+  json["texts"][0].erase("outline");
+  std::vector<std::string> faults;
+  engine::JsonReader reader(faults);
+  const FxTemplates set = FxTemplates::FromJson(*reader.Parse(json.dump(), "effects.json"));
+  ASSERT_TRUE(faults.empty()) << faults.front();
+  const FxTemplates::TextEffect* text = set.FindText(json["texts"][0]["name"].get<std::string>());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->outline.a, 1.0f) << "a yellow text on a dusk sky needs its outline to read";
+  EXPECT_LT(text->outline.r + text->outline.g + text->outline.b, 0.5f);
+}
+
 }  // namespace
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/camera_offset_custom.hpp"
 #include "level/check_point.hpp"
@@ -150,13 +151,22 @@ TEST_F(LevelMap, PassingAPathsEndSwitchesPathsAndTheLastEndWinsOnce) {
   EXPECT_EQ(level->lastState, State::Running) << "a later completion changed the state again";
 }
 
-TEST_F(LevelMap, ALookAheadPastTheEndCompletesThePathEarly) {
+TEST_F(LevelMap, OnlyTheRunnerCompletesAPathNeverALookAheadOrAStartQuery) {
   game::Map* map = Play(StraightLevel(1, 2, 0));
-  Run(16);             // 5 units along path 0
-  map->NextPos(0.9f);  // 4.5 units further: still short of the end
-  EXPECT_EQ(map->currentPath(), 0);
+  Run(16);  // 5 units along path 0
   map->NextPos(2.0f);  // 10 units further: past the end
+  EXPECT_EQ(map->currentPath(), 0) << "an aim ahead of the hero skipped the rest of his path";
+  Run(16);  // the hero himself reaches the end
   EXPECT_EQ(map->currentPath(), 1);
+  // The first path's follower stands at its end now: asking for the map's start must not count
+  // as finishing it again (that would win the level from path 1).
+  map->startPos();
+  map->GetStartPointOfPath(0);
+  map->NextPos(100.0f);
+  EXPECT_EQ(map->currentPath(), 1);
+  EXPECT_EQ(level->State(), State::Running) << "a query won the level";
+  Run(32);
+  EXPECT_EQ(level->State(), State::Win);
 }
 
 TEST_F(LevelMap, TheRevivePointIsOnThePathNearTheSavedCheckpoint) {
@@ -168,6 +178,21 @@ TEST_F(LevelMap, TheRevivePointIsOnThePathNearTheSavedCheckpoint) {
   EXPECT_NEAR(p.x, 4.5f, 0.05f);
   EXPECT_NEAR(p.y, 0.0f, 0.05f);
   EXPECT_NEAR(map->pathFollows[0]->MoveTime, 4.5f / 5.0f, 0.01f);
+}
+
+TEST_F(LevelMap, ReachingACheckpointRecordsItAndShowsItsEffectAtTheRevivePoint) {
+  game::Map* map = Play(StraightLevel(1, 1, 2));
+  ASSERT_EQ(map->checkPoints.size(), 2u);
+  game::CheckPoint* second = map->checkPoints[1].Get();
+  auto* runner = engine::GameObject::Create("Runner")->AddComponent<engine::BoxCollider2D>();
+  const std::size_t before = game::FxManager::Instance()->requests().size();
+  second->OnTriggerEnter2D(*runner);
+  EXPECT_EQ(Record(1).current_checkpoint, 2);
+  const auto& requests = game::FxManager::Instance()->requests();
+  ASSERT_EQ(requests.size(), before + 1);
+  EXPECT_EQ(requests.back().name, "checkpoint");
+  EXPECT_NEAR(requests.back().pos.x, 4.5f, 1e-4f);
+  EXPECT_NEAR(requests.back().pos.y, 0.0f, 1e-4f);
 }
 
 TEST_F(LevelMap, OrderedNodesFireOnlyInSuccession) {
