@@ -181,7 +181,7 @@ void MapManager::SkipLevel() {
 
 void MapManager::SelectLevel(int level) {
   ProfileAssistant::Ensure()->UnlockToLevel(level);
-  if (GameManager* level = GameManager::Existing()) level->Reload();
+  if (GameManager* controller = GameManager::Existing()) controller->Reload();
 }
 
 }  // namespace game
