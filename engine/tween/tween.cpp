@@ -1,6 +1,9 @@
 #include "engine/tween/tween.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/object.hpp"
+#include "engine/math/finite_values.hpp"
 #include "engine/tween/tween_manager.hpp"
 
 namespace engine {
@@ -21,6 +24,11 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
+  if (!FiniteValues::All({seconds})) {
+    // An endless delay would hold the tween for ever; the delay set before stays.
+    spdlog::warn("Tweens: a delay of {} seconds refused", FiniteValues::Listed({seconds}));
+    return *this;
+  }
   if (TweenRecord* r = Live(*this)) r->delay = seconds > 0.0f ? seconds : 0.0f;
   return *this;
 }

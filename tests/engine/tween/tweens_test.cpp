@@ -513,3 +513,18 @@ TEST_F(TweenTweens, ANaNOrInfiniteEndDurationOrPointIsRefusedAndTheTargetKeepsIt
     EXPECT_FALSE(called) << c.name;
   }
 }
+
+// A delay that is not a number of seconds is refused; the tween keeps the delay it had and plays.
+TEST_F(TweenTweens, ANaNOrInfiniteDelayIsRefusedAndTheTweenPlaysOnTime) {
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    GameObject* box = MakeObject("box", {0, 0, 0});
+    engine::LogCapture capture;
+    Tween tween = Tweens::MoveX(box->transform(), 3.0f, 0.5f).SetDelay(0.25f);
+    tween.SetDelay(bad);
+    const auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u) << bad;
+    EXPECT_NE(lines[0].text.find("refused"), std::string::npos) << lines[0].text;
+    Steps(60);
+    EXPECT_FLOAT_EQ(box->transform().position().x, 3.0f) << bad;
+  }
+}
