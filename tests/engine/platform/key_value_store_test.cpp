@@ -408,7 +408,7 @@ TEST_F(PlatformKeyValueStore, ABadEntryIsCopiedAsideAndEveryGoodEntryLoads) {
     EXPECT_FALSE(store.HasKey("bad"));
     ASSERT_EQ(load.badEntries.size(), 1u);
     EXPECT_EQ(load.badEntries[0].key, "bad");
-    EXPECT_EQ(load.badEntries[0].reason.rfind("entry \"bad\" ", 0), 0u) << load.badEntries[0].reason;
+    EXPECT_EQ(load.badEntries[0].reason.rfind("store.json: entries.bad", 0), 0u) << load.badEntries[0].reason;
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.badEntries[0].reason));
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, "1 bad entry left out, the other 2 loaded"));
