@@ -16,6 +16,7 @@
 #include "bench/support/level_scene.hpp"
 #include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/level_data.hpp"

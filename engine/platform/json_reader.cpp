@@ -14,6 +14,78 @@ struct JsonReader::Document {
 
 namespace {
 
+using Json = nlohmann::json;
+
+// A number beyond the double range cannot be held by the JSON library. The text is read again
+// with the number replaced by an object of this one key holding its digits, and that object
+// then becomes a binary value (which no JSON text gives), so only the value is at fault.
+constexpr const char* kBeyondDoubleKey = "\x01" "beyond the double range";
+// A text with more numbers beyond the double range than this is refused as a whole.
+constexpr int kMaxOverflows = 64;
+
+// Builds the document as Json::parse does, but keeps the fault (where, what) instead of
+// throwing, and refuses nesting deeper than its limit.
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+  struct Fault {
+    std::size_t end = 0;  // byte just past the token at fault
+    std::string token;
+    int id = 0;  // the library's exception id: 406 is a number beyond the double range
+    std::string what;
+  };
+
+  DocumentBuilder(Json& document, std::size_t maxDepth) : Base(document, false), maxDepth_(maxDepth) {}
+
+  bool start_object(std::size_t size) { return Deeper() && Base::start_object(size); }
+  bool start_array(std::size_t size) { return Deeper() && Base::start_array(size); }
+  bool end_object() {
+    --depth_;
+    return Base::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return Base::end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t end, const std::string& token, const Exception& ex) {
+    fault_ = Fault{end, token, ex.id, ex.what()};
+    return Base::parse_error(end, token, ex);
+  }
+
+  const std::optional<Fault>& fault() const { return fault_; }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool Deeper() {
+    if (++depth_ <= maxDepth_) return true;
+    tooDeep_ = true;
+    return false;
+  }
+
+  std::size_t maxDepth_;
+  std::size_t depth_ = 0;
+  bool tooDeep_ = false;
+  std::optional<Fault> fault_;
+};
+
+// Turns every stand-in object of a number beyond the double range into a binary value holding
+// its digits. Walks with its own stack: the document may be nested deeper than the call stack.
+void MarkBeyondDouble(Json& document) {
+  std::vector<Json*> pending{&document};
+  while (!pending.empty()) {
+    Json& value = *pending.back();
+    pending.pop_back();
+    if (value.is_object() && value.size() == 1 && value.begin().key() == kBeyondDoubleKey &&
+        value.begin()->is_string()) {
+      const std::string digits = value.begin()->get<std::string>();
+      value = Json::binary(std::vector<std::uint8_t>(digits.begin(), digits.end()));
+    } else if (value.is_structured()) {
+      for (Json& inner : value) pending.push_back(&inner);
+    }
+  }
+}
+
 // The library reports a byte offset; people look for a line and a column.
 std::string LineAndColumn(std::string_view text, std::size_t byte) {
   std::size_t line = 1;
@@ -91,20 +163,45 @@ std::optional<JsonValue> JsonReader::Parse(std::string_view text, std::string na
   file_ = std::move(name);
   document_.reset();
   recorded_.clear();
-  auto document = std::make_unique<Document>();
-  try {
-    document->json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    faults_.push_back(file_ + ": " + LineAndColumn(text, e.byte) + ": not valid JSON");
+  const auto report = [this](const std::string& what) {
+    faults_.push_back(file_ + ": " + what);
     ++count_;
     return std::nullopt;
-  } catch (const nlohmann::json::exception& e) {
-    // A number beyond the double range ("1e400") is refused by the library as out of range.
-    const std::string what = e.what();
+  };
+  // The library's message without its "[json.exception.type_error.302] " tag.
+  const auto untagged = [](const std::string& what) {
     const std::size_t tag = what.find("] ");
-    faults_.push_back(file_ + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
-    ++count_;
-    return std::nullopt;
+    return tag == std::string::npos ? what : what.substr(tag + 2);
+  };
+  std::string rewritten;  // the text with its numbers beyond the double range replaced, once there is one
+  std::string_view read = text;
+  auto document = std::make_unique<Document>();
+  for (int overflows = 0;; ++overflows) {
+    document->json = Json();
+    DocumentBuilder builder(document->json, maxDepth_);
+    bool parsed = false;
+    try {
+      parsed = Json::sax_parse(read, &builder);
+    } catch (const Json::exception& e) {
+      return report("not valid JSON: " + untagged(e.what()));
+    }
+    if (parsed) {
+      if (overflows > 0) MarkBeyondDouble(document->json);
+      break;
+    }
+    if (builder.tooDeep()) return report("nested deeper than " + std::to_string(maxDepth_) + " levels");
+    const auto& fault = builder.fault();
+    if (!fault) return report("not valid JSON");
+    const std::string& token = fault->token;
+    const bool overflow = fault->id == 406 && fault->end >= token.size() &&
+                          read.compare(fault->end - token.size(), token.size(), token) == 0;
+    if (!overflow) return report(LineAndColumn(read, fault->end) + ": not valid JSON");
+    if (overflows == kMaxOverflows)
+      return report("not valid JSON: more than " + std::to_string(kMaxOverflows) +
+                    " numbers beyond the double range");
+    if (rewritten.empty()) rewritten = std::string(text);
+    rewritten.replace(fault->end - token.size(), token.size(), Json{{kBeyondDoubleKey, token}}.dump());
+    read = rewritten;
   }
   document_ = std::move(document);
   return JsonValue(&document_->json, this, "");

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,8 +17,9 @@ namespace engine {
 
 // Reads one JSON document, a file or a text, and collects what is wrong with it as lines
 // "file: field: what is wrong". Nothing the JSON library throws gets past it: a file that is
-// missing, is no regular file, is too large or is not valid JSON (a number beyond the double
-// range included) is one fault line. The values it hands out point into it.
+// missing, is no regular file, is too large or is not valid JSON is one fault line. A number
+// beyond the double range (1e400) is read, and is a fault of the value that holds it when that
+// value is read. The values it hands out point into it.
 class JsonReader {
  public:
   // The largest file read; the game's content files are a few hundred kilobytes at most.
@@ -34,6 +36,9 @@ class JsonReader {
   std::optional<JsonValue> Load(const std::filesystem::path& file);
   // Parses `text`, named in faults as `name`; as Load.
   std::optional<JsonValue> Parse(std::string_view text, std::string name);
+  // Documents read from now on that nest arrays and objects deeper than `levels` are refused
+  // with one fault (any depth is read unless this is set).
+  void SetMaxDepth(std::size_t levels) { maxDepth_ = levels; }
 
   // The file as fault lines name it.
   const std::string& file() const { return file_; }
@@ -51,6 +56,7 @@ class JsonReader {
   std::vector<std::string>& faults_;
   std::set<std::string> recorded_;
   std::size_t count_ = 0;
+  std::size_t maxDepth_ = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace engine

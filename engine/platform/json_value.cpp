@@ -29,6 +29,21 @@ std::string Shortest(float value) {
 
 std::string Range(const std::string& min, const std::string& max) { return "between " + min + " and " + max; }
 
+// The digits of a number beyond the double range (the reader keeps them as a binary value, which
+// no JSON text gives); nullopt for any other value.
+std::optional<std::string> BeyondDouble(const Json& j) {
+  if (!j.is_binary()) return std::nullopt;
+  const std::vector<std::uint8_t>& digits = j.get_binary();
+  return std::string(digits.begin(), digits.end());
+}
+
+// Faults a number beyond the double range; true when `j` is one.
+bool FaultBeyondDouble(const JsonValue& value, const Json& j) {
+  const std::optional<std::string> digits = BeyondDouble(j);
+  if (digits) value.Fault(*digits + " is beyond the double range");
+  return digits.has_value();
+}
+
 }  // namespace
 
 std::string JsonValue::At(const std::string& path, std::size_t index) {
@@ -52,6 +67,7 @@ bool JsonValue::IsString() const { return Raw(value_).is_string(); }
 
 std::string JsonValue::Describe() const {
   const Json& j = Raw(value_);
+  if (const std::optional<std::string> digits = BeyondDouble(j)) return *digits;
   if (j.is_object()) return "an object";
   if (j.is_array()) return "an array";
   if (j.is_string()) {
@@ -61,6 +77,23 @@ std::string JsonValue::Describe() const {
     return cut.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   return j.dump();
+}
+
+std::string JsonValue::Dump() const {
+  // The library's dump would write the binary stand-ins as objects of bytes: dump a copy in
+  // which each of them is turned back into its digits, as a string.
+  Json copy = Raw(value_);
+  std::vector<Json*> pending{&copy};
+  while (!pending.empty()) {
+    Json& value = *pending.back();
+    pending.pop_back();
+    if (const std::optional<std::string> digits = BeyondDouble(value)) {
+      value = *digits;
+    } else if (value.is_structured()) {
+      for (Json& inner : value) pending.push_back(&inner);
+    }
+  }
+  return copy.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool JsonValue::Has(std::string_view key) const { return Raw(value_).is_object() && Raw(value_).contains(key); }
@@ -102,6 +135,7 @@ bool JsonValue::ExpectArray() const {
 
 std::optional<std::int32_t> JsonValue::AsInt(std::int32_t min, std::int32_t max) const {
   const Json& j = Raw(value_);
+  if (FaultBeyondDouble(*this, j)) return std::nullopt;
   // JSON has one number type: 3.0 is taken as 3, but 3.5 is a slip worth reporting.
   double number = 0.0;
   if (j.is_number_unsigned()) {
@@ -124,6 +158,7 @@ std::optional<std::int32_t> JsonValue::AsInt(std::int32_t min, std::int32_t max)
 
 std::optional<float> JsonValue::AsFloat(float min, float max) const {
   const Json& j = Raw(value_);
+  if (FaultBeyondDouble(*this, j)) return std::nullopt;
   if (!j.is_number()) {
     Fault("must be a number");
     return std::nullopt;

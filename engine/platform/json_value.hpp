@@ -42,6 +42,10 @@ class JsonValue {
   bool IsString() const;
   // A short text of the value for messages: scalars as written (long strings cut), containers by kind.
   std::string Describe() const;
+  // The whole value as JSON text on one line; a number beyond the double range is written as a
+  // string of its digits, so the text reads back. Recurses once per level of nesting: for
+  // documents read with a depth limit (JsonReader::SetMaxDepth).
+  std::string Dump() const;
 
   // True when this is an object that has `key`.
   bool Has(std::string_view key) const;

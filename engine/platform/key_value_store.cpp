@@ -8,13 +8,13 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 #include <system_error>
 
 #include "engine/platform/atomic_file.hpp"
+#include "engine/platform/json_reader.hpp"
 
 namespace engine {
 
@@ -107,202 +107,117 @@ Json FloatToJson(float value) {
   return static_cast<double>(value);
 }
 
+// Appends s as a JSON string, escaped exactly as nlohmann::json's dump() does (s is UTF-8).
+void AppendJsonString(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;  // start of the run of bytes copied as they are
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + plain, i - plain);
+    plain = i + 1;
+    out += '\\';
+    switch (c) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '\b': out += 'b'; break;
+      case '\t': out += 't'; break;
+      case '\n': out += 'n'; break;
+      case '\f': out += 'f'; break;
+      case '\r': out += 'r'; break;
+      default: {
+        const char escaped[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 0x0F]};
+        out.append(escaped, sizeof escaped);
+      }
+    }
+  }
+  out.append(s.data() + plain, s.size() - plain);
+  out += '"';
+}
+
 using Entries = std::map<std::string, std::variant<std::int32_t, float, std::string>, std::less<>>;
 
-// Deeper nesting than this is no store the game wrote, and printing it would recurse that deep.
+// Deeper nesting than this is no store the game wrote, and copying it aside would recurse that deep.
 constexpr std::size_t kMaxDepth = 64;
-// A file with more numbers beyond the double range than this is not read entry by entry.
-constexpr int kMaxOverflows = 64;
-// A number beyond the double range cannot be held by the JSON library; the text is read again with
-// it in an object of this one key, keeping its digits, so only the entry holding it is set aside.
-constexpr const char* kBeyondDoubleKey = "number beyond the double range";
-// A key met again in the same object is renamed "<this><n> <key>" as it is read, so the later copy
-// is neither lost under the earlier one nor taken in its place: it is set aside as a bad entry.
-constexpr const char* kRepeatedKeyMark = "\x01repeated ";
 
-// The digits of a number that was beyond the double range; nullopt for any other value.
-std::optional<std::string> BeyondDouble(const Json& value) {
-  if (!value.is_object() || value.size() != 1) return std::nullopt;
-  const auto only = value.begin();
-  if (only.key() != kBeyondDoubleKey || !only.value().is_string()) return std::nullopt;
-  return only.value().get<std::string>();
-}
-
-// Builds the document as Json::parse does, but reports a fault (where, what) instead of throwing and
-// refuses nesting deeper than kMaxDepth.
-class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
- public:
-  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-  struct Fault {
-    std::size_t end = 0;  // byte just past the token at fault
-    std::string token;
-    int id = 0;  // the library's exception id: 406 is a number beyond the double range
-    std::string what;
-  };
-
-  explicit DocumentBuilder(Json& document) : Base(document, false) {}
-
-  bool start_object(std::size_t size) {
-    keys_.emplace_back();
-    return Deeper() && Base::start_object(size);
-  }
-  bool start_array(std::size_t size) { return Deeper() && Base::start_array(size); }
-  bool key(std::string& name) {
-    if (!keys_.back().insert(name).second) name = kRepeatedKeyMark + std::to_string(++repeats_) + " " + name;
-    return Base::key(name);
-  }
-  bool end_object() {
-    --depth_;
-    keys_.pop_back();
-    return Base::end_object();
-  }
-  bool end_array() {
-    --depth_;
-    return Base::end_array();
-  }
-  template <class Exception>
-  bool parse_error(std::size_t end, const std::string& token, const Exception& ex) {
-    fault_ = Fault{end, token, ex.id, ex.what()};
-    return Base::parse_error(end, token, ex);
-  }
-
-  const std::optional<Fault>& fault() const { return fault_; }
-  bool tooDeep() const { return tooDeep_; }
-
- private:
-  bool Deeper() {
-    if (++depth_ <= kMaxDepth) return true;
-    tooDeep_ = true;
+// Reads one entry, {"int": n}, {"float": x}, {"string": s} or {"string_hex": h}, into out; false
+// after its fault.
+bool ParseEntry(const std::string& key, const JsonValue& entry, Entries& out) {
+  if (!entry.IsObject() || entry.size() != 1) {
+    entry.Fault(entry.Describe() + " is not an object of one typed value");
     return false;
   }
-
-  std::size_t depth_ = 0;
-  bool tooDeep_ = false;
-  std::vector<std::set<std::string>> keys_;  // the keys met so far in each open object
-  int repeats_ = 0;
-  std::optional<Fault> fault_;
-};
-
-// Parses text into doc; an error text when it is not JSON. Numbers beyond the double range come
-// back as kBeyondDoubleKey objects.
-std::optional<std::string> ParseDocument(std::string_view original, Json& doc) {
-  std::string text(original);
-  for (int overflows = 0;; ++overflows) {
-    doc = Json();
-    DocumentBuilder builder(doc);
-    bool parsed = false;
-    try {
-      parsed = Json::sax_parse(text, &builder);
-    } catch (const Json::exception& e) {
-      return std::string("not JSON: ") + e.what();
-    }
-    if (parsed) return std::nullopt;
-    if (builder.tooDeep()) return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    const auto& fault = builder.fault();
-    if (!fault) return "not JSON";
-    const std::string& token = fault->token;
-    const bool overflow = fault->id == 406 && fault->end >= token.size() &&
-                          text.compare(fault->end - token.size(), token.size(), token) == 0;
-    if (!overflow || overflows == kMaxOverflows) return "not JSON: " + fault->what;
-    text.replace(fault->end - token.size(), token.size(), Json{{kBeyondDoubleKey, token}}.dump());
-  }
-}
-
-// Reads one entry; an error text when it is not {"int": n}, {"float": x}, {"string": s} or {"string_hex": h}.
-std::optional<std::string> ParseEntry(const std::string& key, const Json& entry, Entries& out) {
-  const std::string where = "entry \"" + key + "\"";
-  if (const auto digits = BeyondDouble(entry)) return where + " holds " + *digits + ", beyond the double range";
-  if (!entry.is_object() || entry.size() != 1) return where + " is not an object with one typed value";
-  const auto only = entry.begin();
-  const std::string& type = only.key();
-  const Json& value = only.value();
-  if (const auto digits = BeyondDouble(value)) return where + " holds " + *digits + ", beyond the double range";
+  const auto [type, value] = entry.Members().front();
   if (type == "int") {
-    if (value.is_number_integer()) {
-      const auto n = value.get<std::int64_t>();
-      if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) {
-        return where + " holds an int out of range";
-      }
-      if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-        return where + " holds an int out of range";
-      }
-      out[key] = static_cast<std::int32_t>(n);
-      return std::nullopt;
-    }
-    return where + " holds an int that is not an integer";
+    const std::optional<std::int32_t> n =
+        value.AsInt(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (n) out[key] = *n;
+    return n.has_value();
   }
   if (type == "float") {
-    if (value.is_string()) {
-      const auto& text = value.get_ref<const std::string&>();
+    if (value.IsString()) {
+      const std::string text = *value.AsText(true);
       if (text == "nan") out[key] = std::numeric_limits<float>::quiet_NaN();
       else if (text == "inf") out[key] = std::numeric_limits<float>::infinity();
       else if (text == "-inf") out[key] = -std::numeric_limits<float>::infinity();
-      else return where + " holds a float that is not a number";
-      return std::nullopt;
+      else value.Fault(value.Describe() + " is not a number");
+      return out.contains(key);
     }
-    if (!value.is_number()) return where + " holds a float that is not a number";
-    const auto d = value.get<double>();
-    const auto f = static_cast<float>(d);
-    if (!std::isfinite(f)) return where + " holds a float out of range";
-    out[key] = f;
-    return std::nullopt;
+    // Any number that narrows to a finite float: the shortest text of the largest float reads
+    // back as a double slightly beyond it.
+    constexpr float kAny = std::numeric_limits<float>::infinity();
+    const std::optional<float> f = value.AsFloat(-kAny, kAny);
+    if (f && !std::isfinite(*f)) value.Fault(value.Describe() + " is beyond the float range");
+    if (f && std::isfinite(*f)) out[key] = *f;
+    return f && std::isfinite(*f);
   }
   if (type == "string") {
-    if (!value.is_string()) return where + " holds a string that is not a string";
-    out[key] = value.get<std::string>();
-    return std::nullopt;
+    std::optional<std::string> text = value.AsText(true);
+    if (text) out[key] = std::move(*text);
+    return text.has_value();
   }
   if (type == "string_hex") {
-    std::optional<std::string> bytes;
-    if (value.is_string()) bytes = FromHex(value.get_ref<const std::string&>());
-    if (!bytes) return where + " holds string_hex that is not hex text";
-    out[key] = std::move(*bytes);
-    return std::nullopt;
+    const std::optional<std::string> hex = value.AsText(true);
+    std::optional<std::string> bytes = hex ? FromHex(*hex) : std::nullopt;
+    if (hex && !bytes) value.Fault(value.Describe() + " is not hex text");
+    if (bytes) out[key] = std::move(*bytes);
+    return bytes.has_value();
   }
-  return where + " has an unknown type \"" + type + "\"";
+  value.Fault("\"" + type + "\" is not a stored type (int, float, string or string_hex)");
+  return false;
 }
 
-// The key as it was written, when the reader renamed it as a repeat; nullopt for any other key.
-std::optional<std::string> RepeatedKey(const std::string& key) {
-  if (key.rfind(kRepeatedKeyMark, 0) != 0) return std::nullopt;
-  const std::size_t space = key.find(' ', std::strlen(kRepeatedKeyMark));
-  return key.substr(space + 1);
-}
-
-// Reads the store's text into out; an error text when the file as a whole cannot be used. Entries
-// that cannot be read, and fields the store does not know, go to bad (why) and aside (a store file
-// holding them as they were written).
-std::optional<std::string> ParseStore(const std::string& text, Entries& out, std::vector<KeyValueStore::BadEntry>& bad,
-                                      Json& aside) {
-  if (text.empty()) return "the file is empty";
-  Json doc;
-  if (auto problem = ParseDocument(text, doc)) return problem;
-  if (!doc.is_object()) return "the top level is not an object";
-  const auto format = doc.find("format");
-  if (format == doc.end() || !format->is_number_integer() || format->get<std::int64_t>() != kFormat) {
-    return "\"format\" is not " + std::to_string(kFormat);
+// The good entries of text go to out, the bad ones to bad (each with its fault line) and, as they
+// were, to badText (a store file of them alone); the fault line when the file as a whole cannot
+// be read. `name` names the file in the fault lines.
+std::optional<std::string> ParseStore(const std::string& text, const std::string& name, Entries& out,
+                                      std::vector<KeyValueStore::BadEntry>& bad, std::string& badText) {
+  if (text.empty()) return name + ": the file is empty";
+  std::vector<std::string> faults;
+  JsonReader reader(faults);
+  reader.SetMaxDepth(kMaxDepth);
+  const std::optional<JsonValue> doc = reader.Parse(text, name);
+  if (!doc) return faults.back();
+  const std::optional<JsonValue> format = doc->Field("format");
+  if (!format) return faults.back();
+  if (format->Describe() != std::to_string(kFormat)) {
+    format->Fault("must be " + std::to_string(kFormat) + ", not " + format->Describe());
+    return faults.back();
   }
-  const auto entries = doc.find("entries");
-  if (entries == doc.end() || !entries->is_object()) return "\"entries\" is not an object";
-  aside = {{"entries", Json::object()}, {"format", kFormat}};
-  Json& badJson = aside["entries"];
-  for (const auto& [key, entry] : entries->items()) {
-    if (const auto repeated = RepeatedKey(key)) {
-      bad.push_back({*repeated, "entry \"" + *repeated + "\" appears more than once; the first one is loaded"});
-      badJson[badJson.contains(*repeated) ? key.substr(1) : *repeated] = entry;
-    } else if (auto problem = ParseEntry(key, entry, out)) {
-      bad.push_back({key, std::move(*problem)});
-      badJson[key] = entry;
-    }
+  const std::optional<JsonValue> entries = doc->Object("entries");
+  if (!entries) return faults.back();
+  std::string badEntries;
+  for (const auto& [key, entry] : entries->Members()) {
+    const std::size_t before = faults.size();
+    if (ParseEntry(key, entry, out)) continue;
+    bad.push_back({key, faults.size() > before ? faults.back() : entry.path() + ": cannot be read"});
+    badEntries += badEntries.empty() ? "\n    " : ",\n    ";
+    AppendJsonString(badEntries, key);
+    badEntries += ": " + entry.Dump();
   }
-  // A field this store does not know (a later version's, or a hand edit) would be dropped by the
-  // next save: it is kept aside with the bad entries.
-  for (const auto& [key, value] : doc.items()) {
-    if (key == "entries" || key == "format") continue;
-    const std::string name = RepeatedKey(key).value_or(key);
-    bad.push_back({name, "unknown field \"" + name + "\" beside the entries"});
-    aside[aside.contains(name) ? key.substr(1) : name] = value;
-  }
+  if (!bad.empty())
+    badText = "{\n  \"entries\": {" + badEntries + "\n  },\n  \"format\": " + std::to_string(kFormat) + "\n}\n";
   return std::nullopt;
 }
 
@@ -482,14 +397,14 @@ const KeyValueStore::LoadResult& KeyValueStore::Open(std::filesystem::path path,
   }
   Entries parsed;
   std::vector<BadEntry> bad;
-  Json aside;
-  if (auto problem = ParseStore(text, parsed, bad, aside)) {
+  std::string badText;
+  if (auto problem = ParseStore(text, path_.filename().string(), parsed, bad, badText)) {
     HandleUnreadable(*problem);
     return lastLoad_;
   }
   entries_ = std::move(parsed);
   if (!bad.empty()) {
-    HandleBadEntries(std::move(bad), aside.dump(2) + "\n", entries_.size());
+    HandleBadEntries(std::move(bad), std::move(badText), entries_.size());
     return lastLoad_;
   }
   lastLoad_.status = LoadStatus::Loaded;
@@ -632,39 +547,6 @@ std::optional<std::string> KeyValueStore::Describe(std::string_view key) const {
   // Bytes that are not UTF-8 are shown as U+FFFD so the line stays printable.
   return "string " + Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
-
-namespace {
-
-// Appends s as a JSON string, escaped exactly as nlohmann::json's dump() does (s is UTF-8).
-void AppendJsonString(std::string& out, std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t plain = 0;  // start of the run of bytes copied as they are
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + plain, i - plain);
-    plain = i + 1;
-    out += '\\';
-    switch (c) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '\b': out += 'b'; break;
-      case '\t': out += 't'; break;
-      case '\n': out += 'n'; break;
-      case '\f': out += 'f'; break;
-      case '\r': out += 'r'; break;
-      default: {
-        const char escaped[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 0x0F]};
-        out.append(escaped, sizeof escaped);
-      }
-    }
-  }
-  out.append(s.data() + plain, s.size() - plain);
-  out += '"';
-}
-
-}  // namespace
 
 // The same text as nlohmann::json's dump(2) of {"entries": {...}, "format": 1}, written directly:
 // building the JSON tree copied every string, and a profile write saves the whole store.

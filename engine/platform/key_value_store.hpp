@@ -51,7 +51,7 @@ class KeyValueStore {
   // An entry of the file that was not loaded, and why.
   struct BadEntry {
     std::string key;
-    std::string reason;  // names the entry: "entry \"coins\" holds an int out of range"
+    std::string reason;  // its fault line: "store.json: entries.coins.int: must be a whole number"
   };
   struct LoadResult {
     LoadStatus status = LoadStatus::NotOpened;

@@ -1,6 +1,7 @@
 #include "actors/auto_hide.hpp"
 
 #include "core/game_manager.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 
@@ -10,8 +11,8 @@ namespace {
 
 // The level's game time; outside a level (the shop's preview, tests) the engine's scaled time.
 float FrameTime() {
-  if (GameManager::HasInstance())
-    if (const InputManager* input = GameManager::Instance()->inputManager.Get()) return input->deltaTime;
+  if (const GameManager* level = GameManager::Existing())
+    if (const InputManager* input = level->inputManager.Get()) return input->deltaTime;
   return engine::Time::deltaTime();
 }
 

@@ -9,6 +9,7 @@
 #include "actors/ta_bay_chong.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
@@ -125,8 +126,9 @@ BayChong* BayChong::Create(engine::Transform& parent, Vector2 at, float chain) {
 }
 
 bool BayChong::IsInView(const engine::Graphic* drawn) {
-  if (drawn == nullptr || !GameManager::HasInstance()) return false;
-  const CameraManager* camera = GameManager::Instance()->cameraManager.Get();
+  const GameManager* level = GameManager::Existing();
+  if (drawn == nullptr || level == nullptr) return false;
+  const CameraManager* camera = level->cameraManager.Get();
   engine::Vector2 min;
   engine::Vector2 max;
   return camera != nullptr && drawn->WorldBounds(min, max) && camera->IsInView(min, max);
@@ -135,10 +137,7 @@ bool BayChong::IsInView(const engine::Graphic* drawn) {
 void BayChong::Start() {
   if (const engine::GameObject* block = objBayChong.Get())
     objBayChongRebornPosition = block->transform().localPosition();
-  if (GameManager::HasInstance()) {
-    std::vector<IRebornable*>& list = GameManager::Instance()->listRebornable;
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-  }
+  if (GameManager* level = GameManager::Existing()) level->AddRebornable(this);
 }
 
 void BayChong::OnContact(ContactParams&) {
@@ -155,7 +154,8 @@ void BayChong::OnRaycastIn() {
   if (store.GetInt(kTutorialKey, 0) != 0) return;
   store.SetInt(kTutorialKey, 1);
   engine::DeviceStore::Save();
-  GameScene* scene = GameManager::HasInstance() ? GameManager::Instance()->gameScene.Get() : nullptr;
+  GameManager* level = GameManager::Existing();
+  GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr;
   if (scene == nullptr) {
     spdlog::debug("BayChong: no main scene to show the trap tutorial");
     return;

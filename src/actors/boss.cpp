@@ -18,6 +18,7 @@
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
 #include "fx/fx_manager.hpp"
@@ -34,20 +35,18 @@ using engine::Vector3;
 
 namespace {
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 Player* Hero() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   return level != nullptr ? level->player.Get() : nullptr;
 }
 
 InputManager* Input() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   return level != nullptr ? level->inputManager.Get() : nullptr;
 }
 
 void ChangeScreenCount(int by) {
-  if (GameManager* level = Level()) level->SetEnemyScreenCount(level->enemyScreenCount() + by);
+  if (GameManager* level = GameManager::Existing()) level->SetEnemyScreenCount(level->enemyScreenCount() + by);
 }
 
 void Mission(DailyQuestManager::DailyQuestType type) { DailyQuestManager::Instance()->AchieveQuest(type, 1); }
@@ -60,7 +59,7 @@ void Boss::Start() {
   Init();
   if (BaseGun* weapon = gun.Get()) weapon->Init();
   SetFlip(flip);
-  if (GameManager* level = Level()) level->AddUpdateList(this);
+  if (GameManager* level = GameManager::Existing()) level->AddUpdateList(this);
   coolDown = 0.1f;
   isFireFalse = false;
   currentHealth = Health;
@@ -97,7 +96,7 @@ Vector3 Boss::ShotStart() const {
     case BossBulletType::ThangDung: {
       // Straight down onto the hero from the top edge of what the camera shows.
       const Player* hero = Hero();
-      const GameManager* level = Level();
+      const GameManager* level = GameManager::Existing();
       const CameraManager* rig = level != nullptr ? level->cameraManager.Get() : nullptr;
       const Vector3 origin = hero != nullptr ? hero->origin() : Vector3{};
       const float top = rig != nullptr ? rig->camPos.y + rig->camSize.y : origin.y;
@@ -115,7 +114,7 @@ void Boss::OnUpdate() {
   InputManager* input = Input();
   if (!visible) {
     visible = true;
-    if (GameManager* level = Level())
+    if (GameManager* level = GameManager::Existing())
       if (GameScene* hud = level->gameScene.Get()) hud->ShowBossFight();
     AudioManager::Instance()->PlaySound("Boss_Fight");
     ChangeScreenCount(1);
@@ -202,7 +201,7 @@ void Boss::OnComplete(engine::TrackEntry& trackEntry) {
 
 void Boss::SetDie() {
   Character::SetDie();
-  if (GameManager* level = Level()) level->RemoveAtUpdateList(this);
+  if (GameManager* level = GameManager::Existing()) level->RemoveAtUpdateList(this);
   SetEmptys(0.0f);
   PlayAnim(Index(EState::Idle), 2, true);
   ChangeScreenCount(-1);
@@ -226,7 +225,7 @@ void Boss::Contact(ContactParams& contactParams) {
       damage = static_cast<std::int32_t>(static_cast<float>(attack->damge) * 1.5f);
     }
     currentHealth -= damage;
-    GameManager* level = Level();
+    GameManager* level = GameManager::Existing();
     if (level != nullptr)
       if (GameScene* hud = level->gameScene.Get())
         hud->OnBossHpProgress(static_cast<float>(currentHealth), static_cast<float>(Health));

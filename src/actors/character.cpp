@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/game_manager.hpp"
+#include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
 #include "level/camera_manager.hpp"
@@ -13,10 +14,7 @@ namespace game {
 
 void Character::Init() {
   InitSkeleton();
-  if (GameManager::HasInstance()) {
-    std::vector<IRebornable*>& list = GameManager::Instance()->listRebornable;
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-  }
+  if (GameManager* level = GameManager::Existing()) level->AddRebornable(this);
   isDie_ = false;
   isLocked = false;
   isInit_ = true;
@@ -24,8 +22,9 @@ void Character::Init() {
 
 bool Character::IsVisible() const {
   const engine::Graphic* drawn = renderer.Get();
-  if (drawn == nullptr || !GameManager::HasInstance()) return false;
-  const CameraManager* camera = GameManager::Instance()->cameraManager.Get();
+  const GameManager* level = GameManager::Existing();
+  if (drawn == nullptr || level == nullptr) return false;
+  const CameraManager* camera = level->cameraManager.Get();
   engine::Vector2 min;
   engine::Vector2 max;
   return camera != nullptr && drawn->WorldBounds(min, max) && camera->IsInView(min, max);

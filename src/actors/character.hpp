@@ -8,9 +8,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/render/graphic.hpp"
-#include "engine/skeleton/bone.hpp"
-#include "engine/skeleton/bone_follower.hpp"
+
+namespace engine {
+class Bone;
+class BoneFollower;
+class Graphic;
+}  // namespace engine
 
 namespace game {
 

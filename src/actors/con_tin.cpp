@@ -8,14 +8,15 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/character_trigger.hpp"
+#include "actors/player.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "actors/str_layer.hpp"
+#include "core/game_manager.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
-#include "core/game_manager.hpp"
 #include "engine/tween/tweens.hpp"
 #include "fx/fx_manager.hpp"
 
@@ -82,8 +83,8 @@ void ConTin::Init() {
   engine::Vector3 scale = transform().localScale();
   scale.x = flip ? -std::abs(scale.x) : std::abs(scale.x);
   transform().SetLocalScale(scale);
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   // A revive that reaches a hostage still alive runs Init again: listing it twice would run
   // its update twice a frame.
   const bool listed = std::any_of(level->updateList.begin(), level->updateList.end(),
@@ -92,8 +93,9 @@ void ConTin::Init() {
 }
 
 void ConTin::OnUpdate() {
-  if (!isInit() || isDie() || isHelp || !GameManager::HasInstance()) return;
-  const Player* hero = GameManager::Instance()->player.Get();
+  const GameManager* level = GameManager::Existing();
+  if (!isInit() || isDie() || isHelp || level == nullptr) return;
+  const Player* hero = level->player.Get();
   if (hero == nullptr || !hero->isSlow() || !IsVisible()) return;
   isHelp = true;
   PlayAnim(static_cast<int>(EState::Help), kBodyTrack, true);
@@ -103,7 +105,7 @@ void ConTin::Contact(ContactParams& contactParams) {
   auto* attack = dynamic_cast<AttackParams*>(&contactParams);
   if (attack == nullptr || !isInit() || isDie() || !IsVisible()) return;
   SetDie();
-  if (GameManager::HasInstance()) GameManager::Instance()->ChangeState(GameManager::GameState::Lose);
+  if (GameManager* level = GameManager::Existing()) level->ChangeState(GameManager::GameState::Lose);
   spdlog::info("hostage hit at x {:.1f}: the level is lost", transform().position().x);
 
   const engine::Vector3 at = transform().position();
@@ -123,7 +125,7 @@ void ConTin::Contact(ContactParams& contactParams) {
 void ConTin::SetDie() {
   Character::SetDie();
   SetEmptys(0.1f);
-  if (GameManager::HasInstance()) GameManager::Instance()->RemoveAtUpdateList(this);
+  if (GameManager* level = GameManager::Existing()) level->RemoveAtUpdateList(this);
 }
 
 void ConTin::Reborn(engine::Vector3) {

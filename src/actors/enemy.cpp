@@ -7,19 +7,23 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/player.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "actors/str_layer.hpp"
 #include "config/daily_quest_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "core/input_manager.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/polygon_collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/skeleton/bone_follower.hpp"
 #include "engine/skeleton/skeleton_animation.hpp"
 #include "engine/tween/tweens.hpp"
 #include "fx/fx_manager.hpp"
+#include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "weapons/base_gun.hpp"
@@ -44,8 +48,6 @@ constexpr float kRebornMove = 1.0f;
 
 int Index(Enemy::EState state) { return static_cast<int>(state); }
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 bool Listed(const GameManager& level, const UpdateMonoBeha* update) {
   return std::any_of(level.updateList.begin(), level.updateList.end(),
                      [update](const engine::Ref<UpdateMonoBeha>& r) { return r.Get() == update; });
@@ -67,7 +69,7 @@ Vector3 Enemy::BoneWorld(const engine::Bone* bone) const {
 
 void Enemy::Start() {
   Init();
-  if (GameManager* level = Level()) ++level->EnemyCount;
+  if (GameManager* level = GameManager::Existing()) ++level->EnemyCount;
   restorePostion = transform().position();
   // The bow is remembered where it sits in the hand, not where it was made.
   if (engine::BoneFollower* follower = cungBoneFollower.Get()) follower->Follow();
@@ -98,14 +100,15 @@ void Enemy::Init() {
   _delayFire = delayFire;
   SetFlip(flip);
   // An enemy revived alive is still listed; the list must not drive it twice a frame.
-  if (GameManager* level = Level(); level != nullptr && !Listed(*level, this)) level->AddUpdateList(this);
+  if (GameManager* level = GameManager::Existing(); level != nullptr && !Listed(*level, this))
+    level->AddUpdateList(this);
   coolDown = kFirstCoolDown;
   SetShapesActive(characterTriggers, true);
 }
 
 void Enemy::OnUpdate() {
   if (!isInit() || isDie() || !IsVisible()) return;
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (level == nullptr) return;
   if (!visible) {
     visible = true;
@@ -143,7 +146,7 @@ void Enemy::Fire() {
   isFire = true;
   PlayAnim(Index(EState::Fx), 2, false);
   BaseGun* held = gun.Get();
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   const Player* hero = level != nullptr ? level->player.Get() : nullptr;
   if (held == nullptr || hero == nullptr) {
     spdlog::debug("enemy {} fires without {}", gameObject().name(), held == nullptr ? "a gun" : "a hero");
@@ -210,7 +213,7 @@ void Enemy::Contact(ContactParams& contactParams) {
 
 void Enemy::SetDie() {
   Character::SetDie();
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (level != nullptr) level->RemoveAtUpdateList(this);
   SetEmptys(0.0f);
   SetShapesActive(characterTriggers, false);
@@ -245,7 +248,7 @@ void Enemy::RaycastOut() {
 }
 
 void Enemy::OnShowTut() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial(kTutorialKey);
 }
 
@@ -278,7 +281,7 @@ void Enemy::OnReborn() {
       if (engine::BoneFollower* f = keep.Get()) f->SetEnabled(true);
     });
   }
-  if (GameManager* level = Level()) {
+  if (GameManager* level = GameManager::Existing()) {
     level->SetEnemyScreenCount(level->enemyScreenCount() + 1);
     level->SetKilledEnemyCount(level->killedEnemyCount() - 1);
   }

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "actors/character_trigger.hpp"
 #include "actors/player_gun_line.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "core/audio_manager.hpp"
@@ -18,9 +19,11 @@
 #include "engine/physics/physics_2d.hpp"
 #include "engine/platform/haptics.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/label.hpp"
 #include "fx/fx_manager.hpp"
 #include "level/camera_manager.hpp"
 #include "level/camera_offset_custom.hpp"
+#include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "weapons/base_gun.hpp"
@@ -68,15 +71,13 @@ bool Contains(const List& list, S state) {
 
 int Index(S state) { return static_cast<int>(state); }
 
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
 GameScene* Hud() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   return level != nullptr ? level->gameScene.Get() : nullptr;
 }
 
 engine::CameraController2D* CameraFollow() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   CameraManager* rig = level != nullptr ? level->cameraManager.Get() : nullptr;
   return rig != nullptr ? rig->controller.Get() : nullptr;
 }
@@ -84,7 +85,7 @@ engine::CameraController2D* CameraFollow() {
 }  // namespace
 
 void Player::SetTargetTimeScale(float value) {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (InputManager* input = level != nullptr ? level->inputManager.Get() : nullptr) input->SetTargetTimeScale(value);
 }
 
@@ -162,8 +163,7 @@ void Player::RefreshGun() {
 void Player::OnStart(Vector3 pos) { transform().SetPosition(pos); }
 
 Vector3 Player::OriginAhead(float seconds) const {
-  const GameManager* level = Level();
-  Map* map = level != nullptr && level->mapManager ? level->mapManager->currentMap() : nullptr;
+  Map* map = GameManager::CurrentMap();
   if (map == nullptr) return origin_;
   // The path runs under his feet: in a jump or a landing the body is well above the point a shot
   // led along the path alone would go to, and the shot would pass under him.
@@ -176,9 +176,8 @@ void Player::OnUpdate() {
   if (!isInit() || isDie() || isOver) return;
   const engine::SkeletonAnimation* body = skeletonAnimation.Get();
   if (body != nullptr && boneOrigin != nullptr) origin_ = Vector3(body->BoneWorldPosition(*boneOrigin));
-  GameManager* level = Level();
-  const MapManager* maps = level != nullptr ? level->mapManager.Get() : nullptr;
-  if (Map* map = maps != nullptr ? maps->currentMap() : nullptr) transform().SetPosition(map->currentPos());
+  GameManager* level = GameManager::Existing();
+  if (Map* map = GameManager::CurrentMap()) transform().SetPosition(map->currentPos());
   // Where he stands this frame, so bullets meet the shape where he is drawn.
   PlaceHitShape();
 
@@ -237,7 +236,7 @@ void Player::OnRun() {
 void Player::SetDie() {
   ShowGunLine(false);
   Character::SetDie();
-  if (GameManager* level = Level()) level->ChangeState(GameManager::GameState::Lose);
+  if (GameManager* level = GameManager::Existing()) level->ChangeState(GameManager::GameState::Lose);
 }
 
 std::vector<Vector3> Player::RebornPath(Vector3 p, Vector3 r) {
@@ -266,7 +265,7 @@ void Player::Reborn(Vector3 rebornPos) {
       h->GunReload();
       if (engine::CameraController2D* follow = CameraFollow()) follow->SetBoundariesEnabled(true);
       FxManager::Instance()->CreateFxPlayerReborn(rebornPos, true);
-      if (GameManager* level = Level()) level->ChangeState(GameManager::GameState::Start);
+      if (GameManager* level = GameManager::Existing()) level->ChangeState(GameManager::GameState::Start);
       if (GameScene* hud = Hud()) {
         if (engine::Label* label = hud->txtLevel.Get()) label->gameObject().SetActive(true);
       }
@@ -282,7 +281,7 @@ void Player::Reborn(Vector3 rebornPos) {
 }
 
 void Player::Contact(ContactParams& contactParams) {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (isDie() || !isInit() || level == nullptr || level->State() != GameManager::GameState::Running) return;
   if (auto* attack = dynamic_cast<AttackParams*>(&contactParams); attack != nullptr && !SplashScene::NeverDie) {
     if (attack->damge < 1) return;

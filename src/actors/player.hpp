@@ -4,18 +4,21 @@
 #include <vector>
 
 #include "actors/character.hpp"
-#include "actors/character_trigger.hpp"
 #include "actors/player_e_state.hpp"
 #include "actors/player_outfit.hpp"
 #include "actors/spine_weapon.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/physics/layer_mask.hpp"
-#include "engine/skeleton/bone.hpp"
+
+namespace engine {
+class Bone;
+}  // namespace engine
 
 namespace game {
 
 class BaseGun;
+class CharacterTrigger;
 class PlayerGunLine;
 
 // The hero: carried along the level's path, he plays what the path nodes order (jumps,

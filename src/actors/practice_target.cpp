@@ -51,10 +51,7 @@ PracticeTarget* PracticeTarget::Create(engine::Transform& parent, Vector2 foot, 
 }
 
 void PracticeTarget::Start() {
-  if (GameManager::HasInstance()) {
-    std::vector<IRebornable*>& list = GameManager::Instance()->listRebornable;
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-  }
+  if (GameManager* level = GameManager::Existing()) level->AddRebornable(this);
 }
 
 void PracticeTarget::OnContact(ContactParams& contactParams) {

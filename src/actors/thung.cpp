@@ -10,6 +10,7 @@
 #include "config/daily_quest_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
@@ -74,9 +75,7 @@ Thung* Thung::Create(engine::Transform& parent, Vector2 feet) {
 }
 
 void Thung::Start() {
-  if (!GameManager::HasInstance()) return;
-  std::vector<IRebornable*>& list = GameManager::Instance()->listRebornable;
-  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  if (GameManager* level = GameManager::Existing()) level->AddRebornable(this);
 }
 
 bool Thung::IsVisible() const { return BayChong::IsInView(renderer.Get()); }
@@ -108,7 +107,8 @@ void Thung::OnRaycastIn() {
   const CurrentUser* user = CurrentUser::main();
   if (user == nullptr || user->level() != kTutorialLevel || GameScene::IsTutorialLearnt(kTutorialKey)) return;
   isShowTutorial = true;
-  GameScene* scene = GameManager::HasInstance() ? GameManager::Instance()->gameScene.Get() : nullptr;
+  GameManager* level = GameManager::Existing();
+  GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr;
   if (scene == nullptr) {
     spdlog::debug("Thung: no main scene to show the barrel tutorial");
     return;

@@ -6,15 +6,27 @@
 #include <spdlog/spdlog.h>
 
 #include "actors/boss.hpp"
+#include "actors/i_rebornable.hpp"
+#include "actors/player.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/feature_unlock_config.hpp"
 #include "config/game_config.hpp"
 #include "config/outfit_data_manager.hpp"
 #include "core/audio_manager.hpp"
+#include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
+#include "core/scene_name.hpp"
+#include "core/update_mono_beha.hpp"
+#include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/device_store.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/label.hpp"
+#include "level/camera_manager.hpp"
+#include "level/map.hpp"
+#include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
@@ -52,7 +64,7 @@ void GameManager::Init() {
   enemyScreenCount_ = 0;
   rebornCount = 0;
   updateList.clear();
-  listRebornable.clear();
+  listRebornable_.clear();
   if (InputManager* input = inputManager.Get()) input->Init();
   if (CameraManager* camera = cameraManager.Get()) camera->Init();
   if (Player* hero = player.Get()) hero->Init();
@@ -313,8 +325,26 @@ void GameManager::OnRevise() {
   }
   spdlog::debug("revive at ({:.2f}, {:.2f})", revivePos.x, revivePos.y);
   // A body may register or leave while it is put back: walk the list as it was.
-  const std::vector<IRebornable*> bodies = listRebornable;
-  for (IRebornable* body : bodies) body->IReborn(revivePos);
+  const std::vector<engine::Ref<IRebornable>> bodies = listRebornable_;
+  for (const engine::Ref<IRebornable>& entry : bodies)
+    if (IRebornable* body = entry.Get()) body->IReborn(revivePos);
+}
+
+MapManager* GameManager::Maps() {
+  GameManager* level = Existing();
+  return level != nullptr ? level->mapManager.Get() : nullptr;
+}
+
+Map* GameManager::CurrentMap() {
+  const MapManager* maps = Maps();
+  return maps != nullptr ? maps->currentMap() : nullptr;
+}
+
+void GameManager::AddRebornable(IRebornable* body) {
+  if (body == nullptr) return;
+  std::erase_if(listRebornable_, [](const engine::Ref<IRebornable>& entry) { return !entry.Alive(); });
+  if (std::find(listRebornable_.begin(), listRebornable_.end(), body) == listRebornable_.end())
+    listRebornable_.emplace_back(body);
 }
 
 void GameManager::OnCheckDailyGift() {

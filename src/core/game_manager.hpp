@@ -3,18 +3,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/i_rebornable.hpp"
-#include "actors/player.hpp"
-#include "core/game_scene.hpp"
-#include "core/input_manager.hpp"
 #include "core/singleton.hpp"
-#include "core/update_mono_beha.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
-#include "level/camera_manager.hpp"
-#include "level/map_manager.hpp"
 
 namespace game {
+
+class CameraManager;
+class GameScene;
+class IRebornable;
+class InputManager;
+class Map;
+class MapManager;
+class Player;
+class UpdateMonoBeha;
 
 // The level scene's controller: its state machine, the update list that drives every gameplay
 // object once per frame, and the level's enemy counters. One per load of the main scene.
@@ -31,8 +33,6 @@ class GameManager : public SingleMonobeha<GameManager> {
 
   // Driven every frame, in order.
   std::vector<engine::Ref<UpdateMonoBeha>> updateList;
-  // Put back by the revive.
-  std::vector<IRebornable*> listRebornable;
   // Enemies in the level: each adds one when it starts; never reset.
   int EnemyCount = 0;
   // Time scale saved on entering Pause.
@@ -43,6 +43,17 @@ class GameManager : public SingleMonobeha<GameManager> {
   int lastProgressOutfit = 0;
   // Revives used in this attempt.
   int rebornCount = 0;
+
+  // The map controller of the level scene, or nullptr outside one (GameManager::Existing() is
+  // the level controller itself).
+  static MapManager* Maps();
+  // The map being played in the level scene, or nullptr.
+  static Map* CurrentMap();
+
+  // The bodies the revive puts back, in the order they registered; destroyed ones read as empty.
+  const std::vector<engine::Ref<IRebornable>>& listRebornable() const { return listRebornable_; }
+  // Registers `body` with the revive, once however often it asks.
+  void AddRebornable(IRebornable* body);
 
   // The current state; change it only through ChangeState.
   GameState State() const { return state_; }
@@ -104,6 +115,7 @@ class GameManager : public SingleMonobeha<GameManager> {
   // Hides the HUD level label (it shows again when the level starts over).
   void HideLevelLabel();
 
+  std::vector<engine::Ref<IRebornable>> listRebornable_;
   GameState state_ = GameState::Menu;
   bool isInit_ = false;
   bool _changeState = true;

@@ -14,8 +14,13 @@
 #include "engine/platform/device_store.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/tween/ui_tweens.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "level/map.hpp"
+#include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "services/ads_manager.hpp"
+#include "ui/capacity_ui.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
 #include "ui/popup_warning.hpp"
@@ -27,7 +32,10 @@ namespace {
 using State = GameManager::GameState;
 using Feature = FeatureUnlockConfig::FeatureID;
 
-bool IsRunning() { return GameManager::HasInstance() && GameManager::Instance()->State() == State::Running; }
+bool IsRunning() {
+  const GameManager* level = GameManager::Existing();
+  return level != nullptr && level->State() == State::Running;
+}
 
 void Click() { AudioManager::Instance()->PlaySound("Button_Click"); }
 
@@ -221,8 +229,7 @@ struct Checkpoints {
 
 Checkpoints ReadCheckpoints() {
   Checkpoints c;
-  if (!GameManager::HasInstance()) return c;
-  const MapManager* maps = GameManager::Instance()->mapManager.Get();
+  const MapManager* maps = GameManager::Maps();
   if (maps == nullptr) return c;
   c.total = maps->total_checkpoint;
   c.current = maps->current_checkpoint;
@@ -289,7 +296,7 @@ void GameScene::OnWeapons() {
 void GameScene::OnDailyGift() {
   if (IsRunning()) return;
   Click();
-  if (GameManager::HasInstance()) GameManager::Instance()->OnCheckDailyGift();
+  if (GameManager* level = GameManager::Existing()) level->OnCheckDailyGift();
   OpenIfMade(PopupID::PopupDailyGift);
 }
 

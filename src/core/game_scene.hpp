@@ -8,15 +8,19 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/color.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/label.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "engine/ui/ui_animation.hpp"
 #include "profile/item_id.hpp"
-#include "ui/capacity_ui.hpp"
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+class RectTransform;
+class UiAnimation;
+}  // namespace engine
 
 namespace game {
+
+class CapacityUI;
 
 // The main scene's interface: the menu over the idling hero (buttons gated by their feature's
 // unlock level, the tap-to-play prompt, the level label), the HUD while playing (checkpoint bar,

@@ -56,6 +56,8 @@ class SingleMonobeha : public engine::Component {
   static bool HasInstance() {
     return _instance.Alive() || (engine::GameObject::FindObjectOfType<T>() != nullptr && Instance() != nullptr);
   }
+  // The scene's instance, or nullptr when the scene has none (never makes one).
+  static T* Existing() { return HasInstance() ? Instance() : nullptr; }
 
  protected:
   static inline engine::Ref<T> _instance;

@@ -1,10 +1,12 @@
 #include "level/camera_cinema.hpp"
 
 #include "actors/character_trigger.hpp"
+#include "actors/player.hpp"
 #include "actors/str_tag.hpp"
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "level/map_manager.hpp"
 
 namespace game {
 
@@ -23,8 +25,8 @@ void CameraCinema::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void CameraCinema::OnStart() {
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   if (Player* hero = level->player.Get()) hero->OnIdle();
   if (MapManager* maps = level->mapManager.Get()) maps->Pause(true);
 }
@@ -32,8 +34,8 @@ void CameraCinema::OnStart() {
 void CameraCinema::OnTargetReached(int) {}
 
 void CameraCinema::OnFinished() {
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   if (Player* hero = level->player.Get()) hero->OnRun();
   if (MapManager* maps = level->mapManager.Get()) maps->Pause(false);
 }

@@ -1,6 +1,7 @@
 #include "level/camera_manager.hpp"
 
 #include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
 
 namespace game {
 

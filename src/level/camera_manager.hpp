@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/update_mono_beha.hpp"
-#include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/render/camera.hpp"
+
+namespace engine {
+class Camera;
+class CameraController2D;
+}  // namespace engine
 
 namespace game {
 

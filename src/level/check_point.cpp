@@ -7,6 +7,7 @@
 #include "core/game_manager.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "fx/fx_manager.hpp"
+#include "level/map_manager.hpp"
 
 namespace game {
 
@@ -30,9 +31,7 @@ void CheckPoint::OnTriggerEnter2D(engine::Collider2D& other) {
     flag->AddAnimation(0, "check3", false, 0.0f);
   }
   FxManager::Instance()->CreateFxCheckPoint(revisePosition(), true);
-  if (GameManager::HasInstance()) {
-    if (MapManager* maps = GameManager::Instance()->mapManager.Get()) maps->UpdateLevelStatistic(id);
-  }
+  if (MapManager* maps = GameManager::Maps()) maps->UpdateLevelStatistic(id);
   // Once per scene load: a revive does not re-arm it.
   for (engine::Collider2D* area : gameObject().GetComponents<engine::Collider2D>()) area->SetEnabled(false);
 }

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.hpp"
 #include "level/check_point.hpp"
+#include "level/map_manager.hpp"
 #include "level/path_follow.hpp"
 #include "profile/current_user.hpp"
 
@@ -79,7 +80,7 @@ engine::Vector3 Map::GetCheckPointPos(bool changeMoveTime) {
   engine::VertexPath& vertices = path->pathSource->path();
   const engine::Vector3 p = vertices.GetClosestPointOnPath(revive);
   if (changeMoveTime) {
-    const MapManager* maps = GameManager::HasInstance() ? GameManager::Instance()->mapManager.Get() : nullptr;
+    const MapManager* maps = GameManager::Maps();
     const float speed = maps != nullptr && maps->speed > 0.0f ? maps->speed : path->speed;
     path->MoveTime = vertices.GetClosestDistanceAlongPath(revive) / speed;
     path->position = p;
@@ -92,8 +93,8 @@ void Map::OnTweenPathComplete() {
     ++currentPath_;
     return;
   }
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   if (level->State() != GameManager::GameState::Win) level->ChangeState(GameManager::GameState::Win);
 }
 

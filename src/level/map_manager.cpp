@@ -8,9 +8,11 @@
 
 #include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/json_reader.hpp"
+#include "level/map.hpp"
 #include "level/map_builder.hpp"
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
@@ -146,8 +148,8 @@ void MapManager::UpdateLevelStatistic(int checkpoint) {
     });
     user->Save();
   }
-  if (GameManager::HasInstance()) {
-    if (GameScene* scene = GameManager::Instance()->gameScene.Get()) scene->OnUpdateLevelProgress();
+  if (GameManager* level = GameManager::Existing()) {
+    if (GameScene* scene = level->gameScene.Get()) scene->OnUpdateLevelProgress();
   }
   spdlog::debug("di qua checkpoint");
 }
@@ -165,7 +167,7 @@ void MapManager::SkipLevel() {
 
 void MapManager::SelectLevel(int level) {
   ProfileAssistant::Ensure()->UnlockToLevel(level);
-  if (GameManager::HasInstance()) GameManager::Instance()->Reload();
+  if (GameManager* controller = GameManager::Existing()) controller->Reload();
 }
 
 }  // namespace game

@@ -7,9 +7,10 @@
 #include "core/update_mono_beha.hpp"
 #include "engine/core/ref.hpp"
 #include "level/chapter.hpp"
-#include "level/map.hpp"
 
 namespace game {
+
+class Map;
 
 // The catalogue of levels, grouped in chapters, and the map being played. It writes the
 // level's record into the profile at checkpoints, at a loss, at a win and at a skip.

@@ -1,6 +1,7 @@
 #include "level/path_follow.hpp"
 
 #include "core/game_manager.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/time.hpp"
 
 namespace game {
@@ -22,8 +23,8 @@ void PathFollow::Init(float runSpeed, float startTime) {
 void PathFollow::OnUpdate() {
   engine::VertexPath* path = vertexPath();
   if (path == nullptr) return;
-  const InputManager* input =
-      GameManager::HasInstance() ? GameManager::Instance()->inputManager.Get() : nullptr;
+  const GameManager* level = GameManager::Existing();
+  const InputManager* input = level != nullptr ? level->inputManager.Get() : nullptr;
   MoveTime += input != nullptr ? input->deltaTime : engine::Time::deltaTime();
   distanceTravelled = MoveTime * speed;
   position = path->GetPointAtDistance(distanceTravelled, endOfPathInstruction);

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "profile/custom_schedule.hpp"
 #include "profile/date_time.hpp"
 #include "profile/item_id.hpp"
 #include "profile/user.hpp"
+
+namespace pugi {
+class xml_node;
+}  // namespace pugi
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "core/game_scene.hpp"
 #include "engine/core/random.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
@@ -17,8 +18,6 @@ namespace game {
 namespace {
 
 constexpr const char* kLocation = "PopupGameLose";
-
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ void PopupGameLose::OnShow() {
   OnReset();
   onClose.AddListener([] {
     AdsManager::Instance()->ShowInterstitial([] {
-      if (GameManager* lvl = Level()) lvl->Reload();
+      if (GameManager* lvl = GameManager::Existing()) lvl->Reload();
     });
   });
 }
@@ -89,8 +88,7 @@ void PopupGameLose::OnSkipLevel() {
         scene->OnShowWarning("Video ads is not ready yet.Please try again!", "Warning", {});
       return;
     }
-    if (GameManager* level = Level())
-      if (MapManager* maps = level->mapManager.Get()) maps->SkipLevel();
+    if (MapManager* maps = GameManager::Maps()) maps->SkipLevel();
     popup->Close();
   });
 }

@@ -11,12 +11,15 @@
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/tween/ui_tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "fx/fx_manager.hpp"
+#include "level/map.hpp"
+#include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
 #include "services/ads_manager.hpp"
@@ -42,14 +45,6 @@ constexpr float kGap = 26.0f;
 int ProfileLevel() {
   const CurrentUser* user = CurrentUser::main();
   return user != nullptr ? user->level() : 1;
-}
-
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
-
-const Map* CurrentMap() {
-  GameManager* level = Level();
-  MapManager* maps = level != nullptr ? level->mapManager.Get() : nullptr;
-  return maps != nullptr ? maps->currentMap() : nullptr;
 }
 
 // One reward row: a badge, "xN", a coin and "+N".
@@ -150,7 +145,7 @@ void PopupGameWin::OnShow() {
   Popup::OnShow();
   if (GameScene* scene = GameScene::instance()) scene->OnDisableLevelProgress();
   OnReset();
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   engine::Time::SetTimeScale(1.0f);
   if (level != nullptr)
     if (InputManager* input = level->inputManager.Get()) input->SetTargetTimeScale(1.0f);
@@ -174,7 +169,7 @@ void PopupGameWin::OnShow() {
   }
 
   if (engine::Label* t = txtLevel.Get()) t->SetText("Level " + std::to_string(ProfileLevel()));
-  const Map* map = CurrentMap();
+  const Map* map = GameManager::CurrentMap();
   const bool boss = map != nullptr && map->isBossMap;
   bossCoin = 0;
   if (boss) {
@@ -199,7 +194,7 @@ void PopupGameWin::OnShow() {
 
   onClose.AddListener([] {
     AdsManager::Instance()->ShowInterstitial([] {
-      if (GameManager* lvl = Level()) lvl->Reload();
+      if (GameManager* lvl = GameManager::Existing()) lvl->Reload();
     });
   });
 
@@ -253,7 +248,7 @@ void PopupGameWin::LayOut() {
 }
 
 void PopupGameWin::OnOpenPopupComplete() {
-  GameManager* level = Level();
+  GameManager* level = GameManager::Existing();
   if (IsShowOutfitProgress) {
     const int old = level != nullptr ? level->lastProgressOutfit : 0;
     const int now = OutfitDataManager::NewOutfitProgress();

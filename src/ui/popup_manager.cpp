@@ -69,14 +69,14 @@ void PopupManager::CloseCurrentPopup() {
 
 void PopupManager::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  GameManager* level = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+  GameManager* level = GameManager::Existing();
   using State = GameManager::GameState;
   if (level != nullptr && level->State() == State::Running) {
     level->ChangeState(State::Pause);
     OpenPopup<Popup>(PopupID::PopupPause, [](Popup* pause) {
       pause->onClose.AddListener([] {
-        if (GameManager::HasInstance() && GameManager::Instance()->State() == State::Pause)
-          GameManager::Instance()->ChangeState(State::Running);
+        if (GameManager* running = GameManager::Existing(); running != nullptr && running->State() == State::Pause)
+          running->ChangeState(State::Running);
       });
     });
   } else if (hasPopup()) {

@@ -13,8 +13,8 @@ namespace {
 using State = GameManager::GameState;
 
 void ResumeIfPaused() {
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   if (level->State() == State::Pause) level->ChangeState(State::Running);
 }
 
@@ -43,7 +43,7 @@ void PopupPause::OnShow() {
 void PopupPause::OnHome() {
   AudioManager::Instance()->PlaySound("Button_Click");
   Close();
-  if (GameManager::HasInstance()) GameManager::Instance()->Reload();
+  if (GameManager* level = GameManager::Existing()) level->Reload();
 }
 
 void PopupPause::OnResume() {

@@ -5,6 +5,7 @@
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
+#include "core/input_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
@@ -22,8 +23,6 @@ using engine::Color;
 namespace {
 
 constexpr const char* kLocation = "PopupRevive";
-
-GameManager* Level() { return GameManager::HasInstance() ? GameManager::Instance() : nullptr; }
 
 }  // namespace
 
@@ -76,7 +75,7 @@ PopupReborn* PopupReborn::Make(engine::Transform& parent) {
 void PopupReborn::OnShow() {
   Popup::OnShow();
   if (engine::Label* t = txtTime.Get()) t->SetText("5");
-  if (GameManager* level = Level())
+  if (GameManager* level = GameManager::Existing())
     if (InputManager* input = level->inputManager.Get()) input->SetTargetTimeScale(1.0f);
   engine::Time::SetTimeScale(1.0f);
   if (engine::Button* b = btnReborn.Get()) b->gameObject().SetActive(true);
@@ -187,7 +186,7 @@ void PopupReborn::OnGem() {
 void PopupReborn::OnClosed() {
   StopTimer();
   if (isRevive) {
-    if (GameManager* level = Level()) level->OnRevise();
+    if (GameManager* level = GameManager::Existing()) level->OnRevise();
     return;
   }
   PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupGameLose, [](Popup* lose) {

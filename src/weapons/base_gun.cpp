@@ -6,6 +6,7 @@
 #include "config/daily_quest_manager.hpp"
 #include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "core/pool_manager.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/bullet_templates.hpp"

@@ -11,6 +11,7 @@
 #include "engine/lightning/lightning_random.hpp"
 #include "engine/physics/physics_2d.hpp"
 #include "engine/render/camera.hpp"
+#include "level/camera_manager.hpp"
 
 namespace game {
 

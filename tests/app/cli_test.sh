@@ -69,7 +69,7 @@ mkdir -p "$work/huge"
 printf '{"format":1,"entries":{"coins":{"int":5},"x":{"float":1e400}}}' >"$work/huge/store.json"
 "$bin" --data-dir "$work/huge" store list >"$work/out" 2>"$work/err" || { fail "store list with 1e400 exited $?"; cat "$work/err"; }
 grep -q "^coins	int 5$" "$work/out" || { fail "store list with 1e400 lost the good entry:"; cat "$work/out"; }
-grep -q 'entry "x" holds 1e400, beyond the double range' "$work/err" || { fail "the bad entry is not named:"; cat "$work/err"; }
+grep -q 'store.json: entries.x.float: 1e400 is beyond the double range' "$work/err" || { fail "the bad entry is not named:"; cat "$work/err"; }
 
 # A damaged profile whose copy cannot be written (a folder holds the copy's temporary name): the
 # game plays on a fresh profile but never saves it over the stored one.

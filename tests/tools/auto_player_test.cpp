@@ -1,3 +1,5 @@
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tools/autoplay/auto_player.hpp"
 
 #include <gtest/gtest.h>

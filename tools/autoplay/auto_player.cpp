@@ -13,6 +13,7 @@
 #include "actors/practice_target.hpp"
 #include "actors/thung.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_scene.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -195,8 +196,8 @@ void AutoPlayer::Update() {
     return;
   }
   if (HandlePopup()) return;
-  if (!GameManager::HasInstance()) return;
-  GameManager* level = GameManager::Instance();
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) return;
   const game::GameScene* scene = level->gameScene.Get();
   if (!level->isInit()) return;
   if (level->State() == GameManager::GameState::Start) {

@@ -21,7 +21,9 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphic.hpp"
+#include "level/camera_manager.hpp"
 #include "level/map.hpp"
+#include "level/map_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
 
 namespace tools {
@@ -361,11 +363,11 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
 }
 
 void LevelJudge::LateUpdate() {
-  if (!GameManager::HasInstance()) {
+  GameManager* level = GameManager::Existing();
+  if (level == nullptr) {
     if (window_.open) CloseWindow();
     return;
   }
-  GameManager* level = GameManager::Instance();
   if (!level->isInit()) return;
   if (level_.Get() != level) StartAttempt(*level);
   View view;

@@ -21,6 +21,13 @@ struct BadText {
 
 class JsonReaderBadText : public ::testing::TestWithParam<BadText> {};
 
+// An array of `count` numbers beyond the double range.
+std::string HugeNumbers(int count) {
+  std::string text = "[1e400";
+  for (int i = 1; i < count; ++i) text += ", 1e400";
+  return text + "]";
+}
+
 TEST_P(JsonReaderBadText, IsOneFaultLineAndNoDocument) {
   std::vector<std::string> faults;
   JsonReader reader(faults);
@@ -35,10 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadText{"Syntax", "{\n  \"a\": 1,\n}", "a.json: line 3, column 1: not valid JSON"},
                       BadText{"Truncated", "{\"a\": [1, 2", "a.json: line 1, column 12: not valid JSON"},
                       BadText{"Empty", "", "a.json: line 1, column 1: not valid JSON"},
-                      BadText{"NumberBeyondDouble", "{\"a\": 1e400}",
-                              "a.json: not valid JSON: number overflow parsing '1e400'"},
-                      BadText{"NegativeBeyondDouble", "[-1e400]",
-                              "a.json: not valid JSON: number overflow parsing '-1e400'"},
+                      BadText{"TooManyNumbersBeyondDouble", HugeNumbers(65),
+                              "a.json: not valid JSON: more than 64 numbers beyond the double range"},
                       BadText{"BrokenUtf8", "[\"\xff\"]", "a.json: line 1, column 3: not valid JSON"}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -50,6 +55,48 @@ TEST(JsonReader, DeeplyNestedTextIsReadWithoutRecursion) {
   ASSERT_TRUE(doc);
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(doc->Describe(), "an array");
+}
+
+// A number beyond the double range is a fault of the value holding it, not of the whole text:
+// the rest of the document reads as usual.
+TEST(JsonReader, ANumberBeyondTheDoubleRangeIsAFaultOfItsValueOnly) {
+  std::vector<std::string> faults;
+  JsonReader reader(faults);
+  const std::optional<JsonValue> doc =
+      reader.Parse(R"({"huge": 1e400, "tiny": [-12.5e+4000, 2], "ok": 3, "text": "x"})", "a.json");
+  ASSERT_TRUE(doc) << (faults.empty() ? "" : faults[0]);
+  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(doc->Int("ok", 0, 10), 3);
+  EXPECT_EQ(doc->Text("text"), "x");
+  EXPECT_FALSE(doc->Float("huge", -1.0f, 1.0f));
+  EXPECT_EQ(doc->IntOr("huge", 0, 10, 7), 7);
+  const std::vector<JsonValue> tiny = doc->Array("tiny")->Elements();
+  EXPECT_FALSE(tiny[0].AsInt(0, 10));
+  EXPECT_EQ(tiny[1].AsInt(0, 10), 2);
+  EXPECT_EQ(tiny[0].Describe(), "-12.5e+4000");
+  EXPECT_FALSE(doc->Object("huge"));
+  EXPECT_EQ(faults, (std::vector<std::string>{"a.json: huge: 1e400 is beyond the double range",
+                                              "a.json: tiny[0]: -12.5e+4000 is beyond the double range",
+                                              "a.json: huge: must be an object"}));
+  // Written back, the digits are kept as a string, so the text reads again.
+  EXPECT_EQ(doc->Dump(), R"({"huge":"1e400","ok":3,"text":"x","tiny":["-12.5e+4000",2]})");
+}
+
+TEST(JsonReader, RefusesTextNestedDeeperThanItsLimit) {
+  struct Case {
+    std::size_t depth;
+    bool read;
+  };
+  for (const Case c : {Case{3, true}, Case{4, false}}) {
+    std::vector<std::string> faults;
+    JsonReader reader(faults);
+    reader.SetMaxDepth(3);
+    const std::optional<JsonValue> doc =
+        reader.Parse("{\"a\": " + std::string(c.depth - 1, '[') + std::string(c.depth - 1, ']') + "}", "a.json");
+    EXPECT_EQ(doc.has_value(), c.read) << c.depth;
+    EXPECT_EQ(faults, c.read ? std::vector<std::string>{} : std::vector<std::string>{"a.json: nested deeper than 3 levels"})
+        << c.depth;
+  }
 }
 
 TEST(JsonReader, ReadsARegularFile) {

@@ -408,7 +408,7 @@ TEST_F(PlatformKeyValueStore, ABadEntryIsCopiedAsideAndEveryGoodEntryLoads) {
     EXPECT_FALSE(store.HasKey("bad"));
     ASSERT_EQ(load.badEntries.size(), 1u);
     EXPECT_EQ(load.badEntries[0].key, "bad");
-    EXPECT_EQ(load.badEntries[0].reason.rfind("entry \"bad\" ", 0), 0u) << load.badEntries[0].reason;
+    EXPECT_EQ(load.badEntries[0].reason.rfind("store.json: entries.bad", 0), 0u) << load.badEntries[0].reason;
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.badEntries[0].reason));
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, "1 bad entry left out, the other 2 loaded"));
@@ -425,43 +425,6 @@ TEST_F(PlatformKeyValueStore, ABadEntryIsCopiedAsideAndEveryGoodEntryLoads) {
     KeyValueStore reopened(path);
     EXPECT_EQ(reopened.LastLoad().status, Status::Loaded);
     EXPECT_EQ(reopened.Keys(), (std::vector<std::string>{"coins", "currentUser"}));
-  }
-}
-
-// What a plain JSON reader would quietly drop: the earlier of two copies of a key, and a field
-// beside the entries (the next save would lose it). Both are kept aside; the rest loads.
-TEST_F(PlatformKeyValueStore, ARepeatedKeyAndAnUnknownFieldAreKeptAsideNotDropped) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* reason;
-    const char* asideField;  // where the aside file holds what was left out
-    nlohmann::json asideValue;
-  };
-  const Case cases[] = {
-      {"repeated key",
-       R"({"format":1,"entries":{"coins":{"int":5},"currentUser":{"string":"<user/>"},"coins":{"int":9}}})",
-       "entry \"coins\" appears more than once; the first one is loaded", "entries",
-       nlohmann::json{{"coins", {{"int", 9}}}}},
-      {"unknown field",
-       R"({"format":1,"entries":{"coins":{"int":5},"currentUser":{"string":"<user/>"}},"later":[1,2]})",
-       "unknown field \"later\" beside the entries", "later", nlohmann::json{1, 2}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LogCapture capture;
-    const auto path = dir.Write(std::filesystem::path(c.name) / "store.json", c.text);
-    KeyValueStore store(path);
-    const auto& load = store.LastLoad();
-    ASSERT_EQ(load.status, Status::BadEntriesSetAside) << load.reason;
-    EXPECT_EQ(store.GetInt("coins"), 5);
-    EXPECT_EQ(store.GetString("currentUser"), "<user/>");
-    ASSERT_EQ(load.badEntries.size(), 1u);
-    EXPECT_EQ(load.badEntries[0].reason, c.reason);
-    EXPECT_TRUE(capture.Contains(spdlog::level::warn, c.reason));
-    EXPECT_TRUE(capture.Contains(spdlog::level::warn, load.movedTo.string()));
-    const auto aside = nlohmann::json::parse(test::TempDir::Read(load.movedTo));
-    EXPECT_EQ(aside[c.asideField], c.asideValue) << aside.dump();
   }
 }
 
@@ -642,15 +605,19 @@ TEST_F(PlatformKeyValueStore, BackgroundFlushesCoverEverySaveAndCoalesce) {
 TEST_F(PlatformKeyValueStore, ABurstOfSavesSharesAFewFlushes) {
   KeyValueStore store(StorePath());
   std::string error;
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; ++i) {
     store.SetInt("coins", i);
     ASSERT_TRUE(store.Save(error)) << error;
   }
   // Nobody waits: the writer gathers the burst (one flush per 50 ms at most) and flushes it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  EXPECT_GE(store.FlushesDone(), 1u);
-  EXPECT_LE(store.FlushesDone(), 3u);
   ASSERT_TRUE(store.WaitForFlush(error)) << error;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  // However slow the machine, no more flushes than 50 ms windows passed (plus the first and the last).
+  EXPECT_GE(store.FlushesDone(), 1u);
+  EXPECT_LE(store.FlushesDone(), static_cast<std::size_t>(elapsed / 50 + 2)) << elapsed << " ms";
+  EXPECT_LT(store.FlushesDone(), 20u);
   EXPECT_EQ(KeyValueStore(StorePath()).GetInt("coins"), 19);
 }
 

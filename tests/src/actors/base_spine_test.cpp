@@ -137,7 +137,7 @@ TEST_F(Bodies, InitJoinsTheRebornListOnceAndMakesTheBodyLive) {
   body->SetDie();
   body->Init();
   body->Init();
-  EXPECT_EQ(std::count(level->listRebornable.begin(), level->listRebornable.end(), body), 1);
+  EXPECT_EQ(std::count(level->listRebornable().begin(), level->listRebornable().end(), body), 1);
   EXPECT_TRUE(body->isInit());
   EXPECT_FALSE(body->isDie());
   EXPECT_FALSE(body->isLocked);

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "actors/character_trigger.hpp"
 #include "actors/hero_builder.hpp"
 #include "actors/hero_rig.hpp"
+#include "actors/player.hpp"
 #include "core/audio_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"

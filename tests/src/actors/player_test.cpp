@@ -1,3 +1,4 @@
+#include "actors/character_trigger.hpp"
 #include "actors/player.hpp"
 
 #include <algorithm>

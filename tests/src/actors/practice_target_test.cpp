@@ -56,7 +56,7 @@ TEST_F(PracticeTargets, AReviveAtOrBeforeATargetStandsItUpAgain) {
   const Case cases[] = {{4.0f, true}, {1.0f, true}, {4.01f, false}};
   for (const Case& c : cases) {
     game::PracticeTarget* target = Make(4.0f);
-    ASSERT_EQ(std::count(level->listRebornable.begin(), level->listRebornable.end(), target), 1);
+    ASSERT_EQ(std::count(level->listRebornable().begin(), level->listRebornable().end(), target), 1);
     game::AttackParams hit;
     target->OnContact(hit);
     Steps(40);

@@ -14,6 +14,7 @@
 #include "actors/con_tin.hpp"
 #include "actors/hero_builder.hpp"
 #include "actors/hero_rig.hpp"
+#include "actors/player.hpp"
 #include "actors/prop_builder.hpp"
 #include "actors/raggedy_spine.hpp"
 #include "actors/str_layer.hpp"

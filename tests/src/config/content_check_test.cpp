@@ -124,7 +124,7 @@ TEST(ConfigContentCheck, BrokenCopyNamesFileAndField) {
        "line 3, column 1: not valid JSON"},
       {"a missing file", "OutfitConfig.json", nullptr, nullptr, "file is missing or unreadable"},
       {"a number beyond the double range", "GameConfig.json", nullptr, "{\"ShowShopEndGameLevels\": 1e400}",
-       "not valid JSON: number overflow parsing '1e400'"},
+       "ShowShopEndGameLevels: 1e400 is beyond the double range"},
   };
   for (const Breakage& c : cases) {
     engine::test::TempDir copy;

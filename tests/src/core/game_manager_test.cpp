@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/i_rebornable.hpp"
 #include "core/audio_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/log_capture.hpp"
+#include "engine/ui/image.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "src/core/level_fixture.hpp"
 
@@ -213,4 +215,33 @@ TEST_F(CoreGameManager, RandShopIsStoredModuloFour) {
     level->SetRandShop(c.written);
     EXPECT_EQ(level->randShop(), c.read) << c.written;
   }
+}
+
+// A body on the revive list that counts the revives reaching it.
+class RevivedBody : public engine::Component, public game::IRebornable {
+ public:
+  int revives = 0;
+  void IReborn(engine::Vector3) override { ++revives; }
+};
+
+TEST_F(CoreGameManager, TheReviveReachesEachListedBodyOnceAndPassesOverDestroyedOnes) {
+  Step();
+  const std::size_t listed = level->listRebornable().size();  // the hero is there already
+  auto* kept = engine::GameObject::Create("Kept")->AddComponent<RevivedBody>();
+  auto* gone = engine::GameObject::Create("Gone")->AddComponent<RevivedBody>();
+  for (RevivedBody* body : {kept, kept, gone}) level->AddRebornable(body);
+  EXPECT_EQ(level->listRebornable().size(), listed + 2);
+  engine::GameObject::Destroy(&gone->gameObject());
+  Step();  // the destroy happens at the end of the frame
+  level->OnRevise();
+  EXPECT_EQ(kept->revives, 1);
+}
+
+class CoreLevelLookup : public testing_support::EngineFixture {};
+
+TEST_F(CoreLevelLookup, OutsideALevelSceneTheLookupsFindNothingAndMakeNothing) {
+  EXPECT_EQ(GameManager::Existing(), nullptr);
+  EXPECT_EQ(GameManager::Maps(), nullptr);
+  EXPECT_EQ(GameManager::CurrentMap(), nullptr);
+  EXPECT_EQ(engine::GameObject::FindObjectOfType<GameManager>(), nullptr);
 }

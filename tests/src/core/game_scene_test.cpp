@@ -6,7 +6,11 @@
 
 #include "core/audio_manager.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "level/map.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/hud_builder.hpp"
 

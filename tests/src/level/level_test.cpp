@@ -4,6 +4,7 @@
 #include "actors/character_trigger.hpp"
 #include "actors/player.hpp"
 #include "core/game_manager.hpp"
+#include "core/input_manager.hpp"
 #include "engine/camera2d/camera_controller_2d.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/platform/screen.hpp"
