@@ -31,7 +31,15 @@ bool RigReader::Read(const std::filesystem::path& contentDir, const std::string&
 
   // The skeleton file is named relative to the table's own folder.
   const std::optional<std::string> skeletonName = doc->Text("skeleton");
-  if (skeletonName) rig.skeletonData = engine::SkeletonJson::Read(rigPath.parent_path() / *skeletonName, faults);
+  if (skeletonName) {
+    const std::filesystem::path skeletonPath = rigPath.parent_path() / *skeletonName;
+    std::error_code ec;
+    // A name that leads nowhere is this table's fault; a skeleton file that is there but broken is its own.
+    if (!std::filesystem::exists(skeletonPath, ec))
+      doc->FaultAt("skeleton", "no skeleton file \"" + *skeletonName + "\" beside the table");
+    else
+      rig.skeletonData = engine::SkeletonJson::Read(skeletonPath, faults);
+  }
   const RigReader reader(rig.skeletonData.get(), skeletonName.value_or("the skeleton"));
   reader.Animations(*doc, format, rig);
   reader.Bones(*doc, format, rig);

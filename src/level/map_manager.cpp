@@ -40,6 +40,7 @@ std::vector<Chapter> MapManager::LoadChapters(std::vector<std::string>& faults) 
     chapter.name = item.Text("name").value_or("");
     chapter.icon = item.Text("icon").value_or("");
     const std::optional<engine::JsonValue> maps = item.Array("maps");
+    if (maps && maps->size() == 0) maps->Fault("a chapter needs at least one level");
     for (const engine::JsonValue& map : maps ? maps->Elements() : std::vector<engine::JsonValue>{}) {
       const std::optional<std::string> name = map.AsText();
       if (!name) continue;

@@ -298,14 +298,15 @@ TEST_F(HeroRigBroken, EachFaultNamesTheFileAndFieldAndTheCheckRefusesTheContent)
   }
 }
 
-TEST_F(HeroRigBroken, AMissingSkeletonIsOneFaultNamingItsFile) {
+TEST_F(HeroRigBroken, AMissingSkeletonIsOneFaultAtTheRigsSkeletonField) {
   engine::test::TempDir copy;
   const std::filesystem::path dir = copy.Path() / "content";
   std::filesystem::copy(SLOWSHOT_TEST_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
   std::filesystem::remove(dir / "skeletons" / "hero.json");
   const ContentCheck::Result result = ContentCheck::Run(dir);
   ASSERT_EQ(result.faults.size(), 1u) << Joined(result.faults);
-  EXPECT_EQ(result.faults[0], (dir / "skeletons" / "hero.json").string() + ": file is missing or unreadable");
+  EXPECT_EQ(result.faults[0], (dir / "skeletons" / "hero_rig.json").string() +
+                                  ": skeleton: no skeleton file \"hero.json\" beside the table");
 }
 
 }  // namespace

@@ -130,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ChapterLevelNotAName", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][2] = true; },
                "chapters[0].maps[2]: must be a non-empty string"},
         Damage{"ChapterLevelMissing", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"][0] = "Nope"; },
-               "chapters[0].maps[0]: no level file \"Nope\" in levels/"}),
+               "chapters[0].maps[0]: no level file \"Nope\" in levels/"},
+        Damage{"ChapterWithoutLevels", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"] = json::array(); },
+               "chapters[0].maps: a chapter needs at least one level"},
+        Damage{"RigSkeletonMissing", "skeletons/enemy_bay_rig.json", [](json& j) { j["skeleton"] = "Nope"; },
+               "skeleton: no skeleton file \"Nope\" beside the table"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A fault in a file other checks read too is said once: the checks that depend on the file wait
