@@ -5,14 +5,7 @@
 set -uo pipefail
 bin="$1"
 here="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# A run that falls back to the default data directory must not touch the real one.
-export HOME="$work/home"
-unset XDG_DATA_HOME SLOWSHOT_DATA_DIR
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/test_preamble.sh"
 
 # expect_error NAME PATTERN -- args...: non-zero exit, exactly one stderr line matching PATTERN.
 expect_error() {

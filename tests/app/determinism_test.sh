@@ -6,12 +6,7 @@
 set -uo pipefail
 bin="$1"
 frames="${2:-1500}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-unset XDG_DATA_HOME SLOWSHOT_DATA_DIR
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/test_preamble.sh"
 
 # hash NAME ARGS...: the digest a run from an empty data directory prints ("" when it printed none).
 hash() {

@@ -7,13 +7,7 @@ set -uo pipefail
 bin="$1"
 here="$2"
 content="$3"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-unset XDG_DATA_HOME SLOWSHOT_DATA_DIR
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/test_preamble.sh"
 
 # The whole loop in one process from an empty data directory: the bot wins levels 1 to 5 in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
