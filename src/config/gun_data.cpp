@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr EnumNames<EGunType, 3> kTypeNames({{
+constexpr EnumNames<EGunType, 3> kGunTypeNames({{
     {EGunType::SINGLE, "SINGLE"},
     {EGunType::BURST, "BURST"},
     {EGunType::AUTOMATIC, "AUTOMATIC"},
@@ -20,9 +20,9 @@ constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-std::string_view GunData::TypeName(EGunType type) { return kTypeNames.Name(type); }
+std::string_view GunData::TypeName(EGunType type) { return kGunTypeNames.Name(type); }
 
-std::optional<EGunType> GunData::TypeFromName(std::string_view name) { return kTypeNames.FromName(name); }
+std::optional<EGunType> GunData::TypeFromName(std::string_view name) { return kGunTypeNames.FromName(name); }
 
 const IconRecipe* GunData::icon() const { return ConfigDataManager::Instance()->SpriteManager().GetSprite(id); }
 
