@@ -1,0 +1,17 @@
+#include "engine/audio/null_audio_backend.hpp"
+
+#include <utility>
+
+namespace engine {
+
+NullAudioBackend::NullAudioBackend(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+void NullAudioBackend::Load(const AudioClip& clip) { loaded_.insert(clip.name()); }
+
+bool NullAudioBackend::Play(std::string_view name, float volume) {
+  if (loaded_.find(name) == loaded_.end()) return false;
+  played_.push_back(Played{std::string(name), clock_ ? clock_() : 0.0, volume});
+  return true;
+}
+
+}  // namespace engine

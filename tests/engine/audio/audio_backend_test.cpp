@@ -1,0 +1,85 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/clip_synth.hpp"
+#include "engine/audio/null_audio_backend.hpp"
+#include "engine/audio/sdl_mixer_backend.hpp"
+#include "engine/platform/log_capture.hpp"
+
+namespace engine {
+namespace {
+
+AudioClip Blip(const std::string& name) {
+  SoundRecipe::Layer layer;
+  layer.length = 0.05f;
+  return ClipSynth(22050).Render(SoundRecipe{name, {layer}});
+}
+
+TEST(NullAudioBackend, RecordsNameTimeAndVolumeOfLoadedClipsOnly) {
+  double now = 1.5;
+  NullAudioBackend backend([&] { return now; });
+  backend.Load(Blip("coin"));
+  EXPECT_TRUE(backend.Play("coin", 0.25f));
+  now = 2.0;
+  EXPECT_TRUE(backend.Play("coin", 1.0f));
+  EXPECT_FALSE(backend.Play("thunder", 1.0f));
+  ASSERT_EQ(backend.played().size(), 2u);
+  EXPECT_EQ(backend.played()[0].name, "coin");
+  EXPECT_DOUBLE_EQ(backend.played()[0].time, 1.5);
+  EXPECT_FLOAT_EQ(backend.played()[0].volume, 0.25f);
+  EXPECT_DOUBLE_EQ(backend.played()[1].time, 2.0);
+}
+
+// Sets SDL's audio driver for one test and puts the old one back.
+class AudioDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    if (old) old_ = old;
+    hadOld_ = old != nullptr;
+  }
+  void TearDown() override {
+    if (hadOld_) {
+      setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+  static int SilentLines(const LogCapture& log) {
+    int count = 0;
+    for (const LogCapture::Line& line : log.Lines()) count += line.text.find("no audio device") != std::string::npos;
+    return count;
+  }
+
+ private:
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+TEST_F(AudioDriver, DummyDeviceOpensAndPlaysLoadedClips) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  LogCapture log;
+  const std::unique_ptr<AudioBackend> backend = SdlMixerBackend::OpenOrSilent(44100);
+  ASSERT_NE(dynamic_cast<SdlMixerBackend*>(backend.get()), nullptr);
+  EXPECT_EQ(SilentLines(log), 0);
+  backend->Load(Blip("click"));
+  EXPECT_TRUE(backend->Play("click", 0.5f));
+  EXPECT_FALSE(backend->Play("thunder", 0.5f));
+  backend->StopAll();
+}
+
+TEST_F(AudioDriver, ImpossibleDriverFallsBackToSilenceWithOneLogLine) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  LogCapture log;
+  const std::unique_ptr<AudioBackend> backend = SdlMixerBackend::OpenOrSilent(44100);
+  ASSERT_NE(dynamic_cast<NullAudioBackend*>(backend.get()), nullptr);
+  EXPECT_EQ(SilentLines(log), 1);
+  backend->Load(Blip("click"));
+  EXPECT_TRUE(backend->Play("click", 0.5f));
+}
+
+}  // namespace
+}  // namespace engine
