@@ -28,6 +28,8 @@
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
 #include "ui/game_popups.hpp"
+#include "ui/ad_card_screen.hpp"
+#include "ui/banner_strip.hpp"
 #include "ui/hud_builder.hpp"
 
 namespace game {
@@ -196,6 +198,9 @@ void BuildSample() {
   level->player = player;
   const int levelNumber = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
   HudBuilder::Build(*scene, levelNumber, level->inputManager.Get());
+  // The advert card and the banner live for the whole run; the first main scene makes them.
+  AdCardScreen::Instance();
+  BannerStrip::Instance();
 }
 
 }  // namespace

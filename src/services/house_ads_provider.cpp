@@ -63,6 +63,7 @@ void HouseAdsProvider::Update(float unscaledSeconds) {
       elapsed_ = 0.0f;
       state_ = settings_.fillFails ? State::Failed : State::Ready;
       if (state_ == State::Failed) spdlog::info("ads: house advert failed to load");
+      bannerLoaded_ = bannerLoaded_ || state_ == State::Ready;
       return;
     case State::Showing:
       if (elapsed_ >= current().seconds) Finish(true);

@@ -55,8 +55,10 @@ class HouseAdsProvider : public AdsProvider {
   void ShowRewardedVideo(std::function<void(bool)> done) override;
   // Shows the ready advert as an interstitial; `done` at once when none is ready.
   void ShowInterstitial(std::function<void()> done) override;
-  // House adverts draw no banner.
-  bool isBannerReady() const override { return false; }
+  // The banner strip promotes the loaded advert once the first one has loaded.
+  bool isBannerReady() const override { return bannerLoaded_; }
+  void ShowBanner() override { bannerShown_ = true; }
+  void HideBanner() override { bannerShown_ = false; }
 
   // Where loading and showing stand.
   State state() const { return state_; }
@@ -64,6 +66,10 @@ class HouseAdsProvider : public AdsProvider {
   const HouseAd& current() const { return ads_[index_]; }
   // Seconds of countdown left on the card on screen (0 when none is).
   float secondsLeft() const;
+  // The card on screen is a rewarded one (its reward depends on the countdown).
+  bool showingRewarded() const { return state_ == State::Showing && rewarded_; }
+  // The game asked for the banner and has not hidden it since.
+  bool bannerShown() const { return bannerShown_; }
   // Runs when a rewarded advert is closed before its countdown ends.
   void SetOnClosedEarly(std::function<void()> handler) { onClosedEarly_ = std::move(handler); }
 
@@ -78,6 +84,8 @@ class HouseAdsProvider : public AdsProvider {
   std::size_t index_ = 0;
   float elapsed_ = 0.0f;
   bool rewarded_ = false;
+  bool bannerLoaded_ = false;
+  bool bannerShown_ = false;
   std::function<void(bool)> rewardDone_;
   std::function<void()> interstitialDone_;
   std::function<void()> onClosedEarly_;

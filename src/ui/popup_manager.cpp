@@ -3,6 +3,7 @@
 #include "core/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/input.hpp"
+#include "ui/ad_card_screen.hpp"
 
 namespace game {
 
@@ -68,7 +69,8 @@ void PopupManager::CloseCurrentPopup() {
 }
 
 void PopupManager::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // An advert card over the screen keeps the back key from the level and the popups beneath.
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || AdCardScreen::IsUp()) return;
   GameManager* level = GameManager::Existing();
   using State = GameManager::GameState;
   if (level != nullptr && level->State() == State::Running) {
