@@ -116,6 +116,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--autoplay-lose", out.autoplayLose,
                "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
                "the revive and lose screens are played");
+  cli.add_option("--watch-ads", out.watchAds,
+               "The bot (--autoplay or --autoplay-lose) takes every rewarded video a popup offers (double coins, "
+               "skip level, video revive) and waits the advert card out; --watch-ads=close-early closes each card "
+               "before its countdown ends, so nothing is earned")
+      ->type_name("[=close-early]")
+      ->expected(0, 1)
+      ->default_str("whole")
+      ->check(CLI::IsMember({"whole", "close-early"}));
 
   cli.add_option("--autoplay-report", out.autoplayReport,
                  "The bot plays (as --autoplay unless --autoplay-lose is given) and writes FILE, one JSON line per "
@@ -155,6 +163,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
   }
   if (out.autoplayReport && !out.autoplayLose) out.autoplay = true;
+  if (out.watchAds && !out.autoplay && !out.autoplayLose) {
+    std::fprintf(stderr, "slowshot: --watch-ads tells the bot what to do: it needs --autoplay or --autoplay-lose (see "
+                         "slowshot --help)\n");
+    return 2;
+  }
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;
   if (check->parsed()) out.command = Options::Command::CheckContent;

@@ -25,6 +25,7 @@ struct Options {
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose
   std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
+  std::optional<std::string> watchAds;  // the bot takes rewarded videos: "whole" or "close-early"
   bool printWorldHash = false;  // print the digest of every object's transform after the last frame
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
   enum class Command { Play, StoreList, StoreGet, CheckContent };

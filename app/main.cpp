@@ -227,7 +227,11 @@ int main(int argc, char** argv) {
     game::RegisterScenes();
     if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
     if (options.autoplay || options.autoplayLose) {
-      tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose);
+      using Adverts = tools::AutoPlayer::Adverts;
+      const Adverts adverts = !options.watchAds              ? Adverts::Decline
+                              : *options.watchAds == "whole" ? Adverts::Watch
+                                                             : Adverts::CloseEarly;
+      tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose, adverts);
       if (options.autoplayReport && tools::LevelJudge::Install(*bot, *options.autoplayReport, error) == nullptr)
         return Fail(error);
     }

@@ -140,6 +140,10 @@ expect_error "screenshot in a missing folder" "^slowshot: --screenshot: the fold
 expect_error "report in a missing folder" "^slowshot: --autoplay-report: the folder $work/nowhere does not exist" -- \
   --headless --autoplay-report "$work/nowhere/r.jsonl" --data-dir "$d"
 expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
+expect_error "unknown advert mode" '^slowshot: --watch-ads: half not in {whole,close-early}' -- \
+  --headless --autoplay --watch-ads=half --data-dir "$d"
+expect_error "adverts without a bot" '^slowshot: --watch-ads tells the bot what to do: it needs --autoplay' -- \
+  --headless --watch-ads --data-dir "$d"
 expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
 expect_error "check a missing content folder" "content folder not found: $work/missing" -- check-content --content-dir "$work/missing"
 

@@ -17,7 +17,10 @@
 #include "engine/render/shapes.hpp"
 #include "level/camera_manager.hpp"
 #include "src/core/level_fixture.hpp"
+#include "services/house_ads_provider.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
+#include "ui/ad_card_screen.hpp"
+#include "ui/popup_game_win.hpp"
 
 using State = game::GameManager::GameState;
 
@@ -218,6 +221,69 @@ TEST_F(ToolsAutoPlayerPopups, PaysForTheReviveOnlyWithEnoughGems) {
     Step();
   }
 }
+
+// The win popup's doubling offered to a bot over house adverts (5 s cards, loaded at once).
+struct AdvertCase {
+  const char* name;
+  tools::AutoPlayer::Adverts adverts;
+  int videosAsked;
+  bool doubled;
+  bool warned;
+};
+
+class ToolsAutoPlayerAdverts : public LevelEnd, public ::testing::WithParamInterface<AdvertCase> {
+ protected:
+  ToolsAutoPlayerAdverts() {
+    auto owned = std::make_unique<HouseAdsProvider>(
+        std::vector<HouseAd>{{"Gilded Hailstorm", "Hold to pour arrows.", "WEAPON_AUTOMATIC_TERMINATOR", "", 5.0f}},
+        HouseAdsProvider::Settings{0.0f, false});
+    house = owned.get();
+    AdsManager::Instance()->SetProvider(std::move(owned));
+    AdCardScreen::Instance();
+  }
+  // Runs frames for `seconds`, the adverts' clock going along in real time.
+  void Play(float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+      house->Update(1.0f / 60.0f);
+      Step();
+    }
+  }
+  HouseAdsProvider* house = nullptr;
+};
+
+TEST_P(ToolsAutoPlayerAdverts, TakesTheDoublingOncePerShowingAndWaitsOrClosesTheCardAsTold) {
+  const AdvertCase& c = GetParam();
+  tools::AutoPlayer* bot = tools::AutoPlayer::Install(false, c.adverts);
+  Run();
+  level->SetKilledEnemyCount(4);
+  const int before = Coins();
+  level->ChangeState(State::Win);
+  bool warned = false;
+  bool cardSeen = false;
+  for (int second = 0; second < 20 && !Get<Popup>(PopupID::PopupGameWin)->isClosing; ++second) {
+    for (int frame = 0; frame < 60; ++frame) {
+      Play(1.0f / 60.0f);
+      warned = warned || IsOpen(PopupID::PopupWarning);
+      cardSeen = cardSeen || AdCardScreen::IsUp();
+    }
+  }
+  EXPECT_TRUE(Get<Popup>(PopupID::PopupGameWin)->isClosing) << "the bot never went on from the win popup";
+  EXPECT_EQ(AdsManager::Instance()->rewardedAsked(), c.videosAsked);
+  EXPECT_EQ(cardSeen, c.videosAsked > 0);
+  EXPECT_EQ(warned, c.warned);
+  const int reward = Get<PopupGameWin>(PopupID::PopupGameWin)->enemyCoin;
+  ASSERT_GT(reward, 0);
+  EXPECT_EQ(Coins() - before, c.doubled ? 2 * reward : reward);
+  EXPECT_GE(bot->popupPresses(), c.warned ? 3 : c.videosAsked + 1) << "x2, the warning's OK, then next";
+}
+
+using Adverts = tools::AutoPlayer::Adverts;
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ToolsAutoPlayerAdverts,
+    ::testing::Values(AdvertCase{"Decline", Adverts::Decline, 0, false, false},
+                      AdvertCase{"Watch", Adverts::Watch, 1, true, false},
+                      AdvertCase{"CloseEarly", Adverts::CloseEarly, 1, false, true}),
+    [](const ::testing::TestParamInfo<AdvertCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace game::test

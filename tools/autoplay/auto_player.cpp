@@ -22,6 +22,7 @@
 #include "engine/render/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "profile/current_user.hpp"
+#include "ui/ad_card_screen.hpp"
 #include "ui/popup_coming_soon.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
@@ -41,11 +42,14 @@ engine::Vector2 Spot() { return {engine::Screen::width() * 0.5f, engine::Screen:
 
 }  // namespace
 
-AutoPlayer* AutoPlayer::Install(bool loseOnPurpose) {
+AutoPlayer* AutoPlayer::Install(bool loseOnPurpose, Adverts adverts) {
   engine::GameObject* holder = engine::GameObject::Create("AutoPlayer");
   engine::GameObject::DontDestroyOnLoad(holder);
   auto* bot = holder->AddComponent<AutoPlayer>();
   bot->loseOnPurpose = loseOnPurpose;
+  bot->adverts = adverts;
+  constexpr const char* kAdvertNames[] = {"declined", "watched to the end", "closed early"};
+  spdlog::info("autoplay: rewarded videos {}", kAdvertNames[static_cast<int>(adverts)]);
   return bot;
 }
 
@@ -149,7 +153,36 @@ game::Popup* TopPopup() {
 
 }  // namespace
 
+bool AutoPlayer::HandleAdvertCard() {
+  if (!game::AdCardScreen::IsUp()) {
+    cardSeconds_ = 0.0f;
+    return false;
+  }
+  cardSeconds_ += engine::Time::unscaledDeltaTime();
+  engine::Button* close = game::AdCardScreen::Instance()->btnClose.Get();
+  if (adverts != Adverts::CloseEarly || cardSeconds_ < kCardPatience || !Pressable(close)) return true;
+  PressAt(Middle(*close));
+  cardSeconds_ = 0.0f;
+  spdlog::info("autoplay: close the advert card early");
+  return true;
+}
+
+engine::Button* AutoPlayer::OfferedVideo(game::Popup& popup) {
+  if (videoAskedOf_ && !videoAskedOf_->gameObject().activeInHierarchy()) videoAskedOf_ = nullptr;
+  if (adverts == Adverts::Decline || videoAskedOf_.Get() == &popup) return nullptr;
+  engine::Button* video = nullptr;
+  if (auto* win = dynamic_cast<game::PopupGameWin*>(&popup)) {
+    video = win->btnX2Coin.Get();
+  } else if (auto* lose = dynamic_cast<game::PopupGameLose*>(&popup)) {
+    video = lose->btnSkipLevel.Get();
+  } else if (auto* reborn = dynamic_cast<game::PopupReborn*>(&popup)) {
+    video = reborn->btnReborn.Get();
+  }
+  return Pressable(video) ? video : nullptr;
+}
+
 bool AutoPlayer::HandlePopup() {
+  if (HandleAdvertCard()) return true;
   game::Popup* popup = TopPopup();
   if (popup != seenPopup_) {
     seenPopup_ = popup;
@@ -178,7 +211,10 @@ bool AutoPlayer::HandlePopup() {
   } else if (auto* soon = dynamic_cast<game::PopupComingSoon*>(popup)) {
     choice = soon->btnClose.Get();
   }
+  engine::Button* video = OfferedVideo(*popup);
+  if (video != nullptr) choice = video;
   if (popupSeconds_ < patience || !Pressable(choice)) return true;
+  if (choice == video) videoAskedOf_ = popup;
   PressAt(Middle(*choice));
   ++popupPresses_;
   popupSeconds_ = 0.0f;  // the press lands a frame later: do not press twice

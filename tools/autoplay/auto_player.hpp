@@ -6,9 +6,14 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 namespace game {
 class Player;
-}
+class Popup;
+}  // namespace game
 
 namespace tools {
 
@@ -18,9 +23,18 @@ namespace tools {
 // the buttons of the popups that end a level (next, restart, revive by gems when it has them),
 // each by a tap on the button's place on screen. It lives across scene loads, so it plays
 // attempt after attempt. Told to lose, it stops firing once a death would be offered a revive,
-// so the hero falls to the enemies.
+// so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
+// popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
+// per showing of that popup, and waits the advert card out, or closes it early when told to.
 class AutoPlayer : public engine::Component {
  public:
+  // What it does with the rewarded videos the popups offer.
+  enum class Adverts {
+    Decline,     // never asks for one
+    Watch,       // asks, and lets the card count down to its reward
+    CloseEarly,  // asks, and closes the card before its countdown ends
+  };
+
   // Seconds of game time it waits after a shot before firing again at what the line crosses:
   // the arrow needs a moment to get there.
   static constexpr float kShotSpacing = 0.35f;
@@ -29,9 +43,13 @@ class AutoPlayer : public engine::Component {
   // coins count and fly meanwhile).
   static constexpr float kPopupPatience = 0.8f;
   static constexpr float kWinPatience = 2.6f;
+  // Seconds of real time it looks at an advert card before closing it early.
+  static constexpr float kCardPatience = 1.0f;
 
   // Puts a player on a new persistent object; call once, after the first scene is loaded.
-  static AutoPlayer* Install(bool loseOnPurpose = false);
+  static AutoPlayer* Install(bool loseOnPurpose = false, Adverts adverts = Adverts::Decline);
+  // What it does with rewarded videos.
+  Adverts adverts = Adverts::Decline;
   // Stops firing once a revive would be offered: the hero dies, so the revive and lose screens
   // get played.
   bool loseOnPurpose = false;
@@ -61,6 +79,11 @@ class AutoPlayer : public engine::Component {
   void PressAt(engine::Vector2 pixel);
   // Handles the topmost popup, if one is open; true when it did (or is waiting on one).
   bool HandlePopup();
+  // Waits on the advert card, or closes it early; true while one is up.
+  bool HandleAdvertCard();
+  // The rewarded-video button of `popup` to press now, or null (not told to, none offered, or
+  // already asked for during this showing of the popup).
+  engine::Button* OfferedVideo(game::Popup& popup);
 
   int taps_ = 0;
   int shots_ = 0;
@@ -73,6 +96,9 @@ class AutoPlayer : public engine::Component {
   // Where the finger went down.
   engine::Vector2 spot_;
   float popupSeconds_ = 0.0f;
+  float cardSeconds_ = 0.0f;
+  // The popup whose video it asked for, while that popup stays open.
+  engine::Ref<game::Popup> videoAskedOf_;
   std::vector<engine::Ref<const engine::Component>> lastShot_;
   bool lastShotMirrored_ = false;
 };
