@@ -73,7 +73,7 @@ TEST_F(LevelEndFlow, AWinRecordsTheLevelCountsTheCoinsAndLeadsToTheNext) {
   Seconds(0.6f);
   EXPECT_EQ(reloads, 0);
   Seconds(0.4f);
-  EXPECT_EQ(ads->interstitials, 1);
+  EXPECT_EQ(AdsManager::Instance()->interstitialsAsked(), 1);
   EXPECT_EQ(reloads, 1) << "the close reloads the main scene";
 }
 
