@@ -87,10 +87,10 @@ void BannerStrip::Update() {
   engine::GameObject* strip = objStrip.Get();
   if (strip == nullptr) return;
   const HouseAdsProvider* house = AdCardScreen::House();
-  const bool shown = house != nullptr && house->isBannerReady() && house->bannerShown() && !LevelInPlay();
+  const bool shown = house != nullptr && house->bannerShown() && !LevelInPlay();
   if (strip->activeSelf() != shown) strip->SetActive(shown);
-  if (!shown || &house->current() == shownAd_) return;
-  const HouseAd& ad = house->current();
+  if (!shown || &house->bannerAd() == shownAd_) return;
+  const HouseAd& ad = house->bannerAd();
   shownAd_ = &ad;
   if (engine::Label* text = txtLine.Get()) text->SetText(LineFor(ad));
   const std::optional<ItemID> item = ad.item.empty() ? std::nullopt : ItemIDFromName(ad.item);

@@ -14,9 +14,9 @@ class ItemIcon;
 struct HouseAd;
 
 // The house banner: a thin strip along the bottom edge that promotes, in one line, the weapon,
-// outfit or tip of the house advert loaded next. It shows while the game has the banner up (the
-// menu and the result screens; shops and full-screen menus hide it) and the house provider has
-// loaded one, but not while the level is played or paused, where the magazine counter sits at
+// outfit or tip of the house provider's banner advert. It shows while the provider has the banner
+// loaded and displayed (the game displays it on the menu and the result screens; shops and
+// full-screen menus hide it), but not while the level is played or paused, where the magazine counter sits at
 // the bottom. It is 96 units tall: the menu's buttons start above it even where the bottom bar
 // was not raised for a banner.
 class BannerStrip : public Singleton<BannerStrip> {

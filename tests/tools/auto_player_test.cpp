@@ -241,13 +241,6 @@ class ToolsAutoPlayerAdverts : public LevelEnd, public ::testing::WithParamInter
     AdsManager::Instance()->SetProvider(std::move(owned));
     AdCardScreen::Instance();
   }
-  // Runs frames for `seconds`, the adverts' clock going along in real time.
-  void Play(float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-      house->Update(1.0f / 60.0f);
-      Step();
-    }
-  }
   HouseAdsProvider* house = nullptr;
 };
 
@@ -262,7 +255,7 @@ TEST_P(ToolsAutoPlayerAdverts, TakesTheDoublingOncePerShowingAndWaitsOrClosesThe
   bool cardSeen = false;
   for (int second = 0; second < 20 && !Get<Popup>(PopupID::PopupGameWin)->isClosing; ++second) {
     for (int frame = 0; frame < 60; ++frame) {
-      Play(1.0f / 60.0f);
+      Step();
       warned = warned || IsOpen(PopupID::PopupWarning);
       cardSeen = cardSeen || AdCardScreen::IsUp();
     }
