@@ -124,6 +124,7 @@ float GameScene::HPBoss() const {
 }
 
 void GameScene::OnShowWarning(const std::string& desc, const std::string& title, std::function<void()> OnClose) {
+  spdlog::info("{}: {}", title, desc);
   PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupWarning, [desc, title, OnClose](Popup* popup) {
     if (popup == nullptr) return;
     engine::Ref<Popup> ref(popup);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "core/audio_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -108,12 +110,17 @@ void AdCardScreen::Update() {
   const HouseAdsProvider* house = House();
   const bool showing = house != nullptr && house->state() == HouseAdsProvider::State::Showing;
   if (!showing) {
-    if (card->activeSelf()) card->SetActive(false);
+    if (!card->activeSelf()) return;
+    card->SetActive(false);
+    spdlog::info("advert card down");
     return;
   }
   if (!card->activeSelf()) {
-    Fill(house->current(), house->showingRewarded());
+    const HouseAd& ad = house->current();
+    Fill(ad, house->showingRewarded());
     card->SetActive(true);
+    spdlog::info("advert card up: \"{}\", {}, {:g} s", ad.title, house->showingRewarded() ? "rewarded" : "interstitial",
+                 ad.seconds);
   }
   const float left = house->secondsLeft();
   const float total = house->current().seconds;
@@ -133,7 +140,11 @@ void AdCardScreen::Fill(const HouseAd& ad, bool rewarded) {
 
 void AdCardScreen::OnClose() {
   AudioManager::Instance()->PlaySound("Button_Click");
-  if (HouseAdsProvider* house = House()) house->Close();
+  HouseAdsProvider* house = House();
+  if (house != nullptr) {
+    spdlog::info("advert card closed with {:.1f} s left", house->secondsLeft());
+    house->Close();
+  }
   if (engine::GameObject* card = objCard.Get()) card->SetActive(false);
 }
 

@@ -270,6 +270,25 @@ TEST_P(ToolsAutoPlayerAdverts, TakesTheDoublingOncePerShowingAndWaitsOrClosesThe
   EXPECT_GE(bot->popupPresses(), c.warned ? 3 : c.videosAsked + 1) << "x2, the warning's OK, then next";
 }
 
+TEST_F(ToolsAutoPlayerAdverts, TakesTheDoublingAgainAtTheNextShowingOfTheSamePopup) {
+  tools::AutoPlayer::Install(false, tools::AutoPlayer::Adverts::Watch);
+  for (const int wins : {1, 2}) {
+    SCOPED_TRACE(wins);
+    Run();
+    level->SetKilledEnemyCount(4);
+    level->ChangeState(State::Win);
+    Popup* win = Get<Popup>(PopupID::PopupGameWin);
+    for (int frame = 0; frame < 20 * 60 && !win->isClosing; ++frame) Step();
+    ASSERT_TRUE(win->isClosing);
+    EXPECT_EQ(AdsManager::Instance()->rewardedAsked(), wins);
+    // The reload the closed popup asks for is left out: the same level plays again.
+    win->onClose.RemoveAllListeners();
+    Seconds(1.0f);
+    level->ChangeState(State::Start);
+    Step();
+  }
+}
+
 using Adverts = tools::AutoPlayer::Adverts;
 INSTANTIATE_TEST_SUITE_P(
     Modes, ToolsAutoPlayerAdverts,

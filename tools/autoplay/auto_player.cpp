@@ -168,7 +168,6 @@ bool AutoPlayer::HandleAdvertCard() {
 }
 
 engine::Button* AutoPlayer::OfferedVideo(game::Popup& popup) {
-  if (videoAskedOf_ && !videoAskedOf_->gameObject().activeInHierarchy()) videoAskedOf_ = nullptr;
   if (adverts == Adverts::Decline || videoAskedOf_.Get() == &popup) return nullptr;
   engine::Button* video = nullptr;
   if (auto* win = dynamic_cast<game::PopupGameWin*>(&popup)) {
@@ -183,6 +182,8 @@ engine::Button* AutoPlayer::OfferedVideo(game::Popup& popup) {
 
 bool AutoPlayer::HandlePopup() {
   if (HandleAdvertCard()) return true;
+  // A closed popup's next showing offers its video afresh, even when no other popup came between.
+  if (videoAskedOf_ && !videoAskedOf_->gameObject().activeInHierarchy()) videoAskedOf_ = nullptr;
   game::Popup* popup = TopPopup();
   if (popup != seenPopup_) {
     seenPopup_ = popup;
