@@ -20,6 +20,7 @@
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "services/ads_manager.hpp"
+#include "ui/banner_strip.hpp"
 #include "ui/capacity_ui.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
@@ -31,6 +32,9 @@ namespace {
 
 using State = GameManager::GameState;
 using Feature = FeatureUnlockConfig::FeatureID;
+
+// Units between the banner strip's top and the magazine counter above it.
+constexpr float kBannerGap = 24.0f;
 
 bool IsRunning() {
   const GameManager* level = GameManager::Existing();
@@ -116,6 +120,11 @@ void GameScene::LayOutBars() {
   if (!notch && !AdsManager::Instance()->isBannerReady()) return;
   if (top != nullptr && notch) top->SetAnchoredPosition({top->anchoredPosition().x, -40.0f});
   if (bottom != nullptr) bottom->SetAnchoredPosition({bottom->anchoredPosition().x, 80.0f});
+  // The magazine counter, in the bottom corner, stays in sight on the result screens, over the banner.
+  engine::RectTransform* counter =
+      capacityUI ? capacityUI->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  if (counter != nullptr && AdsManager::Instance()->isBannerReady())
+    counter->SetAnchoredPosition({counter->anchoredPosition().x, BannerStrip::kHeight + kBannerGap});
 }
 
 float GameScene::HPBoss() const {

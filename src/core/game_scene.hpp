@@ -113,6 +113,10 @@ class GameScene : public BaseScene {
   // Hides the checkpoint bar.
   void OnDisableLevelProgress();
 
+  // Lays the top and bottom bars, and the magazine counter, out for a notch screen and a banner
+  // (at start).
+  void LayOutBars();
+
   // Menu button actions.
   void OnStory();
   void OnMissions();
@@ -129,8 +133,6 @@ class GameScene : public BaseScene {
  private:
   // Plays `clip` on `anim`, if there is one.
   void PlayAnim(const char* clip);
-  // Lays the top and bottom bars out for a notch screen and a banner.
-  void LayOutBars();
   // Shows segments 0 .. count-1, the first `lit` of them lit.
   void ShowSegments(int count, int lit);
 

@@ -30,11 +30,6 @@ bool LevelInPlay() {
 
 }  // namespace
 
-std::string BannerStrip::LineFor(const HouseAd& ad) {
-  if (!ad.tip.empty()) return "Tip: " + ad.tip;
-  return ad.text.empty() ? ad.title : ad.title + " \u2013 " + ad.text;
-}
-
 bool BannerStrip::IsShown() {
   const BannerStrip* strip = _instance.Get();
   return strip != nullptr && strip->objStrip && strip->objStrip->activeSelf();
@@ -62,16 +57,23 @@ void BannerStrip::Awake() {
   auto* icon = imgItem->gameObject().GetComponent<engine::RectTransform>();
   icon->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
   icon->SetAnchoredPosition({64, -2});
-  auto* line = PopupKit::MakeRect(strip->transform(), "Line", {0, 70}, {0, -2});
-  line->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-  line->SetOffsetMin({120, -37});
-  line->SetOffsetMax({-130, 33});
-  txtLine = line->gameObject().AddComponent<engine::Label>();
-  txtLine->SetFontSize(40);
-  txtLine->SetColor(PopupKit::kCream);
-  txtLine->SetStyle(engine::FontStyle::Regular);
-  txtLine->SetAlignment(engine::Label::Alignment::Left);
-  txtLine->SetOverflow(engine::Label::Overflow::Ellipsis);
+  // Two rows between the icon and the tag: the title over the line.
+  const auto row = [&strip](const char* name, float bottom, float top, float size, engine::Color color,
+                            engine::FontStyle style) {
+    auto* rect = PopupKit::MakeRect(strip->transform(), name, {}, {});
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rect->SetOffsetMin({120, bottom});
+    rect->SetOffsetMax({-130, top});
+    auto* label = rect->gameObject().AddComponent<engine::Label>();
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetStyle(style);
+    label->SetAlignment(engine::Label::Alignment::Left);
+    label->SetOverflow(engine::Label::Overflow::Shrink);
+    return label;
+  };
+  txtTitle = row("Title", 48, 88, 36, PopupKit::kGold, engine::FontStyle::Bold);
+  txtLine = row("Line", 8, 46, 30, PopupKit::kCream, engine::FontStyle::Regular);
   auto* tag = PopupKit::MakeRect(strip->transform(), "AdTag", {90, 54}, {0, -2});
   tag->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
   tag->SetAnchoredPosition({-70, -2});
@@ -92,7 +94,8 @@ void BannerStrip::Update() {
   if (!shown || &house->bannerAd() == shownAd_) return;
   const HouseAd& ad = house->bannerAd();
   shownAd_ = &ad;
-  if (engine::Label* text = txtLine.Get()) text->SetText(LineFor(ad));
+  if (engine::Label* title = txtTitle.Get()) title->SetText(ad.title);
+  if (engine::Label* text = txtLine.Get()) text->SetText(ad.tip.empty() ? ad.text : ad.tip);
   const std::optional<ItemID> item = ad.item.empty() ? std::nullopt : ItemIDFromName(ad.item);
   if (ItemIcon* icon = imgItem.Get()) icon->gameObject().SetActive(item.has_value() && icon->SetItem(*item));
 }

@@ -13,8 +13,8 @@ namespace game {
 class ItemIcon;
 struct HouseAd;
 
-// The house banner: a thin strip along the bottom edge that promotes, in one line, the weapon,
-// outfit or tip of the house provider's banner advert. It shows while the provider has the banner
+// The house banner: a thin strip along the bottom edge that promotes, in a title and one line
+// under it, the weapon, outfit or tip of the house provider's banner advert. It shows while the provider has the banner
 // loaded and displayed (the game displays it on the menu and the result screens; shops and
 // full-screen menus hide it), but not while the level is played or paused, where the magazine counter sits at
 // the bottom. It is 96 units tall: the menu's buttons start above it even where the bottom bar
@@ -29,10 +29,10 @@ class BannerStrip : public Singleton<BannerStrip> {
   // The strip; inactive while the banner is not drawn.
   engine::Ref<engine::GameObject> objStrip;
   engine::Ref<ItemIcon> imgItem;
+  engine::Ref<engine::Label> txtTitle;
+  // The advert's text, or its tip.
   engine::Ref<engine::Label> txtLine;
 
-  // The line the strip shows for `ad`: its title and text, or "Tip: " and its tip.
-  static std::string LineFor(const HouseAd& ad);
   // True while the strip is drawn (false when no strip was made).
   static bool IsShown();
 

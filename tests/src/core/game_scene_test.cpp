@@ -12,6 +12,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "level/map.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
+#include "services/house_ads_provider.hpp"
+#include "ui/banner_strip.hpp"
+#include "ui/capacity_ui.hpp"
 #include "ui/hud_builder.hpp"
 
 namespace game::test {
@@ -53,6 +56,41 @@ ScreenBox OnScreen(const engine::GameObject& element) {
 }
 bool Overlap(const ScreenBox& a, const ScreenBox& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(MainScene, TheBannerStripShowsOnTheMenuAndTheResultsOnlyAndCoversNoButtonNorTheCounter) {
+  engine::Screen::SetSize(540, 960);
+  auto owned = std::make_unique<HouseAdsProvider>(
+      std::vector<HouseAd>{{"Gilded Hailstorm", "Hold to pour arrows.", "WEAPON_AUTOMATIC_TERMINATOR", "", 5.0f}},
+      HouseAdsProvider::Settings{0.0f, false});
+  AdsManager::Instance()->SetProvider(std::move(owned));
+  BannerStrip::Instance();
+  Steps(3);
+  ASSERT_TRUE(AdsManager::Instance()->isBannerReady());
+  // As at the start of a scene that came after the banner had loaded.
+  scene->LayOutBars();
+  AdsManager::Instance()->OnShowBanner();
+  Step();
+  ASSERT_TRUE(BannerStrip::IsShown());
+  const ScreenBox strip = OnScreen(*BannerStrip::Instance()->objStrip);
+  EXPECT_NEAR(strip.max.y, 960.0f, 0.5f) << "the strip is not along the bottom edge";
+  // The menu's buttons (those of later levels too) and the level strip over them, and the counter.
+  std::vector<engine::GameObject*> covered;
+  ASSERT_NE(scene->tfBottomUI.Get(), nullptr);
+  for (engine::Transform* slot : scene->tfBottomUI->transform().children())
+    if (Overlap(strip, OnScreen(slot->gameObject()))) covered.push_back(&slot->gameObject());
+  ASSERT_NE(scene->capacityUI.Get(), nullptr);
+  if (Overlap(strip, OnScreen(scene->capacityUI->gameObject()))) covered.push_back(&scene->capacityUI->gameObject());
+  for (const engine::GameObject* piece : covered) ADD_FAILURE() << "the banner covers " << piece->name();
+
+  Run();
+  EXPECT_FALSE(BannerStrip::IsShown()) << "the banner stays over the level in play";
+  level->ChangeState(State::Win);
+  Seconds(0.5f);
+  EXPECT_TRUE(BannerStrip::IsShown()) << "no banner on the win screen";
+  AdsManager::Instance()->OnHideBanner();
+  Step();
+  EXPECT_FALSE(BannerStrip::IsShown()) << "the banner outlived its hiding";
 }
 
 TEST_F(MainScene, TheTutorialBandHangsAtTheTopClearOfTheBarsAndOfWhereTheHeroAims) {
