@@ -84,7 +84,7 @@ void HouseAdsProvider::Update(float unscaledSeconds) {
     if (rewarded_.state == State::Ready) {
       if (AdsListener* l = listener(AdKind::RewardedVideo)) l->OnRewardedVideoAvailabilityChanged(true);
     } else {
-      spdlog::info("ads: house advert failed to load");
+      spdlog::debug("ads: house rewarded advert failed to load");
     }
   }
   if (Advance(interstitial_, unscaledSeconds, false)) {
