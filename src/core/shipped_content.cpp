@@ -4,14 +4,20 @@
 
 #include "core/content_registry.hpp"
 #include "core/scene_look.hpp"
+#include "engine/audio/sound_recipe_reader.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
 
 namespace game {
+namespace {
+
+const char* const kSoundRecipes = "audio/sounds.json";
+
+}  // namespace
 
 ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir, ContentRegistry& into) {
-  const std::array<ContentCheck::Extra, 3> extra = {
+  const std::array<ContentCheck::Extra, 4> extra = {
       [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         ContentCheck::Guard(dir / SceneLook::kFile, faults, [&] {
           if (std::optional<SceneLook> look = SceneLook::Read(faults)) into.sceneLook = std::move(*look);
@@ -40,13 +46,26 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
             }
         });
       },
+      [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        // The tables are checked against the clips the recipes make; broken recipes are faults
+        // of their own file, listed by its check.
+        ContentCheck::Guard(dir / AudioTables::kFile, faults, [&] {
+          AudioTables::KnownClips known;
+          std::vector<std::string> listed;
+          for (const engine::SoundRecipe& recipe :
+               engine::SoundRecipeReader::Load(engine::ContentDirectory::Resolve(kSoundRecipes), listed))
+            known.sounds.push_back(recipe.name);
+          if (!listed.empty()) known.sounds.clear();
+          if (std::optional<AudioTables> tables = AudioTables::Read(faults, known)) into.audio = std::move(*tables);
+        });
+      },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra, &into);
   if (result.ok()) {
     const std::string ok = ": ok";
     if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
     result.summary +=
-        ", " + std::to_string(into.levelCount()) + " levels, the physics layers and the scene look: ok";
+        ", " + std::to_string(into.levelCount()) + " levels, the physics layers, the scene look and the audio tables: ok";
   }
   return result;
 }
