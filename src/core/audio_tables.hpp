@@ -21,9 +21,9 @@ struct AudioTables {
   static constexpr std::array<std::string_view, 3> kMusicNames = {"Nhac_Menu", "Nhac_Nen", "Nhac_Boss"};
   // The sound names the game plays.
   static constexpr std::array<std::string_view, 27> kSoundNames = {
-      "Button_Click", "Check_Point", "Player_Ban_Cung", "Player_Ban_Sung", "Player_Bay", "Player_Tiep_Dat",
+      "Button_Click", "Check_Point", "Player_Ban_Cung", "Player_Bay", "Player_Tiep_Dat",
       "Player_Truot", "Player_Chay", "Enemy_Hit", "Head_Shot", "Boss_Fight", "Boss_Hit", "Boss_Die",
-      "Ban_Tru_Bay_Chong", "Bay_Chong_Roi", "Bom_No", "Get_Coin", "Pop_Win_Open", "Pop_Win_Outfit_Percent",
+      "Ban_Tru_Bay_Chong", "Bay_Chong_Roi", "Bom_No", "Enemy_Ban", "Get_Coin", "Pop_Win_Open", "Pop_Win_Outfit_Percent",
       "Pop_Lose_Open", "Pop_Outfit_Open", "Pop_Weapon_Open", "Pop_Unlock_New_Outfit", "Pop_Random_Shop_Open",
       "Pop_Random_Shop_Mo_Hop", "Pop_Random_Shop_Mua_Cung", "Pop_DailyMission_Nhan_thuong"};
 
