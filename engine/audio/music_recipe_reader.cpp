@@ -97,7 +97,8 @@ std::optional<MusicRecipe::Voice> ReadVoice(const JsonValue& json, int loopSteps
   return voice;
 }
 
-std::optional<MusicRecipe> ReadLoop(const JsonValue& json, std::set<std::string>& seen) {
+std::optional<MusicRecipe> ReadLoop(const JsonValue& json, const MusicRecipeReader::Names& taken,
+                                    std::set<std::string>& seen) {
   json.OnlyKnown({"name", "tempo", "bars", "beatsPerBar", "stepsPerBar", "voices"});
   MusicRecipe recipe;
   const auto name = json.Text("name");
@@ -106,6 +107,10 @@ std::optional<MusicRecipe> ReadLoop(const JsonValue& json, std::set<std::string>
   recipe.beatsPerBar = json.IntOr("beatsPerBar", 1, 16, recipe.beatsPerBar);
   recipe.stepsPerBar = json.IntOr("stepsPerBar", 1, 32, recipe.stepsPerBar);
   if (!name || !tempo || !bars) return std::nullopt;
+  if (taken.contains(*name)) {
+    json.FaultAt("name", "\"" + *name + "\" is already the name of a sound effect");
+    return std::nullopt;
+  }
   if (!seen.insert(*name).second) {
     json.FaultAt("name", "\"" + *name + "\" is already a loop");
     return std::nullopt;
@@ -152,17 +157,18 @@ std::optional<float> MusicRecipeReader::NoteHertz(std::string_view name) {
   return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
 }
 
-std::vector<MusicRecipe> MusicRecipeReader::Read(const JsonValue& top) {
+std::vector<MusicRecipe> MusicRecipeReader::Read(const JsonValue& top, const Names& taken) {
   if (!top.ExpectObject()) return {};
   top.OnlyKnown({"music"});
   std::set<std::string> seen;
-  return top.ObjectList<MusicRecipe>("music", [&](const JsonValue& json) { return ReadLoop(json, seen); });
+  return top.ObjectList<MusicRecipe>("music", [&](const JsonValue& json) { return ReadLoop(json, taken, seen); });
 }
 
-std::vector<MusicRecipe> MusicRecipeReader::Load(const std::filesystem::path& file, std::vector<std::string>& faults) {
+std::vector<MusicRecipe> MusicRecipeReader::Load(const std::filesystem::path& file, std::vector<std::string>& faults,
+                                                 const Names& taken) {
   JsonReader reader(faults);
   const std::optional<JsonValue> top = reader.Load(file);
-  return top ? Read(*top) : std::vector<MusicRecipe>{};
+  return top ? Read(*top, taken) : std::vector<MusicRecipe>{};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,14 @@ class MusicRecipeReader {
   // The longest loop read, in seconds: a loop is held in memory whole.
   static constexpr float kMaxSeconds = 60.0f;
 
-  // The loops of the document `top`.
-  static std::vector<MusicRecipe> Read(const JsonValue& top);
+  // Names taken by other clips played through the same backend.
+  using Names = std::set<std::string, std::less<>>;
+
+  // The loops of the document `top`; a loop named in `taken` is a fault.
+  static std::vector<MusicRecipe> Read(const JsonValue& top, const Names& taken = {});
   // The loops of the file `file`; faults are appended to `faults`.
-  static std::vector<MusicRecipe> Load(const std::filesystem::path& file, std::vector<std::string>& faults);
+  static std::vector<MusicRecipe> Load(const std::filesystem::path& file, std::vector<std::string>& faults,
+                                       const Names& taken = {});
   // The frequency in hertz of a note name such as "A4" (440), "C#3" or "Bb2"; nullopt for
   // anything else.
   static std::optional<float> NoteHertz(std::string_view name);
