@@ -16,8 +16,16 @@ class AudioBackend {
   // Starts the clip `name` once at `volume` (0 to 1); false when no clip has that name or no
   // voice is free.
   virtual bool Play(std::string_view name, float volume) = 0;
-  // Stops every sound playing.
+  // Stops every sound playing (the music keeps playing).
   virtual void StopAll() = 0;
+
+  // Starts the clip `name` as the music, looping without a gap, at `volume` (0 to 1); the music
+  // playing before stops. False, and the old music keeps playing, when no clip has that name.
+  virtual bool PlayMusic(std::string_view name, float volume) = 0;
+  // Sets the volume of the music playing (0 to 1).
+  virtual void SetMusicVolume(float volume) = 0;
+  // Stops the music.
+  virtual void StopMusic() = 0;
 };
 
 }  // namespace engine

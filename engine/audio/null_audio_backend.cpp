@@ -14,4 +14,12 @@ bool NullAudioBackend::Play(std::string_view name, float volume) {
   return true;
 }
 
+bool NullAudioBackend::PlayMusic(std::string_view name, float volume) {
+  if (loaded_.find(name) == loaded_.end()) return false;
+  music_ = name;
+  musicVolume_ = volume;
+  played_.push_back(Played{music_, clock_ ? clock_() : 0.0, volume, true});
+  return true;
+}
+
 }  // namespace engine

@@ -25,6 +25,7 @@ std::unique_ptr<AudioBackend> SdlMixerBackend::OpenOrSilent(int sampleRate) {
   std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
   Mix_QuerySpec(&backend->deviceRate_, &backend->deviceFormat_, &backend->deviceChannels_);
   Mix_AllocateChannels(kVoices);
+  Mix_ReserveChannels(1);
   return backend;
 }
 
@@ -76,10 +77,28 @@ bool SdlMixerBackend::Play(std::string_view name, float volume) {
   if (found == sounds_.end()) return false;
   const int voice = Mix_PlayChannel(-1, found->second.chunk, 0);
   if (voice < 0) return false;
-  Mix_Volume(voice, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix_Volume(voice, ToMixerVolume(volume));
   return true;
 }
 
-void SdlMixerBackend::StopAll() { Mix_HaltChannel(-1); }
+int SdlMixerBackend::ToMixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlMixerBackend::StopAll() {
+  for (int voice = kMusicVoice + 1; voice < kVoices; ++voice) Mix_HaltChannel(voice);
+}
+
+bool SdlMixerBackend::PlayMusic(std::string_view name, float volume) {
+  const auto found = sounds_.find(name);
+  if (found == sounds_.end()) return false;
+  Mix_HaltChannel(kMusicVoice);
+  Mix_Volume(kMusicVoice, ToMixerVolume(volume));
+  return Mix_PlayChannel(kMusicVoice, found->second.chunk, -1) == kMusicVoice;
+}
+
+void SdlMixerBackend::SetMusicVolume(float volume) { Mix_Volume(kMusicVoice, ToMixerVolume(volume)); }
+
+void SdlMixerBackend::StopMusic() { Mix_HaltChannel(kMusicVoice); }
 
 }  // namespace engine

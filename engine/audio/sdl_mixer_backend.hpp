@@ -15,8 +15,9 @@ namespace engine {
 // Plays clips on the sound device through SDL_mixer, each on a free voice of its own.
 class SdlMixerBackend : public AudioBackend {
  public:
-  // Voices sounding at once.
+  // Voices sounding at once; the first is kept for the music, the others play one-shots.
   static constexpr int kVoices = 32;
+  static constexpr int kMusicVoice = 0;
 
   // The device opened at `sampleRate`; when none can be opened, one log line says so and the
   // result is a NullAudioBackend, so the game plays on silently.
@@ -28,6 +29,9 @@ class SdlMixerBackend : public AudioBackend {
   void Load(const AudioClip& clip) override;
   bool Play(std::string_view name, float volume) override;
   void StopAll() override;
+  bool PlayMusic(std::string_view name, float volume) override;
+  void SetMusicVolume(float volume) override;
+  void StopMusic() override;
 
  private:
   struct Sound {
@@ -37,6 +41,7 @@ class SdlMixerBackend : public AudioBackend {
 
   SdlMixerBackend() = default;
   void Free(Sound& sound);
+  static int ToMixerVolume(float volume);
 
   std::map<std::string, Sound, std::less<>> sounds_;
   int deviceRate_ = 0;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/clip_synth.hpp"
@@ -31,6 +32,26 @@ TEST(NullAudioBackend, RecordsNameTimeAndVolumeOfLoadedClipsOnly) {
   EXPECT_DOUBLE_EQ(backend.played()[0].time, 1.5);
   EXPECT_FLOAT_EQ(backend.played()[0].volume, 0.25f);
   EXPECT_DOUBLE_EQ(backend.played()[1].time, 2.0);
+}
+
+TEST(NullAudioBackend, MusicReplacesMusicAndIsRecordedApartFromOneShots) {
+  NullAudioBackend backend;
+  backend.Load(Blip("menu_loop"));
+  backend.Load(Blip("level_loop"));
+  EXPECT_TRUE(backend.PlayMusic("menu_loop", 0.3f));
+  EXPECT_FALSE(backend.PlayMusic("no_loop", 1.0f));
+  EXPECT_EQ(backend.music(), "menu_loop");
+  backend.SetMusicVolume(0.7f);
+  EXPECT_FLOAT_EQ(backend.musicVolume(), 0.7f);
+  EXPECT_TRUE(backend.PlayMusic("level_loop", 0.1f));
+  EXPECT_EQ(backend.music(), "level_loop");
+  backend.StopAll();
+  EXPECT_EQ(backend.music(), "level_loop");
+  backend.StopMusic();
+  EXPECT_EQ(backend.music(), "");
+  ASSERT_EQ(backend.played().size(), 2u);
+  EXPECT_TRUE(backend.played()[0].music);
+  EXPECT_FLOAT_EQ(backend.played()[1].volume, 0.1f);
 }
 
 // Sets SDL's audio driver for one test and puts the old one back.
@@ -69,6 +90,29 @@ TEST_F(AudioDriver, DummyDeviceOpensAndPlaysLoadedClips) {
   EXPECT_TRUE(backend->Play("click", 0.5f));
   EXPECT_FALSE(backend->Play("thunder", 0.5f));
   backend->StopAll();
+}
+
+TEST_F(AudioDriver, MusicKeepsItsVoiceThroughABusyFightAndStopAll) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::unique_ptr<AudioBackend> backend = SdlMixerBackend::OpenOrSilent(44100);
+  ASSERT_NE(dynamic_cast<SdlMixerBackend*>(backend.get()), nullptr);
+  SoundRecipe::Layer longLayer;
+  longLayer.length = 2.0f;
+  backend->Load(ClipSynth(22050).Render(SoundRecipe{"loop", {longLayer}}));
+  backend->Load(ClipSynth(22050).Render(SoundRecipe{"shot", {longLayer}}));
+  ASSERT_TRUE(backend->PlayMusic("loop", 0.5f));
+  EXPECT_FALSE(backend->PlayMusic("missing", 0.5f));
+  int started = 0;
+  for (int i = 0; i < SdlMixerBackend::kVoices + 8; ++i) started += backend->Play("shot", 1.0f) ? 1 : 0;
+  EXPECT_EQ(started, SdlMixerBackend::kVoices - 1);
+  EXPECT_EQ(Mix_Playing(SdlMixerBackend::kMusicVoice), 1);
+  backend->SetMusicVolume(0.25f);
+  EXPECT_EQ(Mix_Volume(SdlMixerBackend::kMusicVoice, -1), MIX_MAX_VOLUME / 4);
+  backend->StopAll();
+  EXPECT_EQ(Mix_Playing(SdlMixerBackend::kMusicVoice), 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  backend->StopMusic();
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(AudioDriver, ImpossibleDriverFallsBackToSilenceWithOneLogLine) {
