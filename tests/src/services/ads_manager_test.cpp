@@ -337,6 +337,22 @@ TEST_F(Ads, TheBannerLoadsHiddenAndShowsOnlyWhenOnAndLoaded) {
   EXPECT_FALSE(ads()->isBannerReady());
 }
 
+TEST_F(Ads, ANewProviderAnswersTheRequestsTheOldOneWasShowingAndIsStartedAtOnce) {
+  StartUp();
+  fake->videoAvailable = true;
+  fake->interstitialReady = true;
+  AskVideo();
+  AskInterstitial();
+  ASSERT_TRUE(answers.empty());
+  auto owned = std::make_unique<FakeAdsProvider>();
+  FakeAdsProvider* next = owned.get();
+  ads()->SetProvider(std::move(owned));
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(next->calls, (std::vector<std::string>{"Init slowshot-house with user", "LoadBanner bottom", "HideBanner"}));
+  EXPECT_NE(next->listener(AdKind::RewardedVideo), nullptr);
+}
+
 TEST_F(Ads, WithoutAProviderVideosAreRefusedAndInterstitialsSkipped) {
   ads();
   Step();
