@@ -19,14 +19,14 @@ namespace game {
 class AdsManager : public Singleton<AdsManager>, public AdsListener {
  public:
   // Settings of the start-up scene.
-  std::string androidKey = "slowshot-house";             // key the provider is started with
+  std::string androidKey = "slowshot-house";               // key the provider is started with
   BannerPosition bannerPosition = BannerPosition::Bottom;  // where the banner sits
 
-  bool isEnableInter = true;   // interstitials are on
-  bool isEnableVideo = true;   // rewarded videos are on
-  bool isEnableBanner = true;  // the banner is on
-  bool isRewarded = false;     // the rewarded video in progress has earned its reward
-  std::string applicationKey;  // the key the provider was started with
+  bool isEnableInter = true;         // interstitials are on
+  bool isEnableVideo = true;         // rewarded videos are on
+  bool isEnableBanner = true;        // the banner is on
+  bool isRewarded = false;           // the rewarded video in progress has earned its reward
+  std::string applicationKey;        // the key the provider was started with
   float timeTryRequestInter = 0.0f;  // seconds before the next interstitial load; +5 per retry
   bool isCheatVideo = false;         // developer switch: rewarded requests succeed at once
   bool isBannerLoaded = false;       // a banner has loaded
