@@ -92,11 +92,11 @@ class AdsSwitches : public Ads, public ::testing::WithParamInterface<SwitchCase>
 
 TEST_P(AdsSwitches, StartUpStartsAndSubscribesOnlyWhatIsOn) {
   const SwitchCase& c = GetParam();
-  engine::LogCapture log;
+  engine::LogCapture capture;
   StartUp(c.remote);
   Step();
   EXPECT_TRUE(ads()->startedUp());
-  EXPECT_TRUE(log.Contains("AdsManager init"));
+  EXPECT_TRUE(capture.Contains("AdsManager init"));
   EXPECT_EQ(fake->calls, c.calls);
   EXPECT_EQ(fake->listener(AdKind::Interstitial) != nullptr, c.inter);
   EXPECT_EQ(fake->listener(AdKind::RewardedVideo) != nullptr, c.video);
