@@ -14,11 +14,15 @@
 
 #include "app/build_info.hpp"
 #include "command_line.hpp"
+#include "core/audio_manager.hpp"
 #include "core/content_registry.hpp"
 #include "core/launch_settings.hpp"
 #include "core/scene_builders.hpp"
 #include "core/shipped_content.hpp"
+#include "engine/audio/null_audio_backend.hpp"
+#include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/time.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/data_directory.hpp"
@@ -47,6 +51,8 @@ constexpr const char* kStoreFile = "store.json";
 constexpr const char* kLogFile = "slowshot.log";
 constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr int kDefaultHeadlessFrames = 300;
+// Samples per second of the synthesised clips and of the sound device.
+constexpr int kSampleRate = 44100;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "slowshot: %s\n", message.c_str());
@@ -129,6 +135,21 @@ void RunHeadless(engine::Engine& engine, const app::Options& options, engine::Re
     engine.Frame(options.frameTime);
   }
   if (picture != nullptr) engine.SetRenderBackend(picture);
+}
+
+// Writes what the recorder was asked to play, one line a start: seconds, kind, clip, volume.
+bool WriteSoundLog(const engine::NullAudioBackend& recorder, const std::string& file, std::string& error) {
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (out == nullptr) {
+    error = file + ": cannot be written";
+    return false;
+  }
+  for (const engine::NullAudioBackend::Played& p : recorder.played())
+    std::fprintf(out, "%.4f %s %s %.3f\n", p.time, p.music ? "music" : "sound", p.name.c_str(),
+                 static_cast<double>(p.volume));
+  const bool ok = std::fclose(out) == 0;
+  if (!ok) error = file + ": cannot be written";
+  return ok;
 }
 
 }  // namespace
@@ -240,6 +261,18 @@ int main(int argc, char** argv) {
   }
   if (options.headless) none = std::make_unique<engine::NullRenderBackend>();
 
+  // Sound: the device in a window (silence, with one log line, when none opens), a recorder headless.
+  std::unique_ptr<engine::AudioBackend> audio;
+  engine::NullAudioBackend* recorder = nullptr;
+  if (options.headless) {
+    auto null = std::make_unique<engine::NullAudioBackend>([] { return engine::Time::unscaledTime(); });
+    recorder = null.get();
+    audio = std::move(null);
+  } else {
+    audio = engine::SdlMixerBackend::OpenOrSilent(kSampleRate);
+  }
+  game::AudioManager::SetBackend(audio.get());
+
   int exitCode = 0;
   {
     engine::Engine engine(settings);
@@ -277,6 +310,9 @@ int main(int argc, char** argv) {
       }
     }
   }
+  game::AudioManager::SetBackend(nullptr);
+  if (options.soundLog && recorder != nullptr && !WriteSoundLog(*recorder, *options.soundLog, error))
+    exitCode = Fail(error);
   engine::UiFonts::Install(nullptr);
   if (!engine::DeviceStore::Save()) exitCode = 1;
   engine::DeviceStore::Install(nullptr);

@@ -4,16 +4,18 @@
 
 #include "core/content_registry.hpp"
 #include "core/scene_look.hpp"
+#include "engine/audio/sound_recipe_reader.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
 
 namespace game {
-
 namespace {
 
+const char* const kSoundRecipes = "audio/sounds.json";
+
 ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, ContentRegistry& into, bool adverts) {
-  const std::array<ContentCheck::Extra, 3> extra = {
+  const std::array<ContentCheck::Extra, 4> extra = {
       [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         ContentCheck::Guard(dir / SceneLook::kFile, faults, [&] {
           if (std::optional<SceneLook> look = SceneLook::Read(faults)) into.sceneLook = std::move(*look);
@@ -42,6 +44,19 @@ ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, Conte
             }
         });
       },
+      [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        // The tables are checked against the clips the recipes make; broken recipes are faults
+        // of their own file, listed by its check.
+        ContentCheck::Guard(dir / AudioTables::kFile, faults, [&] {
+          AudioTables::KnownClips known;
+          std::vector<std::string> listed;
+          for (const engine::SoundRecipe& recipe :
+               engine::SoundRecipeReader::Load(engine::ContentDirectory::Resolve(kSoundRecipes), listed))
+            known.sounds.push_back(recipe.name);
+          if (!listed.empty()) known.sounds.clear();
+          if (std::optional<AudioTables> tables = AudioTables::Read(faults, known)) into.audio = std::move(*tables);
+        });
+      },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra, &into);
   std::optional<std::vector<HouseAd>> ads;
@@ -49,9 +64,9 @@ ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, Conte
   if (result.ok()) {
     const std::string ok = ": ok";
     if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
-    result.summary += ", " + std::to_string(into.levelCount()) + " levels, the physics layers" +
-                      (ads ? ", the scene look and " + std::to_string(ads->size()) + " house adverts: ok"
-                           : " and the scene look: ok");
+    result.summary += ", " + std::to_string(into.levelCount()) + " levels, the physics layers, the scene look" +
+                      (ads ? ", the audio tables and " + std::to_string(ads->size()) + " house adverts: ok"
+                           : " and the audio tables: ok");
   }
   return result;
 }

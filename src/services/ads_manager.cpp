@@ -184,9 +184,7 @@ engine::Routine AdsManager::AfterInterstitialClosed(std::function<void()> onClos
 
 void AdsManager::OnRewardedVideoAdOpened() { spdlog::debug("ads: rewarded video opened"); }
 
-void AdsManager::OnRewardedVideoAdClosed() {
-  StartCoroutine(AfterVideoClosed(std::exchange(onVideoClosed_, nullptr)));
-}
+void AdsManager::OnRewardedVideoAdClosed() { StartCoroutine(AfterVideoClosed(std::exchange(onVideoClosed_, nullptr))); }
 
 engine::Routine AdsManager::AfterVideoClosed(std::function<void(bool)> onClosed) {
   // The reward is granted only once the game is on screen again.

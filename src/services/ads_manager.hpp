@@ -19,14 +19,14 @@ namespace game {
 class AdsManager : public Singleton<AdsManager>, public AdsListener {
  public:
   // Settings of the start-up scene.
-  std::string androidKey = "slowshot-house";             // key the provider is started with
+  std::string androidKey = "slowshot-house";               // key the provider is started with
   BannerPosition bannerPosition = BannerPosition::Bottom;  // where the banner sits
 
-  bool isEnableInter = true;   // interstitials are on
-  bool isEnableVideo = true;   // rewarded videos are on
-  bool isEnableBanner = true;  // the banner is on
-  bool isRewarded = false;     // the rewarded video in progress has earned its reward
-  std::string applicationKey;  // the key the provider was started with
+  bool isEnableInter = true;         // interstitials are on
+  bool isEnableVideo = true;         // rewarded videos are on
+  bool isEnableBanner = true;        // the banner is on
+  bool isRewarded = false;           // the rewarded video in progress has earned its reward
+  std::string applicationKey;        // the key the provider was started with
   float timeTryRequestInter = 0.0f;  // seconds before the next interstitial load; +5 per retry
   bool isCheatVideo = false;         // developer switch: rewarded requests succeed at once
   bool isBannerLoaded = false;       // a banner has loaded
@@ -42,14 +42,17 @@ class AdsManager : public Singleton<AdsManager>, public AdsListener {
 
   // A banner has loaded.
   bool isBannerReady() const { return isBannerLoaded; }
-  // Interstitials on (read and write).
+  // Interstitials are on.
   bool EnableInter() const { return isEnableInter; }
+  // Turns interstitials on or off for this run.
   void SetEnableInter(bool value) { isEnableInter = value; }
-  // The banner on (read and write).
+  // The banner is on.
   bool EnableBanner() const { return isEnableBanner; }
+  // Turns the banner on or off for this run.
   void SetEnableBanner(bool value) { isEnableBanner = value; }
-  // The developer switch of rewarded videos (read and write).
+  // The developer switch: rewarded requests succeed at once, without an advert.
   bool EnableVideo() const { return isCheatVideo; }
+  // Turns the developer switch of rewarded videos on or off.
   void SetEnableVideo(bool value) { isCheatVideo = value; }
 
   // Displays the banner when it is on and loaded; hides it otherwise.
@@ -70,8 +73,9 @@ class AdsManager : public Singleton<AdsManager>, public AdsListener {
   // has the focus again), `onClosed(false)` when none could be shown, it failed or was cut short.
   // With the developer switch on: `onClosed(true)` at once.
   void ShowRewardBasedVideo(std::function<void(bool)> onClosed);
-  // Requests made, for the log and tests.
+  // Rewarded videos asked for so far (the log and tests read it).
   int rewardedAsked() const { return rewardedAsked_; }
+  // Interstitials asked for so far, shown or not.
   int interstitialsAsked() const { return interstitialsAsked_; }
 
   // Starts the start-up routine.

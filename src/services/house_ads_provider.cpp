@@ -35,8 +35,7 @@ std::optional<std::vector<HouseAd>> AdsFromJson(const std::optional<engine::Json
       const std::optional<ItemID> id = ItemIDFromName(ad.item);
       // The player's own weapons and outfits; enemies' weapons (900 on) are not for the player.
       const bool ours = id && ItemIDValue(*id) < 900 && (IsWeapon(*id) || IsOutfit(*id));
-      if (!ours)
-        entry.FaultAt("item", "\"" + ad.item + "\" is not one of the game's weapons or outfits");
+      if (!ours) entry.FaultAt("item", "\"" + ad.item + "\" is not one of the game's weapons or outfits");
     }
     ads.push_back(std::move(ad));
   }
@@ -84,7 +83,7 @@ void HouseAdsProvider::Update(float unscaledSeconds) {
     if (rewarded_.state == State::Ready) {
       if (AdsListener* l = listener(AdKind::RewardedVideo)) l->OnRewardedVideoAvailabilityChanged(true);
     } else {
-      spdlog::info("ads: house advert failed to load");
+      spdlog::debug("ads: house rewarded advert failed to load");
     }
   }
   if (Advance(interstitial_, unscaledSeconds, false)) {
@@ -159,9 +158,7 @@ void HouseAdsProvider::Close() {
   if (showing_) Finish(false);
 }
 
-float HouseAdsProvider::secondsLeft() const {
-  return showing_ ? std::max(0.0f, current().seconds - elapsed_) : 0.0f;
-}
+float HouseAdsProvider::secondsLeft() const { return showing_ ? std::max(0.0f, current().seconds - elapsed_) : 0.0f; }
 
 void HouseAdsProvider::Begin(bool rewarded) {
   showing_ = true;

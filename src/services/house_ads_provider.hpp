@@ -48,8 +48,7 @@ class HouseAdsProvider : public AdsProvider {
 
   // Reads the advert list from `file`; nullopt, with faults "file: field: what is wrong" appended
   // to `faults`, when the file is missing, holds no advert or an advert is malformed.
-  static std::optional<std::vector<HouseAd>> Read(const std::filesystem::path& file,
-                                                  std::vector<std::string>& faults);
+  static std::optional<std::vector<HouseAd>> Read(const std::filesystem::path& file, std::vector<std::string>& faults);
   // As Read, from `text` named `name` in faults.
   static std::optional<std::vector<HouseAd>> Parse(std::string_view text, std::string name,
                                                    std::vector<std::string>& faults);

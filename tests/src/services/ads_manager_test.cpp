@@ -92,11 +92,11 @@ class AdsSwitches : public Ads, public ::testing::WithParamInterface<SwitchCase>
 
 TEST_P(AdsSwitches, StartUpStartsAndSubscribesOnlyWhatIsOn) {
   const SwitchCase& c = GetParam();
-  engine::LogCapture log;
+  engine::LogCapture capture;
   StartUp(c.remote);
   Step();
   EXPECT_TRUE(ads()->startedUp());
-  EXPECT_TRUE(log.Contains("AdsManager init"));
+  EXPECT_TRUE(capture.Contains("AdsManager init"));
   EXPECT_EQ(fake->calls, c.calls);
   EXPECT_EQ(fake->listener(AdKind::Interstitial) != nullptr, c.inter);
   EXPECT_EQ(fake->listener(AdKind::RewardedVideo) != nullptr, c.video);
@@ -113,15 +113,22 @@ const std::vector<std::string> kAllCalls = {"Init slowshot-house with user", "Lo
 
 INSTANTIATE_TEST_SUITE_P(
     Remote, AdsSwitches,
-    ::testing::Values(SwitchCase{"Defaults", {}, kAllCalls, true, true, true},
-                      SwitchCase{"AllOne", {{"show_inter", 1}, {"show_video", 1}, {"show_banner", 1}}, kAllCalls,
-                                 true, true, true},
-                      SwitchCase{"InterOff", {{"show_inter", 0}}, {"Init slowshot-house with user", "LoadBanner bottom",
-                                                                   "HideBanner"}, false, true, true},
-                      SwitchCase{"OnlyVideo", {{"show_inter", 0}, {"show_banner", 2}}, {"Init slowshot-house with user"},
-                                 false, true, false},
-                      SwitchCase{"AllOff", {{"show_inter", 0}, {"show_video", 0}, {"show_banner", 0}}, {}, false,
-                                 false, false}),
+    ::testing::Values(
+        SwitchCase{"Defaults", {}, kAllCalls, true, true, true},
+        SwitchCase{"AllOne", {{"show_inter", 1}, {"show_video", 1}, {"show_banner", 1}}, kAllCalls, true, true, true},
+        SwitchCase{"InterOff",
+                   {{"show_inter", 0}},
+                   {"Init slowshot-house with user", "LoadBanner bottom", "HideBanner"},
+                   false,
+                   true,
+                   true},
+        SwitchCase{"OnlyVideo",
+                   {{"show_inter", 0}, {"show_banner", 2}},
+                   {"Init slowshot-house with user"},
+                   false,
+                   true,
+                   false},
+        SwitchCase{"AllOff", {{"show_inter", 0}, {"show_video", 0}, {"show_banner", 0}}, {}, false, false, false}),
     [](const ::testing::TestParamInfo<SwitchCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Ads, BelowTheInterstitialLevelNoAdvertShowsAndTheCallbackRunsAtOnce) {
@@ -335,6 +342,23 @@ TEST_F(Ads, TheBannerLoadsHiddenAndShowsOnlyWhenOnAndLoaded) {
   ads()->OnDestroyBanner();
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"HideBanner", "DestroyBanner"}));
   EXPECT_FALSE(ads()->isBannerReady());
+}
+
+TEST_F(Ads, ANewProviderAnswersTheRequestsTheOldOneWasShowingAndIsStartedAtOnce) {
+  StartUp();
+  fake->videoAvailable = true;
+  fake->interstitialReady = true;
+  AskVideo();
+  AskInterstitial();
+  ASSERT_TRUE(answers.empty());
+  auto owned = std::make_unique<FakeAdsProvider>();
+  FakeAdsProvider* next = owned.get();
+  ads()->SetProvider(std::move(owned));
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(next->calls,
+            (std::vector<std::string>{"Init slowshot-house with user", "LoadBanner bottom", "HideBanner"}));
+  EXPECT_NE(next->listener(AdKind::RewardedVideo), nullptr);
 }
 
 TEST_F(Ads, WithoutAProviderVideosAreRefusedAndInterstitialsSkipped) {

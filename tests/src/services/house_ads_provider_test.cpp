@@ -24,9 +24,13 @@ class AdEventRecord : public AdsListener {
   std::vector<std::string> events;
 
   void OnInterstitialAdReady() override { events.push_back("Ready"); }
-  void OnInterstitialAdLoadFailed(const AdError& e) override { events.push_back("LoadFailed " + std::to_string(e.code)); }
+  void OnInterstitialAdLoadFailed(const AdError& e) override {
+    events.push_back("LoadFailed " + std::to_string(e.code));
+  }
   void OnInterstitialAdShowSucceeded() override { events.push_back("ShowSucceeded"); }
-  void OnInterstitialAdShowFailed(const AdError& e) override { events.push_back("ShowFailed " + std::to_string(e.code)); }
+  void OnInterstitialAdShowFailed(const AdError& e) override {
+    events.push_back("ShowFailed " + std::to_string(e.code));
+  }
   void OnInterstitialAdClicked() override { events.push_back("Clicked"); }
   void OnInterstitialAdOpened() override { events.push_back("Opened"); }
   void OnInterstitialAdClosed() override { events.push_back("Closed"); }
@@ -40,7 +44,9 @@ class AdEventRecord : public AdsListener {
   void OnRewardedVideoAdRewarded(const AdPlacement& p) override {
     events.push_back("Rewarded " + std::to_string(p.rewardAmount));
   }
-  void OnRewardedVideoAdShowFailed(const AdError& e) override { events.push_back("ShowFailed " + std::to_string(e.code)); }
+  void OnRewardedVideoAdShowFailed(const AdError& e) override {
+    events.push_back("ShowFailed " + std::to_string(e.code));
+  }
   void OnRewardedVideoAdClicked() override { events.push_back("Clicked"); }
   void OnBannerAdLoaded() override { events.push_back("Loaded"); }
   void OnBannerAdLoadFailed(const AdError& e) override { events.push_back("LoadFailed " + std::to_string(e.code)); }
@@ -60,9 +66,10 @@ using AdEvents = std::vector<std::string>;
 class HouseAds : public ::testing::Test {
  protected:
   void Make(float loadSeconds, bool fillFails = false) {
-    provider.emplace(std::vector<HouseAd>{{"Dawnspark", "Three bolts a pull.", "WEAPON_BURST_BRILLIANT_HEAVEN", "", 5.0f},
-                                          {"Tip", "", "", "Barrels take their neighbours along.", 3.0f}},
-                     HouseAdsProvider::Settings{loadSeconds, fillFails});
+    provider.emplace(
+        std::vector<HouseAd>{{"Dawnspark", "Three bolts a pull.", "WEAPON_BURST_BRILLIANT_HEAVEN", "", 5.0f},
+                             {"Tip", "", "", "Barrels take their neighbours along.", 3.0f}},
+        HouseAdsProvider::Settings{loadSeconds, fillFails});
     provider->SetOnClosedEarly([this] { ++closedEarly; });
     provider->Subscribe(AdKind::RewardedVideo, &video);
     provider->Subscribe(AdKind::Interstitial, &inter);
@@ -84,10 +91,10 @@ struct PathCase {
   float loadSeconds;
   bool fillFails;
   float waitBeforeShow;
-  float watch;       // seconds the card stays up
-  bool closeAfter;   // the player closes it after `watch`
+  float watch;      // seconds the card stays up
+  bool closeAfter;  // the player closes it after `watch`
   State stateBeforeShow;
-  AdEvents events;     // raised from the show on
+  AdEvents events;  // raised from the show on
   int closedEarly;
 };
 
@@ -122,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"NotReady", 1.0f, false, 0.75f, 5.0f, false, State::Loading, kShowRefused, 0},
                       PathCase{"FailedToLoad", 1.0f, true, 2.0f, 5.0f, false, State::Failed, kShowRefused, 0},
                       PathCase{"Completed", 1.0f, false, 1.0f, 5.0f, false, State::Ready, kVideoWatched, 0},
-                      PathCase{"ClosedWhenTheCountdownEnded", 1.0f, false, 1.0f, 5.0f, true, State::Ready, kVideoWatched, 0},
+                      PathCase{"ClosedWhenTheCountdownEnded", 1.0f, false, 1.0f, 5.0f, true, State::Ready,
+                               kVideoWatched, 0},
                       PathCase{"ClosedEarly", 1.0f, false, 1.0f, 4.75f, true, State::Ready, kVideoCutShort, 1},
                       PathCase{"ClosedAtOnce", 0.0f, false, 0.25f, 0.0f, true, State::Ready, kVideoCutShort, 1}),
     [](const ::testing::TestParamInfo<PathCase>& p) { return std::string(p.param.name); });
@@ -341,10 +349,10 @@ TEST_P(HouseAdsFile, AMalformedListIsRefusedWithItsFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, HouseAdsFile,
     ::testing::Values(
-        FileCase{"NoList", R"({})", "ads.json: ads:"},
-        FileCase{"EmptyList", R"({"ads": []})", "ads.json: ads:"},
+        FileCase{"NoList", R"({})", "ads.json: ads:"}, FileCase{"EmptyList", R"({"ads": []})", "ads.json: ads:"},
         FileCase{"NoTitle", R"({"ads": [{"item": "OUTFIT_CLASSIC_KANA", "seconds": 5}]})", "ads.json: ads[0].title:"},
-        FileCase{"ItemAndTip", R"({"ads": [{"title": "T", "item": "OUTFIT_CLASSIC_KANA", "tip": "Y", "seconds": 5}]})", "ads.json: ads[0]:"},
+        FileCase{"ItemAndTip", R"({"ads": [{"title": "T", "item": "OUTFIT_CLASSIC_KANA", "tip": "Y", "seconds": 5}]})",
+                 "ads.json: ads[0]:"},
         FileCase{"Neither", R"({"ads": [{"title": "T", "seconds": 5}]})", "ads.json: ads[0]:"},
         FileCase{"NotOurs", R"({"ads": [{"title": "T", "item": "Nope", "seconds": 5}]})", "ads.json: ads[0].item:"},
         FileCase{"NotForSale", R"({"ads": [{"title": "T", "item": "COIN", "seconds": 5}]})", "ads.json: ads[0].item:"},
