@@ -20,7 +20,9 @@
 #include "services/house_ads_provider.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/ad_card_screen.hpp"
+#include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
+#include "ui/popup_reborn.hpp"
 
 using State = game::GameManager::GameState;
 
@@ -179,7 +181,17 @@ TEST_F(ToolsAutoPlayerAim, FiresAtAnArmedTrapOverALiveBodyAndAtBoardsOnlyOnScree
 namespace game::test {
 namespace {
 
-class ToolsAutoPlayerPopups : public LevelEnd {};
+class ToolsAutoPlayerPopups : public LevelEnd {
+ protected:
+  // The hero dies past a checkpoint of the running level, where a revive is offered.
+  void DiePastACheckpoint() {
+    CurrentUser::main()->UpdateLevelStatistic(1, [](LevelStatistic& r) { r.current_checkpoint = 3; });
+    level->mapManager->current_checkpoint = 3;
+    level->mapManager->total_checkpoint = 4;
+    level->rebornCount = 0;
+    level->ChangeState(State::Lose);
+  }
+};
 
 TEST_F(ToolsAutoPlayerPopups, PressesNextOnTheWinPopupOnceItsCoinsHadTimeToFly) {
   tools::AutoPlayer* bot = tools::AutoPlayer::Install();
@@ -202,11 +214,7 @@ TEST_F(ToolsAutoPlayerPopups, PaysForTheReviveOnlyWithEnoughGems) {
     CurrentUser::main()->SetItem(ItemID::GEM, c.gems);
     tools::AutoPlayer* bot = tools::AutoPlayer::Install();
     Run();
-    CurrentUser::main()->UpdateLevelStatistic(1, [](LevelStatistic& r) { r.current_checkpoint = 3; });
-    level->mapManager->current_checkpoint = 3;
-    level->mapManager->total_checkpoint = 4;
-    level->rebornCount = 0;
-    level->ChangeState(State::Lose);
+    DiePastACheckpoint();
     Seconds(2.0f);
     EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::GEM), c.pays ? c.gems - 50 : c.gems) << c.gems;
     engine::GameObject::Destroy(&bot->gameObject());
@@ -231,7 +239,7 @@ struct AdvertCase {
   bool warned;
 };
 
-class ToolsAutoPlayerAdverts : public LevelEnd, public ::testing::WithParamInterface<AdvertCase> {
+class ToolsAutoPlayerAdverts : public ToolsAutoPlayerPopups, public ::testing::WithParamInterface<AdvertCase> {
  protected:
   ToolsAutoPlayerAdverts() {
     auto owned = std::make_unique<HouseAdsProvider>(
@@ -287,6 +295,39 @@ TEST_F(ToolsAutoPlayerAdverts, TakesTheDoublingAgainAtTheNextShowingOfTheSamePop
     level->ChangeState(State::Start);
     Step();
   }
+}
+
+TEST_F(ToolsAutoPlayerAdverts, TakesTheVideoReviveAndTheVideoSkipAndWaitsTheCardsOut) {
+  tools::AutoPlayer::Install(true, tools::AutoPlayer::Adverts::Watch);
+  // A death past a checkpoint: the revive is offered and taken by video.
+  Run();
+  DiePastACheckpoint();
+  auto* reborn = Get<PopupReborn>(PopupID::PopupReborn);
+  bool cardSeen = false;
+  for (int frame = 0; frame < 10 * 60 && !reborn->isClosing; ++frame) {
+    Step();
+    cardSeen = cardSeen || AdCardScreen::IsUp();
+  }
+  EXPECT_TRUE(cardSeen);
+  EXPECT_TRUE(reborn->isRevive) << "the video revive was not granted";
+  EXPECT_EQ(AdsManager::Instance()->rewardedAsked(), 1);
+  Seconds(1.0f);
+  level->ChangeState(State::Start);
+  Step();
+
+  // The lose popup of a level failed often: the skip is offered and taken by video.
+  const int playing = CurrentUser::main()->level();
+  CurrentUser::main()->UpdateLevelStatistic(playing, [](LevelStatistic& r) { r.failedCount = 5; });
+  popups()->OpenPopup(PopupID::PopupGameLose);
+  auto* lose = Get<PopupGameLose>(PopupID::PopupGameLose);
+  ASSERT_TRUE(lose->btnSkipLevel->gameObject().activeSelf()) << "no skip offered";
+  lose->onClose.RemoveAllListeners();
+  for (int frame = 0; frame < 10 * 60 && !lose->isClosing; ++frame) Step();
+  EXPECT_TRUE(lose->isClosing);
+  EXPECT_EQ(AdsManager::Instance()->rewardedAsked(), 2);
+  const auto record = CurrentUser::main()->sessions.find(playing);
+  ASSERT_NE(record, CurrentUser::main()->sessions.end());
+  EXPECT_EQ(record->second.total_checkpoint, 1) << "the level was not skipped";
 }
 
 using Adverts = tools::AutoPlayer::Adverts;

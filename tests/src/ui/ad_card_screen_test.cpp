@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/time.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -124,6 +125,21 @@ TEST_F(AdCard, TheNumberAndTheBarFollowTheSecondsLeftAndNeverShowZeroWhileUp) {
   house->Update(house->secondsLeft());
   Steps(2);
   EXPECT_TRUE(earned);
+  EXPECT_FALSE(AdCardScreen::IsUp());
+}
+
+TEST_F(AdCard, ThePausedGameStillCountsTheCardDownInRealTime) {
+  Run();
+  level->ChangeState(State::Pause);
+  Step();
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+  bool earned = false;
+  AdsManager::Instance()->ShowRewardBasedVideo([&](bool watched) { earned = watched; });
+  Seconds(2.0f);
+  ASSERT_TRUE(AdCardScreen::IsUp());
+  EXPECT_NEAR(house->secondsLeft(), 3.0f, 0.1f) << "two real seconds did not pass on the card";
+  Seconds(3.2f);
+  EXPECT_TRUE(earned) << "the card stood still while the game was paused";
   EXPECT_FALSE(AdCardScreen::IsUp());
 }
 
