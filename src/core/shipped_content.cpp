@@ -4,6 +4,7 @@
 
 #include "core/content_registry.hpp"
 #include "core/scene_look.hpp"
+#include "engine/audio/audio_clip_loader.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
@@ -11,7 +12,7 @@
 namespace game {
 
 ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir, ContentRegistry& into) {
-  const std::array<ContentCheck::Extra, 3> extra = {
+  const std::array<ContentCheck::Extra, 4> extra = {
       [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         ContentCheck::Guard(dir / SceneLook::kFile, faults, [&] {
           if (std::optional<SceneLook> look = SceneLook::Read(faults)) into.sceneLook = std::move(*look);
@@ -40,13 +41,18 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
             }
         });
       },
+      // The sound and music recipes, read as the clip loader reads them; the clips themselves
+      // are made off the frame loop once the game runs.
+      [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        engine::AudioClipLoader::ReadRecipes(dir, faults);
+      },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra, &into);
   if (result.ok()) {
     const std::string ok = ": ok";
     if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
     result.summary +=
-        ", " + std::to_string(into.levelCount()) + " levels, the physics layers and the scene look: ok";
+        ", " + std::to_string(into.levelCount()) + " levels, the physics layers, the scene look, the sounds and the music: ok";
   }
   return result;
 }

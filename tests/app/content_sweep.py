@@ -26,7 +26,7 @@ import threading
 from concurrent.futures import ThreadPoolExecutor
 
 # Read by tests and benchmarks only: the game and its check never open it.
-NOT_READ = {"skeletons/sample_figure.json", "audio/sounds.json", "audio/music.json"}
+NOT_READ = {"skeletons/sample_figure.json"}
 
 SANITIZER = re.compile(r"Sanitizer|runtime error|terminate called|Assertion .* failed")
 CHECK_TIMEOUT = 30
