@@ -106,14 +106,25 @@ void ClipSynth::AddLayer(const SoundRecipe::Layer& layer, std::vector<float>& ou
   float phase = 0.0f;  // in cycles
   switch (layer.kind) {
     case SoundRecipe::Kind::Pluck: {
-      // The string of a pluck: one period of noise, averaged as it goes round.
-      std::vector<float> string(std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(rate / layer.frequency))));
+      // The string of a pluck: one period of noise, averaged with its neighbour as it goes
+      // round. The averaging takes half a sample off the loop, and a whole number of samples
+      // is out of tune for high notes, so an all-pass filter adds the fraction left over.
+      const float period = rate / layer.frequency;
+      const std::size_t length = std::max<std::size_t>(2, static_cast<std::size_t>(std::floor(period + 0.4f)));
+      const float fraction = period - static_cast<float>(length) + 0.5f;  // in [0.1, 1.1)
+      const float tune = (1.0f - fraction) / (1.0f + fraction);
+      std::vector<float> string(length);
       for (float& s : string) s = noise.Next();
+      float passIn = 0.0f;
+      float passOut = 0.0f;
       std::size_t at = 0;
       for (std::size_t i = 0; i < count; ++i) {
         const std::size_t next = at + 1 == string.size() ? 0 : at + 1;
         const float value = string[at];
-        string[at] = 0.498f * (value + string[next]);
+        const float averaged = 0.498f * (value + string[next]);
+        passOut = tune * averaged + passIn - tune * passOut;
+        passIn = averaged;
+        string[at] = passOut;
         at = next;
         to[i] += layer.gain * envelope.Next(i) * value;
       }
