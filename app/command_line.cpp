@@ -129,6 +129,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "After the last frame, print 'world hash' and a digest of every object's transform (two runs "
                "with the same seed and flags print the same one)");
 
+  CLI::Option* soundLog =
+      cli.add_option("--sound-log", out.soundLog,
+                     "Headless: write every sound and music the run started to FILE at the end, one line each: "
+                     "seconds of real time, 'sound' or 'music', the clip, its volume")
+          ->type_name("FILE")
+          ->check(NotEmpty())
+          ->check(FileInExistingFolder());
+
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
   CLI::App* list = store->add_subcommand("list", "Every key with its type and value");
@@ -153,6 +161,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     // One line that says what is wrong; CLI11's own text spreads over two.
     std::fprintf(stderr, "slowshot: %s (see slowshot --help)\n", e.what());
     return e.get_exit_code() != 0 ? e.get_exit_code() : 2;
+  }
+  if (soundLog->count() > 0 && !out.headless) {
+    std::fprintf(stderr, "slowshot: --sound-log: only a --headless run records its sounds (see slowshot --help)\n");
+    return 2;
   }
   if (out.autoplayReport && !out.autoplayLose) out.autoplay = true;
   if (list->parsed()) out.command = Options::Command::StoreList;

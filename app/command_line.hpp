@@ -25,7 +25,8 @@ struct Options {
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose
   std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
-  bool printWorldHash = false;  // print the digest of every object's transform after the last frame
+  bool printWorldHash = false;
+  std::optional<std::string> soundLog;  // headless: every sound and music start written here at the end  // print the digest of every object's transform after the last frame
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
   enum class Command { Play, StoreList, StoreGet, CheckContent };
   Command command = Command::Play;

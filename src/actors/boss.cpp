@@ -166,6 +166,7 @@ void Boss::Fire() {
   // Lead the shot: where the hero's path takes him by the time it arrives.
   if (weapon->Speed() > 0.0f) aim = hero->OriginAhead(Vector3::Distance(start, hero->origin()) / weapon->Speed());
   weapon->CreateBullet(start, EulerTowards(aim - start));
+  AudioManager::Instance()->PlaySound("Enemy_Ban");
 }
 
 engine::Routine Boss::FireFalse() {

@@ -157,6 +157,7 @@ void Enemy::Fire() {
     held->CreateBullet(hero->origin(), {});
     return;
   }
+  AudioManager::Instance()->PlaySound("Enemy_Ban");
   const Vector3 muzzle = BoneWorld(boneBullet);
   // Led along the path: where the hero will be when a shot at the gun's speed gets there.
   const float flight = held->Speed() > 0.0f ? Vector3::Distance(muzzle, hero->origin()) / held->Speed() : 0.0f;

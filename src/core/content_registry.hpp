@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/audio_tables.hpp"
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@ class ContentRegistry {
   BulletTemplates bullets;
   std::vector<Chapter> chapters;  // in order
   SceneLook sceneLook;
+  AudioTables audio;  // which clips each music and sound name plays
   std::optional<HeroRig> heroRig;  // absent when his table had faults
   // The other bodies' rigs by their file under the content folder; a table with faults is absent.
   std::map<std::string, ActorRig, std::less<>> rigs;

@@ -41,10 +41,21 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
             }
         });
       },
-      // The sound and music recipes, read as the clip loader reads them; the clips themselves
-      // are made off the frame loop once the game runs.
-      [](const std::filesystem::path& dir, std::vector<std::string>& faults) {
-        engine::AudioClipLoader::ReadRecipes(dir, faults);
+      [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
+        // The sound and music recipes, read as the clip loader reads them (the clips themselves
+        // are made off the frame loop once the game runs), then the tables, checked against the
+        // clips the recipes make; with broken recipes, their own lines say so and the tables are
+        // not checked against them.
+        const std::size_t before = faults.size();
+        const engine::AudioClipLoader::Recipes recipes = engine::AudioClipLoader::ReadRecipes(dir, faults);
+        ContentCheck::Guard(dir / AudioTables::kFile, faults, [&] {
+          AudioTables::KnownClips known;
+          if (faults.size() == before) {
+            for (const engine::SoundRecipe& sound : recipes.sounds) known.sounds.push_back(sound.name);
+            for (const engine::MusicRecipe& music : recipes.music) known.music.push_back(music.name);
+          }
+          if (std::optional<AudioTables> tables = AudioTables::Read(faults, known)) into.audio = std::move(*tables);
+        });
       },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra, &into);
@@ -52,7 +63,8 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
     const std::string ok = ": ok";
     if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
     result.summary +=
-        ", " + std::to_string(into.levelCount()) + " levels, the physics layers, the scene look, the sounds and the music: ok";
+        ", " + std::to_string(into.levelCount()) +
+        " levels, the physics layers, the scene look, the sounds, the music and the audio tables: ok";
   }
   return result;
 }

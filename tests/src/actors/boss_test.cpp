@@ -178,7 +178,7 @@ TEST_F(BossFight, ComingOnScreenAnnouncesTheFightOnce) {
   EXPECT_EQ(scene->bossFightShows, 1);
   EXPECT_TRUE(scene->imgBossHealth->transform().parent()->gameObject().activeSelf());
   EXPECT_EQ(level->enemyScreenCount(), 1);
-  const auto& sounds = game::AudioManager::Instance()->playedSounds();
+  const auto& sounds = game::AudioManager::Instance()->requestedSounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Boss_Fight"), 1);
 }
 

@@ -139,7 +139,7 @@ class Hero : public game::test::ConfigFixture {
     return static_cast<int>(std::count_if(r.begin(), r.end(), [](const auto& q) { return q.name == "smoke"; }));
   }
   std::vector<std::string> SoundsSince(std::size_t before) const {
-    const auto& played = game::AudioManager::Instance()->playedSounds();
+    const auto& played = game::AudioManager::Instance()->requestedSounds();
     return {played.begin() + static_cast<std::ptrdiff_t>(std::min(before, played.size())), played.end()};
   }
   void Hold(bool down) {
@@ -195,7 +195,7 @@ TEST_F(Hero, NodeOrdersPlayTheirStateAndItsFollowUp) {
     hero->PlayAnim(static_cast<int>(S::Run), 0, true);
     Gun().SetCapacity(0);
     const int smokesBefore = Smokes();
-    const std::size_t soundsBefore = game::AudioManager::Instance()->playedSounds().size();
+    const std::size_t soundsBefore = game::AudioManager::Instance()->requestedSounds().size();
     Order(Node(c.state, c.track, c.changeState));
     const std::string name = std::string(game::PlayerEStateName(c.state)) + (c.changeState ? "" : " (no change)");
     EXPECT_EQ(Playing(c.track), c.playing) << name;
@@ -327,7 +327,7 @@ TEST_F(Hero, ATapFiresTheBowOnlyWhileAimingAndWithArrowsLeft) {
   scene->objTutorial = tutorial;
   scene->OnShowTutorial();
   const int full = Gun().Capacity();
-  const std::size_t sounds = game::AudioManager::Instance()->playedSounds().size();
+  const std::size_t sounds = game::AudioManager::Instance()->requestedSounds().size();
   Hold(true);
   Hold(false);
   Step();

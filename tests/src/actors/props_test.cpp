@@ -146,7 +146,7 @@ class Props : public game::test::ConfigFixture {
   static int Count(const std::vector<std::string>& list, const std::string& name) {
     return static_cast<int>(std::count(list.begin(), list.end(), name));
   }
-  static int Sounds(const std::string& name) { return Count(game::AudioManager::Instance()->playedSounds(), name); }
+  static int Sounds(const std::string& name) { return Count(game::AudioManager::Instance()->requestedSounds(), name); }
   static int Effects(const std::string& name) {
     const auto& r = game::FxManager::Instance()->requests();
     return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const auto& q) { return q.name == name; }));

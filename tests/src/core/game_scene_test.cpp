@@ -105,12 +105,12 @@ TEST_F(MainScene, TheCheckpointBarShowsOneSegmentPerCheckpointAndTheEnd) {
 
 TEST_F(MainScene, FeatureScreensCannotOpenWhileRunningNotEvenTheClick) {
   Run();
-  const std::size_t sounds = AudioManager::Instance()->playedSounds().size();
+  const std::size_t sounds = AudioManager::Instance()->requestedSounds().size();
   scene->OnMissions();
   scene->OnOutfits();
   scene->OnWeapons();
   scene->OnDailyGift();
-  EXPECT_EQ(AudioManager::Instance()->playedSounds().size(), sounds);
+  EXPECT_EQ(AudioManager::Instance()->requestedSounds().size(), sounds);
   EXPECT_FALSE(popups()->hasPopup());
 }
 

@@ -48,7 +48,7 @@ class FxManagerTest : public test::ConfigFixture {
                        [object](const PoolManager::Entry& e) { return e.object.Get() == object; });
   }
   int Sounds(const std::string& name) const {
-    const auto& played = AudioManager::Instance()->playedSounds();
+    const auto& played = AudioManager::Instance()->requestedSounds();
     return static_cast<int>(std::count(played.begin(), played.end(), name));
   }
   // Flying icons that still exist under the manager.
