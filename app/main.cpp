@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/launch_settings.hpp"
 #include "core/scene_builders.hpp"
 #include "core/shipped_content.hpp"
+#include "engine/audio/audio_clip_loader.hpp"
 #include "engine/audio/null_audio_backend.hpp"
 #include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/core/engine.hpp"
@@ -103,7 +105,8 @@ void InstallHouseAds(const std::string& contentDir, const app::Options& options)
 }
 
 // Runs frames in a window until it closes, the game quits or the frame budget is spent.
-void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const app::Options& options) {
+void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const app::Options& options,
+                 const std::function<void()>& beforeFrame) {
   engine::SdlEventPump pump;
   Uint64 previous = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -111,6 +114,7 @@ void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const
     const engine::PixelSize size = window.OutputSize();
     if (!pump.Pump(engine, size.width, size.height) || engine::Application::quitRequested()) break;
     if (options.screenshot && options.frames && frame + 1 == *options.frames) window.CaptureNextFrame();
+    beforeFrame();
     const Uint64 now = SDL_GetPerformanceCounter();
     engine.Frame(static_cast<double>(now - previous) / frequency);
     previous = now;
@@ -128,13 +132,25 @@ void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const
 // it build their draw lists for the null backend, so a long scripted run is not held up by
 // software rendering of pictures nobody sees.
 void RunHeadless(engine::Engine& engine, const app::Options& options, engine::RenderBackend* picture,
-                 engine::RenderBackend& none) {
+                 engine::RenderBackend& none, const std::function<void()>& beforeFrame) {
   const int frames = options.frames.value_or(kDefaultHeadlessFrames);
   for (int frame = 0; frame < frames && !engine::Application::quitRequested(); ++frame) {
     engine.SetRenderBackend(picture != nullptr && frame + 1 == frames ? picture : &none);
+    beforeFrame();
     engine.Frame(options.frameTime);
   }
   if (picture != nullptr) engine.SetRenderBackend(picture);
+}
+
+// Hands the clips over to `out` once the loader has made them; true once it has.
+bool DeliverClips(engine::AudioClipLoader& loader, engine::AudioBackend& out) {
+  std::optional<engine::AudioClipLoader::Result> made = loader.Poll();
+  if (!made) return false;
+  for (const std::string& fault : made->faults) spdlog::warn("{}", fault);
+  for (const engine::AudioClip& clip : made->clips) out.Load(clip);
+  spdlog::info("{} sounds and music loops synthesised", made->clips.size());
+  game::AudioManager::Instance()->OnClipsLoaded();
+  return true;
 }
 
 // Writes what the recorder was asked to play, one line a start: seconds, kind, clip, volume.
@@ -272,6 +288,12 @@ int main(int argc, char** argv) {
     audio = engine::SdlMixerBackend::OpenOrSilent(kSampleRate);
   }
   game::AudioManager::SetBackend(audio.get());
+  // The clips are made on a worker while the first frames are drawn.
+  engine::AudioClipLoader clips(contentDir, kSampleRate);
+  bool clipsDelivered = false;
+  const auto deliver = [&] {
+    if (!clipsDelivered) clipsDelivered = DeliverClips(clips, *audio);
+  };
 
   int exitCode = 0;
   {
@@ -288,13 +310,15 @@ int main(int argc, char** argv) {
     engine.Frame(options.headless ? options.frameTime : 0.0);
     spdlog::info("first frame drawn {:.1f} ms after start",
                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    // A headless run sounds the same on every machine: its clips are there from its second frame.
+    if (options.headless) clips.Wait();
 
     app::Options rest = options;
     if (rest.frames) rest.frames = *rest.frames - 1;
     if (!options.headless) {
-      RunWindowed(engine, *sdl, rest);
+      RunWindowed(engine, *sdl, rest, deliver);
     } else {
-      RunHeadless(engine, rest, sdl.get(), *none);
+      RunHeadless(engine, rest, sdl.get(), *none, deliver);
     }
     if (options.printWorldHash)
       std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine.world().TransformHash()));

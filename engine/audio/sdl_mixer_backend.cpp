@@ -77,7 +77,7 @@ bool SdlMixerBackend::Play(std::string_view name, float volume) {
   if (found == sounds_.end()) return false;
   const int voice = Mix_PlayChannel(-1, found->second.chunk, 0);
   if (voice < 0) return false;
-  Mix_Volume(voice, ToMixerVolume(volume));
+  Mix_Volume(voice, ToMixerVolume(volume * kEffectsHeadroom));
   return true;
 }
 
@@ -93,11 +93,13 @@ bool SdlMixerBackend::PlayMusic(std::string_view name, float volume) {
   const auto found = sounds_.find(name);
   if (found == sounds_.end()) return false;
   Mix_HaltChannel(kMusicVoice);
-  Mix_Volume(kMusicVoice, ToMixerVolume(volume));
+  Mix_Volume(kMusicVoice, ToMixerVolume(volume * kMusicHeadroom));
   return Mix_PlayChannel(kMusicVoice, found->second.chunk, -1) == kMusicVoice;
 }
 
-void SdlMixerBackend::SetMusicVolume(float volume) { Mix_Volume(kMusicVoice, ToMixerVolume(volume)); }
+void SdlMixerBackend::SetMusicVolume(float volume) {
+  Mix_Volume(kMusicVoice, ToMixerVolume(volume * kMusicHeadroom));
+}
 
 void SdlMixerBackend::StopMusic() { Mix_HaltChannel(kMusicVoice); }
 

@@ -18,6 +18,10 @@ class SdlMixerBackend : public AudioBackend {
   // Voices sounding at once; the first is kept for the music, the others play one-shots.
   static constexpr int kVoices = 32;
   static constexpr int kMusicVoice = 0;
+  // Share of full scale given to a one-shot and to the music at volume 1: room left in the mix so
+  // a volley of hits over the boss music does not clip.
+  static constexpr float kEffectsHeadroom = 0.7f;
+  static constexpr float kMusicHeadroom = 0.6f;
 
   // The device opened at `sampleRate`; when none can be opened, one log line says so and the
   // result is a NullAudioBackend, so the game plays on silently.

@@ -48,6 +48,11 @@ void AudioManager::Update() {
   windowTimer_ += engine::Time::unscaledDeltaTime();
 }
 
+void AudioManager::OnClipsLoaded() {
+  engine::AudioBackend* out = backend();
+  if (out != nullptr && !musicClip_.empty()) out->PlayMusic(musicClip_, musicPlayerVolume_);
+}
+
 float AudioManager::musicVolume() const { return engine::DeviceStore::Get().GetFloat(kMusicVolumeKey, 1.0f); }
 void AudioManager::SetMusicVolume(float v) { engine::DeviceStore::Get().SetFloat(kMusicVolumeKey, v); }
 float AudioManager::soundVolume() const { return engine::DeviceStore::Get().GetFloat(kSfxVolumeKey, 1.0f); }

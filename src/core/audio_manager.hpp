@@ -40,6 +40,9 @@ class AudioManager : public Singleton<AudioManager> {
   // Advances the repeat guard's window by the frame's real time.
   void Update() override;
 
+  // The backend has just been given clips: a track asked for before its clip existed starts now.
+  void OnClipsLoaded();
+
   // "Music Volume" (1 when never set); the setter only stores it.
   float musicVolume() const;
   void SetMusicVolume(float v);

@@ -4,15 +4,13 @@
 
 #include "core/content_registry.hpp"
 #include "core/scene_look.hpp"
-#include "engine/audio/sound_recipe_reader.hpp"
+#include "engine/audio/audio_clip_loader.hpp"
 #include "engine/physics/physics_layers.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "level/map_manager.hpp"
 
 namespace game {
 namespace {
-
-const char* const kSoundRecipes = "audio/sounds.json";
 
 ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, ContentRegistry& into, bool adverts) {
   const std::array<ContentCheck::Extra, 4> extra = {
@@ -48,12 +46,13 @@ ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, Conte
         // The tables are checked against the clips the recipes make; broken recipes are faults
         // of their own file, listed by its check.
         ContentCheck::Guard(dir / AudioTables::kFile, faults, [&] {
-          AudioTables::KnownClips known;
           std::vector<std::string> listed;
-          for (const engine::SoundRecipe& recipe :
-               engine::SoundRecipeReader::Load(engine::ContentDirectory::Resolve(kSoundRecipes), listed))
-            known.sounds.push_back(recipe.name);
-          if (!listed.empty()) known.sounds.clear();
+          const engine::AudioClipLoader::Recipes recipes = engine::AudioClipLoader::ReadRecipes(dir, listed);
+          AudioTables::KnownClips known;
+          if (listed.empty()) {
+            for (const engine::SoundRecipe& sound : recipes.sounds) known.sounds.push_back(sound.name);
+            for (const engine::MusicRecipe& music : recipes.music) known.music.push_back(music.name);
+          }
           if (std::optional<AudioTables> tables = AudioTables::Read(faults, known)) into.audio = std::move(*tables);
         });
       },

@@ -139,6 +139,8 @@ expect_error "screenshot in a missing folder" "^slowshot: --screenshot: the fold
   --headless --screenshot "$work/nowhere/x.png" --data-dir "$d"
 expect_error "report in a missing folder" "^slowshot: --autoplay-report: the folder $work/nowhere does not exist" -- \
   --headless --autoplay-report "$work/nowhere/r.jsonl" --data-dir "$d"
+expect_error "sound log in a window" '^slowshot: --sound-log: only a --headless run records its sounds' -- \
+  --sound-log "$work/s.txt" --data-dir "$d"
 expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
 expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
 expect_error "negative advert load" '^slowshot: --ad-load-seconds: "-1" is not a number of seconds' -- --headless --ad-load-seconds -1 --data-dir "$d"

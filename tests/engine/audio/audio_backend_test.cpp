@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -106,8 +107,9 @@ TEST_F(AudioDriver, MusicKeepsItsVoiceThroughABusyFightAndStopAll) {
   for (int i = 0; i < SdlMixerBackend::kVoices + 8; ++i) started += backend->Play("shot", 1.0f) ? 1 : 0;
   EXPECT_EQ(started, SdlMixerBackend::kVoices - 1);
   EXPECT_EQ(Mix_Playing(SdlMixerBackend::kMusicVoice), 1);
-  backend->SetMusicVolume(0.25f);
-  EXPECT_EQ(Mix_Volume(SdlMixerBackend::kMusicVoice, -1), MIX_MAX_VOLUME / 4);
+  backend->SetMusicVolume(0.5f);
+  EXPECT_EQ(Mix_Volume(SdlMixerBackend::kMusicVoice, -1),
+            static_cast<int>(std::lround(0.5f * SdlMixerBackend::kMusicHeadroom * MIX_MAX_VOLUME)));
   backend->StopAll();
   EXPECT_EQ(Mix_Playing(SdlMixerBackend::kMusicVoice), 1);
   EXPECT_EQ(Mix_Playing(-1), 1);

@@ -30,9 +30,14 @@ TEST(AudioClipLoader, WaitThenPollHandsOverEveryShippedClipOnce) {
   std::optional<AudioClipLoader::Result> result = loader.Poll();
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->faults.empty()) << result->faults.front();
-  EXPECT_EQ(Names(result->clips),
-            (std::set<std::string>{"bow_release", "gun_shot", "hit", "head_shot", "explosion", "coin", "ui_click",
-                                   "win_chime", "lose_chime", "music_menu", "music_level", "music_boss"}));
+  // Every recipe of both files comes back as a clip, the three music loops among them.
+  std::vector<std::string> faults;
+  const AudioClipLoader::Recipes recipes = AudioClipLoader::ReadRecipes(kContent, faults);
+  std::set<std::string> expected;
+  for (const SoundRecipe& sound : recipes.sounds) expected.insert(sound.name);
+  for (const MusicRecipe& music : recipes.music) expected.insert(music.name);
+  EXPECT_EQ(Names(result->clips), expected);
+  for (const char* loop : {"music_menu", "music_level", "music_boss"}) EXPECT_EQ(expected.count(loop), 1u) << loop;
   for (const AudioClip& clip : result->clips) {
     EXPECT_EQ(clip.sampleRate(), kLoaderRate) << clip.name();
     EXPECT_FALSE(clip.samples().empty()) << clip.name();

@@ -25,7 +25,7 @@ namespace {
 using ProfileCurrentUser = test::ProfileFixture;
 using std::chrono::days;
 
-LevelStatistic Record(int current, int total, int failed) {
+LevelStatistic Session(int current, int total, int failed) {
   LevelStatistic r;
   r.current_checkpoint = current;
   r.total_checkpoint = total;
@@ -57,8 +57,8 @@ std::unique_ptr<CurrentUser> SmallProfile() {
   user->dailyMissionSchedule->ExpiredTime = DateTime::FromCivil(2024, 3, 2, 12, 0, 0);
   user->inventory[ItemID::GEM] = 3;
   user->inventory[ItemID::COIN] = 150;
-  user->sessions[2] = Record(0, 3, 0);
-  user->sessions[1] = Record(2, 2, 1);
+  user->sessions[2] = Session(0, 3, 0);
+  user->sessions[1] = Session(2, 2, 1);
   return user;
 }
 
@@ -315,12 +315,12 @@ TEST_F(ProfileCurrentUser, UpdateLevelStatisticCreatesTheRecordAndDoesNotSave) {
   CurrentUser user;
   user.UpdateLevelStatistic(3, [](LevelStatistic& r) { r.failedCount += 1; });
   ASSERT_EQ(user.sessions.count(3), 1u);
-  EXPECT_EQ(user.sessions[3], Record(0, 1, 1));
+  EXPECT_EQ(user.sessions[3], Session(0, 1, 1));
   user.UpdateLevelStatistic(3, [](LevelStatistic& r) {
     r.current_checkpoint = 4;
     r.total_checkpoint = 4;
   });
-  EXPECT_EQ(user.sessions[3], Record(4, 4, 1));
+  EXPECT_EQ(user.sessions[3], Session(4, 4, 1));
   EXPECT_FALSE(Store().HasKey(UserUtils::kProfileKey));
 }
 
