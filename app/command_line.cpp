@@ -137,6 +137,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
           ->check(NotEmpty())
           ->check(FileInExistingFolder());
 
+  cli.add_option("--ad-load-seconds", out.adLoadSeconds,
+                 "Seconds of real time a house advert takes to load (default 1); 0 loads at once")
+      ->type_name("S")
+      ->check(Seconds(0.0, 600.0));
+  cli.add_flag("--ad-fill-fails", out.adFillFails,
+               "Every house advert fails to load, so rewarded buttons answer that no video is ready");
+
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
   CLI::App* list = store->add_subcommand("list", "Every key with its type and value");

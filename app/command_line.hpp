@@ -25,8 +25,11 @@ struct Options {
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose
   std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
-  bool printWorldHash = false;
-  std::optional<std::string> soundLog;  // headless: every sound and music start written here at the end  // print the digest of every object's transform after the last frame
+  bool printWorldHash = false;  // print the digest of every object's transform after the last frame
+  std::optional<std::string> soundLog;  // headless: every sound and music start written here at the end
+  // The house adverts: real seconds each advert takes to load, and whether every load fails.
+  float adLoadSeconds = 1.0f;
+  bool adFillFails = false;
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
   enum class Command { Play, StoreList, StoreGet, CheckContent };
   Command command = Command::Play;

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -36,7 +39,9 @@
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
+#include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "services/house_ads_provider.hpp"
 #include "tools/autoplay/auto_player.hpp"
 #include "tools/autoplay/level_judge.hpp"
 
@@ -82,6 +87,21 @@ int RunStoreCommand(const app::Options& options, const engine::KeyValueStore& st
       break;
   }
   return 0;
+}
+
+// The house adverts behind the advert manager. Without a readable advert list the game plays on
+// with no adverts, and says why in one line.
+void InstallHouseAds(const std::string& contentDir, const app::Options& options) {
+  std::vector<std::string> faults;
+  std::optional<std::vector<game::HouseAd>> ads = game::ShippedContent::ReadAdverts(contentDir, faults);
+  if (!ads) {
+    spdlog::warn("no house adverts: {}{}", faults.empty() ? std::string("the advert list could not be read") : faults.front(),
+                 faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more; slowshot check-content lists them)"
+                                   : std::string());
+    return;
+  }
+  game::AdsManager::Instance()->SetProvider(std::make_unique<game::HouseAdsProvider>(
+      std::move(*ads), game::HouseAdsProvider::Settings{options.adLoadSeconds, options.adFillFails}));
 }
 
 // Runs frames in a window until it closes, the game quits or the frame budget is spent.
@@ -166,7 +186,7 @@ int main(int argc, char** argv) {
         options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
     if (!engine::ContentDirectory::Set(dir, error)) return Fail(error);
     game::ContentRegistry registry;
-    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(dir, registry);
+    const game::ContentCheck::Result content = game::ShippedContent::CheckWithAdverts(dir, registry);
     for (const std::string& fault : content.faults) std::printf("%s\n", fault.c_str());
     if (content.ok()) std::printf("%s\n", content.summary.c_str());
     return content.ok() ? 0 : 1;
@@ -281,6 +301,7 @@ int main(int argc, char** argv) {
     engine.SetRenderBackend(sdl ? static_cast<engine::RenderBackend*>(sdl.get()) : none.get());
     game::RegisterScenes();
     if (!engine.Start("SplashScreen")) return Fail("the start-up scene SplashScreen is missing");
+    InstallHouseAds(contentDir, options);
     if (options.autoplay || options.autoplayLose) {
       tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose);
       if (options.autoplayReport && tools::LevelJudge::Install(*bot, *options.autoplayReport, error) == nullptr)

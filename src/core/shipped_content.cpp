@@ -10,8 +10,9 @@
 #include "level/map_manager.hpp"
 
 namespace game {
+namespace {
 
-ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir, ContentRegistry& into) {
+ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, ContentRegistry& into, bool adverts) {
   const std::array<ContentCheck::Extra, 4> extra = {
       [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
         ContentCheck::Guard(dir / SceneLook::kFile, faults, [&] {
@@ -59,14 +60,35 @@ ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& c
       },
   };
   ContentCheck::Result result = ContentCheck::Run(contentDir, extra, &into);
+  std::optional<std::vector<HouseAd>> ads;
+  if (adverts) ads = ShippedContent::ReadAdverts(contentDir, result.faults);
   if (result.ok()) {
     const std::string ok = ": ok";
     if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
-    result.summary +=
-        ", " + std::to_string(into.levelCount()) +
-        " levels, the physics layers, the scene look, the sounds, the music and the audio tables: ok";
+    result.summary += ", " + std::to_string(into.levelCount()) +
+                      " levels, the physics layers, the scene look, the sounds, the music" +
+                      (ads ? ", the audio tables and " + std::to_string(ads->size()) + " house adverts: ok"
+                           : " and the audio tables: ok");
   }
   return result;
+}
+
+}  // namespace
+
+ContentCheck::Result ShippedContent::CheckAndLoad(const std::filesystem::path& contentDir, ContentRegistry& into) {
+  return CheckShipped(contentDir, into, false);
+}
+
+ContentCheck::Result ShippedContent::CheckWithAdverts(const std::filesystem::path& contentDir, ContentRegistry& into) {
+  return CheckShipped(contentDir, into, true);
+}
+
+std::optional<std::vector<HouseAd>> ShippedContent::ReadAdverts(const std::filesystem::path& contentDir,
+                                                                std::vector<std::string>& faults) {
+  std::optional<std::vector<HouseAd>> adverts;
+  ContentCheck::Guard(contentDir / HouseAdsProvider::kFile, faults,
+                      [&] { adverts = HouseAdsProvider::Read(contentDir / HouseAdsProvider::kFile, faults); });
+  return adverts;
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "config/content_check.hpp"
+#include "services/house_ads_provider.hpp"
 
 namespace game {
 
@@ -17,6 +21,12 @@ class ShippedContent {
   // Checks the content folder `contentDir` (the content directory must already point at it) and
   // loads what it read into `into`; every fault is a "file: field: what is wrong" line.
   static ContentCheck::Result CheckAndLoad(const std::filesystem::path& contentDir, ContentRegistry& into);
+  // As CheckAndLoad, and the house adverts too (the check-content command).
+  static ContentCheck::Result CheckWithAdverts(const std::filesystem::path& contentDir, ContentRegistry& into);
+  // The house adverts of `contentDir`; nullopt, with their faults appended, when the file is
+  // missing or broken. The game plays on without adverts then, so the start-up does not refuse.
+  static std::optional<std::vector<HouseAd>> ReadAdverts(const std::filesystem::path& contentDir,
+                                                         std::vector<std::string>& faults);
 };
 
 }  // namespace game

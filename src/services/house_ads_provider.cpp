@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/platform/json_reader.hpp"
+#include "profile/item_id.hpp"
 
 namespace game {
 
@@ -30,6 +31,12 @@ std::optional<std::vector<HouseAd>> AdsFromJson(const std::optional<engine::Json
     ad.seconds = entry.Float("seconds", 0.5f, kMaxCountdownSeconds).value_or(0.0f);
     if (ad.item.empty() == ad.tip.empty())
       entry.Fault("names neither an item nor a tip, or both; a card promotes one thing");
+    if (!ad.item.empty()) {
+      const std::optional<ItemID> id = ItemIDFromName(ad.item);
+      // The player's own weapons and outfits; enemies' weapons (900 on) are not for the player.
+      const bool ours = id && ItemIDValue(*id) < 900 && (IsWeapon(*id) || IsOutfit(*id));
+      if (!ours) entry.FaultAt("item", "\"" + ad.item + "\" is not one of the game's weapons or outfits");
+    }
     ads.push_back(std::move(ad));
   }
   if (ads.empty()) list->Fault("lists no advert");
@@ -54,79 +61,128 @@ std::optional<std::vector<HouseAd>> HouseAdsProvider::Parse(std::string_view tex
 HouseAdsProvider::HouseAdsProvider(std::vector<HouseAd> ads, Settings settings)
     : ads_(std::move(ads)), settings_(settings) {}
 
+void HouseAdsProvider::Init(const std::string& applicationKey, const std::string& userId) {
+  spdlog::debug("ads: house adverts started (key {}, user {})", applicationKey, userId);
+}
+
+void HouseAdsProvider::OnApplicationPause(bool paused) { paused_ = paused; }
+
+bool HouseAdsProvider::Advance(Load& load, float seconds, bool retries) const {
+  if (load.state != State::Loading && !(retries && load.state == State::Failed)) return false;
+  load.waited += seconds;
+  if (load.waited < settings_.loadSeconds) return false;
+  load.waited = 0.0f;
+  load.state = settings_.fillFails ? State::Failed : State::Ready;
+  return true;
+}
+
 void HouseAdsProvider::Update(float unscaledSeconds) {
-  elapsed_ += unscaledSeconds;
-  switch (state_) {
-    case State::Loading:
-    case State::Failed:
-      if (elapsed_ < settings_.loadSeconds) return;
-      elapsed_ = 0.0f;
-      state_ = settings_.fillFails ? State::Failed : State::Ready;
-      if (state_ == State::Failed) spdlog::info("ads: house advert failed to load");
-      return;
-    case State::Showing:
-      if (elapsed_ >= current().seconds) Finish(true);
-      return;
-    case State::Ready:
-      elapsed_ = 0.0f;
-      return;
+  if (paused_) return;
+  // A rewarded card that failed to load is tried again after the same wait.
+  if (Advance(rewarded_, unscaledSeconds, true)) {
+    if (rewarded_.state == State::Ready) {
+      if (AdsListener* l = listener(AdKind::RewardedVideo)) l->OnRewardedVideoAvailabilityChanged(true);
+    } else {
+      spdlog::debug("ads: house rewarded advert failed to load");
+    }
+  }
+  if (Advance(interstitial_, unscaledSeconds, false)) {
+    if (AdsListener* l = listener(AdKind::Interstitial)) {
+      if (interstitial_.state == State::Ready) {
+        l->OnInterstitialAdReady();
+      } else {
+        l->OnInterstitialAdLoadFailed({kNoFill, "no house advert to fill the interstitial"});
+      }
+    }
+  }
+  if (Advance(banner_, unscaledSeconds, false)) {
+    if (AdsListener* l = listener(AdKind::Banner)) {
+      if (banner_.state == State::Ready) {
+        l->OnBannerAdLoaded();
+      } else {
+        l->OnBannerAdLoadFailed({kNoFill, "no house advert to fill the banner"});
+      }
+    }
+  }
+  if (showing_) {
+    elapsed_ += unscaledSeconds;
+    if (elapsed_ >= current().seconds) Finish(true);
   }
 }
 
-void HouseAdsProvider::Close() {
-  if (state_ == State::Showing) Finish(false);
+void HouseAdsProvider::LoadInterstitial() {
+  if (interstitial_.state == State::Failed) interstitial_ = {State::Loading, 0.0f};
 }
 
-void HouseAdsProvider::ShowRewardedVideo(std::function<void(bool)> done) {
-  if (state_ != State::Ready) {
+void HouseAdsProvider::ShowInterstitial() {
+  if (showing_ || interstitial_.state != State::Ready) {
+    if (AdsListener* l = listener(AdKind::Interstitial))
+      l->OnInterstitialAdShowFailed({kNotReady, "no house interstitial is ready"});
+    return;
+  }
+  interstitial_ = {};
+  Begin(false);
+  if (AdsListener* l = listener(AdKind::Interstitial)) {
+    l->OnInterstitialAdOpened();
+    l->OnInterstitialAdShowSucceeded();
+  }
+}
+
+void HouseAdsProvider::ShowRewardedVideo() {
+  AdsListener* l = listener(AdKind::RewardedVideo);
+  if (!IsRewardedVideoAvailable()) {
     spdlog::info("ads: no house advert is ready for a rewarded video");
-    if (done) done(false);
+    if (l != nullptr) l->OnRewardedVideoAdShowFailed({kNotReady, "no house advert is ready"});
     return;
   }
   Begin(true);
-  rewardDone_ = std::move(done);
-}
-
-void HouseAdsProvider::ShowInterstitial(std::function<void()> done) {
-  if (state_ != State::Ready) {
-    if (done) done();
-    return;
+  if (l != nullptr) {
+    l->OnRewardedVideoAvailabilityChanged(false);
+    l->OnRewardedVideoAdOpened();
+    l->OnRewardedVideoAdStarted();
   }
-  Begin(false);
-  interstitialDone_ = std::move(done);
 }
 
-float HouseAdsProvider::secondsLeft() const {
-  return state_ == State::Showing ? std::max(0.0f, current().seconds - elapsed_) : 0.0f;
+void HouseAdsProvider::LoadBanner(BannerPosition position) {
+  bannerPosition_ = position;
+  if (banner_.state == State::Failed) banner_ = {State::Loading, 0.0f};
 }
+
+void HouseAdsProvider::DestroyBanner() {
+  bannerShown_ = false;
+  banner_ = {};
+  bannerIndex_ = (bannerIndex_ + 1) % ads_.size();
+}
+
+void HouseAdsProvider::Close() {
+  if (showing_) Finish(false);
+}
+
+float HouseAdsProvider::secondsLeft() const { return showing_ ? std::max(0.0f, current().seconds - elapsed_) : 0.0f; }
 
 void HouseAdsProvider::Begin(bool rewarded) {
-  state_ = State::Showing;
+  showing_ = true;
+  showingRewarded_ = rewarded;
   elapsed_ = 0.0f;
-  rewarded_ = rewarded;
 }
 
 void HouseAdsProvider::Finish(bool countdownDone) {
-  // The next advert starts loading before the callbacks run, so one of them may already ask for
-  // it and be told it is not ready.
-  std::function<void(bool)> rewardDone = std::move(rewardDone_);
-  std::function<void()> interstitialDone = std::move(interstitialDone_);
-  rewardDone_ = nullptr;
-  interstitialDone_ = nullptr;
-  const bool rewarded = rewarded_;
-  StartLoading();
-  if (!rewarded) {
-    if (interstitialDone) interstitialDone();
+  // The card is gone and the next one starts loading before the events go out, so a listener
+  // that asks again is told the truth.
+  showing_ = false;
+  index_ = (index_ + 1) % ads_.size();
+  if (!showingRewarded_) {
+    if (AdsListener* l = listener(AdKind::Interstitial)) l->OnInterstitialAdClosed();
     return;
   }
+  rewarded_ = {State::Loading, 0.0f};
+  AdsListener* l = listener(AdKind::RewardedVideo);
+  if (countdownDone && l != nullptr) {
+    l->OnRewardedVideoAdEnded();
+    l->OnRewardedVideoAdRewarded({1, "house reward"});
+  }
   if (!countdownDone && onClosedEarly_) onClosedEarly_();
-  if (rewardDone) rewardDone(countdownDone);
-}
-
-void HouseAdsProvider::StartLoading() {
-  index_ = (index_ + 1) % ads_.size();
-  state_ = State::Loading;
-  elapsed_ = 0.0f;
+  if (l != nullptr) l->OnRewardedVideoAdClosed();
 }
 
 }  // namespace game

@@ -143,6 +143,9 @@ expect_error "sound log in a window" '^slowshot: --sound-log: only a --headless 
   --sound-log "$work/s.txt" --data-dir "$d"
 expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
 expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
+expect_error "negative advert load" '^slowshot: --ad-load-seconds: "-1" is not a number of seconds' -- --headless --ad-load-seconds -1 --data-dir "$d"
+expect_error "advert load nan" '^slowshot: --ad-load-seconds: "nan" is not' -- --headless --ad-load-seconds nan --data-dir "$d"
+expect_error "advert load in words" '^slowshot: --ad-load-seconds: "soon" is not' -- --headless --ad-load-seconds soon --data-dir "$d"
 expect_error "check a missing content folder" "content folder not found: $work/missing" -- check-content --content-dir "$work/missing"
 
 # The content check: one summary line for the shipped content; a broken copy names file and field,
@@ -195,6 +198,24 @@ fault="$work/levels_broken/levels/level_5.json: boss.health: must be a whole num
 "$bin" --headless --frames 5 --level 5 --content-dir "$work/levels_broken" --data-dir "$work/data" >"$work/out" 2>"$work/err"
 [ $? -ne 0 ] || fail "the game started on a level with a wrong-typed value"
 grep -qxF "$fault" "$work/err" || { fail "the game's refusal does not give the checker's line:"; cat "$work/err"; }
+
+# The advert list: the check names a fault in it, but the game plays on without adverts and says
+# why in one line; with no list at all as well.
+cp -r "$content_dir" "$work/ads_broken"
+sed -i 's/"item": "OUTFIT_CLASSIC_KANA"/"item": "OUTFIT_NOBODY_HAS"/' "$work/ads_broken/ads/ads.json"
+"$bin" check-content --content-dir "$work/ads_broken" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "check-content on a broken advert list did not exit 1"
+grep -q "ads/ads.json: ads\[3\].item: " "$work/out" || { fail "the advert fault does not name file and field:"; cat "$work/out"; }
+for ads in ads_broken ads_missing; do
+  [ "$ads" = ads_missing ] && cp -r "$content_dir" "$work/ads_missing" && rm "$work/ads_missing/ads/ads.json"
+  "$bin" --headless --frames 30 --content-dir "$work/$ads" --data-dir "$work/data_$ads" >"$work/out" 2>"$work/err" ||
+    { fail "the game did not start with the advert list $ads"; cat "$work/err"; }
+  [ "$(grep -c "no house adverts: .*ads/ads.json" "$work/err")" -eq 1 ] ||
+    { fail "the game with the advert list $ads does not say once that it has no adverts:"; cat "$work/err"; }
+done
+"$bin" --headless --frames 30 --ad-load-seconds 0.5 --ad-fill-fails --data-dir "$work/data_fill" >"$work/out" 2>"$work/err" ||
+  { fail "the game with advert flags exited $?"; cat "$work/err"; }
+grep -q "house adverts" "$work/err" && { fail "the shipped advert list was refused:"; cat "$work/err"; }
 
 # A content folder given relative to where the game runs, by flag or by the environment.
 mkdir -p "$work/relative" && cp -r "$content_dir" "$work/relative/content"

@@ -27,6 +27,9 @@ from concurrent.futures import ThreadPoolExecutor
 
 # Read by tests and benchmarks only: the game and its check never open it.
 NOT_READ = {"skeletons/sample_figure.json"}
+# The check names their faults, but the game plays on without them (no house adverts), saying so
+# in one line that gives the check's first fault.
+PLAYS_WITHOUT = {"ads/ads.json"}
 
 SANITIZER = re.compile(r"Sanitizer|runtime error|terminate called|Assertion .* failed")
 CHECK_TIMEOUT = 30
@@ -283,6 +286,13 @@ class Sweep:
             return self.fail(case, f"the game exited {code}", out, err)
         if check_code == 0 and code != 0:
             return self.fail(case, "the check passed but the game failed", out, err)
+        prefix = folder + "/"
+        if check_code == 1 and all(any(line.startswith(prefix + f + ": ") for f in PLAYS_WITHOUT) for line in check_lines):
+            if code != 0:
+                return self.fail(case, "the game did not play on without a file it can do without", out, err)
+            if not any(check_lines[0] in line for line in err.splitlines()):
+                return self.fail(case, f"the game did not say why it plays without: {check_lines[0]}", out, err)
+            return
         if check_code == 1:
             if code == 0:
                 return self.fail(case, "the check refused but the game started", out, err)

@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-LevelStatistic Record(int current, int total, int failed = 0) {
+LevelStatistic LevelRecord(int current, int total, int failed = 0) {
   LevelStatistic r;
   r.current_checkpoint = current;
   r.total_checkpoint = total;
@@ -32,10 +32,10 @@ TEST(ProfileLevelStatistic, Defaults) {
 }
 
 TEST(ProfileLevelStatistic, CompleteAtOrAboveTotal) {
-  EXPECT_TRUE(Record(0, 0).complete());
-  EXPECT_TRUE(Record(3, 3).complete());
-  EXPECT_TRUE(Record(4, 3).complete());
-  EXPECT_FALSE(Record(2, 3).complete());
+  EXPECT_TRUE(LevelRecord(0, 0).complete());
+  EXPECT_TRUE(LevelRecord(3, 3).complete());
+  EXPECT_TRUE(LevelRecord(4, 3).complete());
+  EXPECT_FALSE(LevelRecord(2, 3).complete());
 }
 
 TEST(ProfileLevelStatistic, SerializeWritesThreeAttributesInOrder) {
@@ -45,14 +45,14 @@ TEST(ProfileLevelStatistic, SerializeWritesThreeAttributesInOrder) {
   EXPECT_EQ(Attributes(node), R"(<session current_checkpoint="0" total_checkpoint="1" failed="0"/>)");
 
   pugi::xml_node other = doc.append_child("s");
-  Record(-2, 7, 2147483647).Serialize(other);
+  LevelRecord(-2, 7, 2147483647).Serialize(other);
   EXPECT_EQ(Attributes(other), R"(<s current_checkpoint="-2" total_checkpoint="7" failed="2147483647"/>)");
 }
 
 TEST(ProfileLevelStatistic, DeserializeRoundTrip) {
   pugi::xml_document doc;
   pugi::xml_node node = doc.append_child("session");
-  const LevelStatistic original = Record(2, 5, 9);
+  const LevelStatistic original = LevelRecord(2, 5, 9);
   original.Serialize(node);
   EXPECT_EQ(LevelStatistic::Deserialize(node), original);
 }
@@ -96,12 +96,12 @@ TEST(ProfileUser, LevelDerivation) {
   };
   const std::vector<Case> cases = {
       {"empty", {}, 1},
-      {"only an incomplete record", {{1, Record(2, 3)}}, 1},
-      {"1 and 2 complete, 3 not", {{1, Record(1, 1)}, {2, Record(3, 3)}, {3, Record(1, 2)}}, 3},
-      {"gaps are not filled", {{1, Record(1, 1)}, {5, Record(1, 1)}}, 6},
-      {"higher incomplete records do not count", {{1, Record(1, 1)}, {7, Record(0, 2)}}, 2},
-      {"zero of zero is complete", {{1, Record(0, 0)}}, 2},
-      {"only level 4 complete", {{4, Record(2, 2)}}, 5},
+      {"only an incomplete record", {{1, LevelRecord(2, 3)}}, 1},
+      {"1 and 2 complete, 3 not", {{1, LevelRecord(1, 1)}, {2, LevelRecord(3, 3)}, {3, LevelRecord(1, 2)}}, 3},
+      {"gaps are not filled", {{1, LevelRecord(1, 1)}, {5, LevelRecord(1, 1)}}, 6},
+      {"higher incomplete records do not count", {{1, LevelRecord(1, 1)}, {7, LevelRecord(0, 2)}}, 2},
+      {"zero of zero is complete", {{1, LevelRecord(0, 0)}}, 2},
+      {"only level 4 complete", {{4, LevelRecord(2, 2)}}, 5},
   };
   for (const Case& c : cases) {
     User user;
@@ -112,7 +112,7 @@ TEST(ProfileUser, LevelDerivation) {
 
 TEST(ProfileUser, CheckPointOfTheCurrentLevel) {
   User user;
-  user.sessions = {{1, Record(1, 1)}, {2, Record(3, 3)}, {3, Record(1, 4)}};
+  user.sessions = {{1, LevelRecord(1, 1)}, {2, LevelRecord(3, 3)}, {3, LevelRecord(1, 4)}};
   EXPECT_EQ(user.GetCheckPoint(), 1);
   user.SetCheckPoint(2);
   EXPECT_EQ(user.sessions[3].current_checkpoint, 2);
@@ -121,11 +121,11 @@ TEST(ProfileUser, CheckPointOfTheCurrentLevel) {
 
 TEST(ProfileUser, SetCheckPointWithNoRecordChangesNothing) {
   User user;
-  user.sessions = {{1, Record(1, 1)}};
+  user.sessions = {{1, LevelRecord(1, 1)}};
   EXPECT_EQ(user.GetCheckPoint(), 0);
   user.SetCheckPoint(4);
   EXPECT_EQ(user.sessions.size(), 1u);
-  EXPECT_EQ(user.sessions[1], Record(1, 1));
+  EXPECT_EQ(user.sessions[1], LevelRecord(1, 1));
   EXPECT_EQ(user.GetCheckPoint(), 0);
 
   User empty;

@@ -12,26 +12,22 @@
 #include "src/config/config_fixture.hpp"
 #include "src/core/installed_content.hpp"
 #include "src/core/level_fixture.hpp"
+#include "src/services/fake_ads_provider.hpp"
 #include "ui/game_popups.hpp"
 #include "ui/popup_manager.hpp"
 
 namespace game::test {
 
-// Adverts as a test scripts them: whether a rewarded video is watched to its end.
-class ScriptedAds : public AdsProvider {
+// Adverts as a test scripts them: a rewarded video is always available and is watched to its
+// end or closed early as `videoWatched` says.
+class ScriptedAds : public FakeAdsProvider {
  public:
+  ScriptedAds() { videoAvailable = true; }
   bool videoWatched = true;
-  int videos = 0;
-  int interstitials = 0;
-  void ShowRewardedVideo(std::function<void(bool)> done) override {
-    ++videos;
-    done(videoWatched);
+  void ShowRewardedVideo() override {
+    FakeAdsProvider::ShowRewardedVideo();
+    PlayVideo(videoWatched);
   }
-  void ShowInterstitial(std::function<void()> done) override {
-    ++interstitials;
-    done();
-  }
-  bool isBannerReady() const override { return false; }
 };
 
 // A level of the main scene with the game's real popups, a live profile at level 1 and

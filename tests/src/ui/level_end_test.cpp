@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "level/map.hpp"
 #include "profile/true_time.hpp"
+#include "services/house_ads_provider.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
@@ -73,7 +74,7 @@ TEST_F(LevelEndFlow, AWinRecordsTheLevelCountsTheCoinsAndLeadsToTheNext) {
   Seconds(0.6f);
   EXPECT_EQ(reloads, 0);
   Seconds(0.4f);
-  EXPECT_EQ(ads->interstitials, 1);
+  EXPECT_EQ(AdsManager::Instance()->interstitialsAsked(), 1);
   EXPECT_EQ(reloads, 1) << "the close reloads the main scene";
 }
 
@@ -120,6 +121,42 @@ TEST_F(LevelEndFlow, TheDoublingGrantsEachRowAgainOrWarnsWhenNoVideo) {
       EXPECT_EQ(win->txtCoinBossCount->text(), "+500");
     }
     if (c.warns) Get<Popup>(PopupID::PopupWarning)->Close();
+    win->Close();
+    Seconds(1.0f);
+    level->ChangeState(State::Start);
+    Step();
+  }
+}
+
+// The doubling by one of our own adverts: the coins come twice only once its countdown has run
+// out; the player closing the card before that gets the single coins and the warning.
+TEST_F(LevelEndFlow, TheDoublingByAHouseAdvertCreditsAfterTheCountdownAndNothingWhenClosedEarly) {
+  auto owned = std::make_unique<HouseAdsProvider>(std::vector<HouseAd>{{"Tip", "", "", "Aim for the head.", 5.0f}},
+                                                  HouseAdsProvider::Settings{0.5f, false});
+  HouseAdsProvider* house = owned.get();
+  AdsManager::Instance()->SetProvider(std::move(owned));
+  for (const bool closeEarly : {false, true}) {
+    SCOPED_TRACE(closeEarly ? "closed early" : "watched");
+    Run();
+    level->EnemyCount = 3;
+    level->SetKilledEnemyCount(3);
+    const int before = Coins();
+    const int videos = CurrentUser::main()->GetItem(ItemID::VIDEO_ADS);
+    level->ChangeState(State::Win);
+    Seconds(4.0f);  // the rows count and the coins fly in
+    PopupGameWin* win = Get<PopupGameWin>(PopupID::PopupGameWin);
+    ASSERT_EQ(Coins() - before, 30);
+    ASSERT_EQ(house->state(), HouseAdsProvider::State::Ready);
+    Press(*win->btnX2Coin);
+    EXPECT_TRUE(house->showingRewarded());
+    Seconds(closeEarly ? 2.0f : 4.5f);
+    EXPECT_EQ(Coins() - before, 30) << "nothing is credited while the card is up";
+    if (closeEarly) house->Close();
+    Seconds(4.0f);
+    EXPECT_EQ(IsOpen(PopupID::PopupWarning), closeEarly);
+    EXPECT_EQ(Coins() - before, closeEarly ? 30 : 60);
+    EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::VIDEO_ADS) - videos, closeEarly ? 0 : 1);
+    if (closeEarly) Get<Popup>(PopupID::PopupWarning)->Close();
     win->Close();
     Seconds(1.0f);
     level->ChangeState(State::Start);
