@@ -24,7 +24,10 @@ AudioClipLoader::AudioClipLoader(std::filesystem::path contentDir, int sampleRat
     : worker_(&AudioClipLoader::Work, this, std::move(contentDir), sampleRate) {}
 
 AudioClipLoader::~AudioClipLoader() {
-  stop_.store(true, std::memory_order_relaxed);
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
   if (worker_.joinable()) worker_.join();
 }
 
@@ -36,24 +39,27 @@ void AudioClipLoader::Work(std::filesystem::path contentDir, int sampleRate) {
     const Recipes recipes = ReadRecipes(contentDir, made.faults);
     const ClipSynth effects(sampleRate);
     for (const SoundRecipe& sound : recipes.sounds) {
-      if (stop_.load(std::memory_order_relaxed)) break;
+      if (StopAsked()) break;
       made.clips.push_back(effects.Render(sound));
     }
     const MusicSynth music(sampleRate);
     for (const MusicRecipe& loop : recipes.music) {
-      if (stop_.load(std::memory_order_relaxed)) break;
+      if (StopAsked()) break;
       made.clips.push_back(music.Render(loop));
     }
   } catch (const std::exception& e) {
     // Out of memory, most likely: the game plays on with the clips made so far.
     made.faults.push_back((contentDir / "audio").string() + ": synthesis: " + e.what());
   }
-  {
-    const std::lock_guard lock(mutex_);
-    result_ = std::move(made);
-    finished_ = true;
-  }
+  const std::lock_guard lock(mutex_);
+  result_ = std::move(made);
+  finished_ = true;
   finishedChanged_.notify_all();
+}
+
+bool AudioClipLoader::StopAsked() const {
+  const std::lock_guard lock(mutex_);
+  return stop_;
 }
 
 bool AudioClipLoader::IsFinished() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -61,13 +60,14 @@ class AudioClipLoader {
 
  private:
   void Work(std::filesystem::path contentDir, int sampleRate);
+  bool StopAsked() const;
 
   mutable std::mutex mutex_;
   std::condition_variable finishedChanged_;
   bool finished_ = false;  // guarded by mutex_
   bool taken_ = false;     // guarded by mutex_
+  bool stop_ = false;      // guarded by mutex_
   Result result_;          // guarded by mutex_; written once, when finished_ becomes true
-  std::atomic<bool> stop_{false};
   std::thread worker_;  // last: started once everything it touches exists
 };
 

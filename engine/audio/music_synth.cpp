@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -67,16 +69,24 @@ AudioClip MusicSynth::Render(const MusicRecipe& recipe) const {
   if (length == 0) return AudioClip(recipe.name, synth_.sampleRate(), std::move(loop));
   for (const MusicRecipe::Voice& voice : recipe.voices) {
     if (voice.patternSteps <= 0) continue;
+    // A note sounds the same each time it comes round, and a pattern plays the same note often:
+    // each distinct note of a voice is rendered once.
+    std::map<std::pair<int, std::vector<float>>, AudioClip> rendered;
     for (const MusicRecipe::Note& note : voice.notes) {
-      // Each repeat of the pattern plays the same samples, so a note is rendered once.
-      const AudioClip sound = synth_.Render(NoteRecipe(
-          voice.instrument, note.hertz, static_cast<float>(stepSeconds * note.steps), voice.gain));
+      auto [sound, fresh] = rendered.try_emplace({note.steps, note.hertz});
+      if (fresh) {
+        sound->second = synth_.Render(
+            NoteRecipe(voice.instrument, note.hertz, static_cast<float>(stepSeconds * note.steps), voice.gain));
+      }
+      const std::vector<float>& samples = sound->second.samples();
       for (int step = note.step; step < loopSteps; step += voice.patternSteps) {
-        const auto start = static_cast<std::size_t>(std::llround(stepSeconds * step * rate));
-        std::size_t at = start % length;
-        for (float s : sound.samples()) {
-          loop[at] += s;
-          if (++at == length) at = 0;
+        std::size_t at = static_cast<std::size_t>(std::llround(stepSeconds * step * rate)) % length;
+        // Up to the end of the loop, then on from its start.
+        for (std::size_t done = 0; done < samples.size();) {
+          const std::size_t run = std::min(samples.size() - done, length - at);
+          for (std::size_t i = 0; i < run; ++i) loop[at + i] += samples[done + i];
+          done += run;
+          at = 0;
         }
       }
     }

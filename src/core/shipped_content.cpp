@@ -43,13 +43,15 @@ ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, Conte
         });
       },
       [&into](const std::filesystem::path& dir, std::vector<std::string>& faults) {
-        // The tables are checked against the clips the recipes make; broken recipes are faults
-        // of their own file, listed by its check.
+        // The sound and music recipes, read as the clip loader reads them (the clips themselves
+        // are made off the frame loop once the game runs), then the tables, checked against the
+        // clips the recipes make; with broken recipes, their own lines say so and the tables are
+        // not checked against them.
+        const std::size_t before = faults.size();
+        const engine::AudioClipLoader::Recipes recipes = engine::AudioClipLoader::ReadRecipes(dir, faults);
         ContentCheck::Guard(dir / AudioTables::kFile, faults, [&] {
-          std::vector<std::string> listed;
-          const engine::AudioClipLoader::Recipes recipes = engine::AudioClipLoader::ReadRecipes(dir, listed);
           AudioTables::KnownClips known;
-          if (listed.empty()) {
+          if (faults.size() == before) {
             for (const engine::SoundRecipe& sound : recipes.sounds) known.sounds.push_back(sound.name);
             for (const engine::MusicRecipe& music : recipes.music) known.music.push_back(music.name);
           }
@@ -63,7 +65,8 @@ ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, Conte
   if (result.ok()) {
     const std::string ok = ": ok";
     if (result.summary.ends_with(ok)) result.summary.resize(result.summary.size() - ok.size());
-    result.summary += ", " + std::to_string(into.levelCount()) + " levels, the physics layers, the scene look" +
+    result.summary += ", " + std::to_string(into.levelCount()) +
+                      " levels, the physics layers, the scene look, the sounds, the music" +
                       (ads ? ", the audio tables and " + std::to_string(ads->size()) + " house adverts: ok"
                            : " and the audio tables: ok");
   }

@@ -26,7 +26,7 @@ import threading
 from concurrent.futures import ThreadPoolExecutor
 
 # Read by tests and benchmarks only: the game and its check never open it.
-NOT_READ = {"skeletons/sample_figure.json", "audio/sounds.json", "audio/music.json"}
+NOT_READ = {"skeletons/sample_figure.json"}
 # The check names their faults, but the game plays on without them (no house adverts), saying so
 # in one line that gives the check's first fault.
 PLAYS_WITHOUT = {"ads/ads.json"}

@@ -29,4 +29,21 @@ inline float Rms(const std::vector<float>& samples) {
   return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
+// The period in samples (to a fraction, by a parabola through the best lag and its neighbours)
+// of the tone in [first, last), searched between `shortest` and `longest` samples.
+inline double PeriodByAutocorrelation(const std::vector<float>& samples, std::size_t first, std::size_t last,
+                                      std::size_t shortest, std::size_t longest) {
+  const auto correlation = [&](std::size_t lag) {
+    double sum = 0.0;
+    for (std::size_t i = first; i + lag < last; ++i) sum += static_cast<double>(samples[i]) * samples[i + lag];
+    return sum;
+  };
+  std::size_t best = shortest;
+  for (std::size_t lag = shortest; lag <= longest; ++lag)
+    if (correlation(lag) > correlation(best)) best = lag;
+  const double before = correlation(best - 1), at = correlation(best), after = correlation(best + 1);
+  const double bend = before - 2.0 * at + after;
+  return static_cast<double>(best) + (bend != 0.0 ? 0.5 * (before - after) / bend : 0.0);
+}
+
 }  // namespace testing_support

@@ -77,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SynthCase{"Noise", Glide(SoundRecipe::Kind::Noise, 8000.0f, 300.0f, 0.12f), 0.05f, 0.5f, 0.0f}),
     [](const auto& c) { return std::string(c.param.name); });
 
+TEST(ClipSynth, PluckedStringIsInTuneBetweenWholeSamplePeriods) {
+  // The string's loop is a whole number of samples long; a fraction of a sample more tunes it.
+  // D5 at 44.1 kHz is 75.08 samples a period: a whole 75 or 76 would be 10 to 20 cents off.
+  constexpr int kCdRate = 44100;
+  for (const float hertz : {110.0f, 392.0f, 587.33f, 880.0f}) {
+    SoundRecipe::Layer layer = MakeLayer(SoundRecipe::Kind::Pluck, hertz, 0.3f);
+    const std::vector<float> s = ClipSynth(kCdRate).Render(SoundRecipe{"string", {layer}}).samples();
+    const double expected = kCdRate / static_cast<double>(hertz);
+    const double period = testing_support::PeriodByAutocorrelation(
+        s, kCdRate / 50, kCdRate / 5, static_cast<std::size_t>(expected * 0.8), static_cast<std::size_t>(expected * 1.2));
+    // 3 cents either way.
+    EXPECT_NEAR(period / expected, 1.0, 0.0018) << hertz << " Hz: " << period << " samples, not " << expected;
+  }
+}
+
 TEST(ClipSynth, LayerIsSilentBeforeItsStartAndSoundsRightAfter) {
   SoundRecipe::Layer late = MakeLayer(SoundRecipe::Kind::Blip, 500.0f, 0.1f);
   late.start = 0.05f;

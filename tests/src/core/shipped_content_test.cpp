@@ -161,6 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
                              "weapons[0].attackments[0].attackment: must be a string"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Audio, ShippedContentDamage,
+    ::testing::Values(Damage{"SoundLayerOfUnknownKind", "audio/sounds.json",
+                             [](json& j) { j["sounds"][1]["layers"][0]["kind"] = "flute"; },
+                             "sounds[1].layers[0].kind: \"flute\" is not a layer kind (pluck, noise, sweep, bell, blip)"},
+                      Damage{"MusicOfNegativeTempo", "audio/music.json", [](json& j) { j["music"][0]["tempo"] = -84; },
+                             "music[0].tempo: must be between 30 and 300, not -84"},
+                      Damage{"MusicNoteUnknown", "audio/music.json",
+                             [](json& j) { j["music"][1]["voices"][0]["pattern"] = "G1 . . . H1 . G1 ."; },
+                             "music[1].voices[0].pattern: \"H1\" (step 5) is not a note (A4, F#3, Bb2), a chord of up "
+                             "to 4 (C4+E4+G4), a rest (.) or a hold (-)"},
+                      Damage{"MusicNamedLikeASound", "audio/music.json",
+                             [](json& j) { j["music"][2]["name"] = "explosion"; },
+                             "music[2].name: \"explosion\" is already the name of a sound effect"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 // What the check read is what the game plays with: the registry it fills holds the folder's own
 // values, not a second reading of the shipped files.
 TEST_F(ShippedContentCopy, TheCheckFillsTheRegistryWithWhatItRead) {
