@@ -117,9 +117,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
                "the revive and lose screens are played");
   cli.add_option("--watch-ads", out.watchAds,
-               "The bot (--autoplay or --autoplay-lose) takes every rewarded video a popup offers (double coins, "
-               "skip level, video revive) and waits the advert card out; --watch-ads=close-early closes each card "
-               "before its countdown ends, so nothing is earned")
+                 "The bot (--autoplay or --autoplay-lose) takes every rewarded video a popup offers (double coins, "
+                 "skip level, video revive) and waits the advert card out; --watch-ads=close-early closes each card "
+                 "before its countdown ends, so nothing is earned")
       ->type_name("[=close-early]")
       ->expected(0, 1)
       ->default_str("whole")
@@ -183,8 +183,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   }
   if (out.autoplayReport && !out.autoplayLose) out.autoplay = true;
   if (out.watchAds && !out.autoplay && !out.autoplayLose) {
-    std::fprintf(stderr, "slowshot: --watch-ads tells the bot what to do: it needs --autoplay or --autoplay-lose (see "
-                         "slowshot --help)\n");
+    std::fprintf(stderr,
+                 "slowshot: --watch-ads tells the bot what to do: it needs --autoplay or --autoplay-lose (see "
+                 "slowshot --help)\n");
     return 2;
   }
   if (list->parsed()) out.command = Options::Command::StoreList;

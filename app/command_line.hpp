@@ -25,7 +25,7 @@ struct Options {
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose
   std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
-  std::optional<std::string> watchAds;  // the bot takes rewarded videos: "whole" or "close-early"
+  std::optional<std::string> watchAds;        // the bot takes rewarded videos: "whole" or "close-early"
   bool printWorldHash = false;  // print the digest of every object's transform after the last frame
   std::optional<std::string> soundLog;  // headless: every sound and music start written here at the end
   // The house adverts: real seconds each advert takes to load, and whether every load fails.

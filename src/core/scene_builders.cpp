@@ -27,9 +27,9 @@
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
-#include "ui/game_popups.hpp"
 #include "ui/ad_card_screen.hpp"
 #include "ui/banner_strip.hpp"
+#include "ui/game_popups.hpp"
 #include "ui/hud_builder.hpp"
 
 namespace game {

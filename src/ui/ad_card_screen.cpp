@@ -43,9 +43,7 @@ bool AdCardScreen::IsUp() {
   return screen != nullptr && screen->objCard && screen->objCard->activeSelf();
 }
 
-HouseAdsProvider* AdCardScreen::House() {
-  return dynamic_cast<HouseAdsProvider*>(AdsManager::Instance()->provider());
-}
+HouseAdsProvider* AdCardScreen::House() { return dynamic_cast<HouseAdsProvider*>(AdsManager::Instance()->provider()); }
 
 void AdCardScreen::Awake() {
   gameObject().AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
@@ -85,8 +83,8 @@ void AdCardScreen::Awake() {
       ->SetOutline(PopupKit::kInk);
   objTip = &tip->gameObject();
 
-  txtText = PopupKit::MakeLabel(face, "Text", "", {800, 240}, {0, -200}, 54, PopupKit::kCream,
-                                engine::FontStyle::Regular);
+  txtText =
+      PopupKit::MakeLabel(face, "Text", "", {800, 240}, {0, -200}, 54, PopupKit::kCream, engine::FontStyle::Regular);
   txtText->SetOverflow(engine::Label::Overflow::Wrap);
 
   // The countdown: the seconds left in a gold disc and a bar that shrinks to nothing.

@@ -20,14 +20,14 @@ struct HouseAd;
 // and the coins flying to it). It follows the house provider that AdsManager holds: up exactly
 // while that provider shows a card, filled from the card (its title and text, and the icon of the
 // weapon or outfit it promotes, or its tip), with the seconds left as a number and a shrinking
-// bar, and a close "X" that ends the card at once. A rewarded card says, beside the X, that
+// bar, and a close "X" that ends the card at once. A rewarded card says, under its title, that
 // closing now earns nothing. While the card is up a full-screen backdrop takes every tap and the
 // back key does nothing, so neither the level nor a popup beneath reacts.
 class AdCardScreen : public Singleton<AdCardScreen> {
  public:
   // Draw order of the card's canvas: above the popups (20), the top bar (25) and flying rewards (30).
   static constexpr int kSortingOrder = 50;
-  // What a rewarded card says beside its close button.
+  // What a rewarded card says under its title.
   static constexpr const char* kEarlyCloseNote = "Close now and you earn nothing";
 
   // Everything the card shows; inactive while no card is up.

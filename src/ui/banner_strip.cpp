@@ -1,7 +1,6 @@
 #include "ui/banner_strip.hpp"
 
 #include <optional>
-#include <string>
 
 #include "core/game_manager.hpp"
 #include "engine/ui/canvas.hpp"

@@ -16,8 +16,8 @@
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
 #include "level/camera_manager.hpp"
-#include "src/core/level_fixture.hpp"
 #include "services/house_ads_provider.hpp"
+#include "src/core/level_fixture.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/ad_card_screen.hpp"
 #include "ui/popup_game_lose.hpp"
@@ -331,12 +331,11 @@ TEST_F(ToolsAutoPlayerAdverts, TakesTheVideoReviveAndTheVideoSkipAndWaitsTheCard
 }
 
 using Adverts = tools::AutoPlayer::Adverts;
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ToolsAutoPlayerAdverts,
-    ::testing::Values(AdvertCase{"Decline", Adverts::Decline, 0, false, false},
-                      AdvertCase{"Watch", Adverts::Watch, 1, true, false},
-                      AdvertCase{"CloseEarly", Adverts::CloseEarly, 1, false, true}),
-    [](const ::testing::TestParamInfo<AdvertCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, ToolsAutoPlayerAdverts,
+                         ::testing::Values(AdvertCase{"Decline", Adverts::Decline, 0, false, false},
+                                           AdvertCase{"Watch", Adverts::Watch, 1, true, false},
+                                           AdvertCase{"CloseEarly", Adverts::CloseEarly, 1, false, true}),
+                         [](const ::testing::TestParamInfo<AdvertCase>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace game::test

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, AdCardKinds,
                                            CardCase{"InterstitialWeapon", kWeaponCard, false, true},
                                            CardCase{"RewardedTip", kTipCard, true, false},
                                            CardCase{"InterstitialTip", kTipCard, false, false}),
-                         [](const ::testing::TestParamInfo<CardCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CardCase>& p) { return p.param.name; });
 
 TEST_F(AdCard, TheNumberAndTheBarFollowTheSecondsLeftAndNeverShowZeroWhileUp) {
   bool earned = false;
@@ -195,7 +195,7 @@ TEST_F(AdCard, NeitherAPopupNorTheLevelNorTheBackKeyReactsWhileTheCardIsUp) {
   EXPECT_FALSE(AdCardScreen::IsUp());
   Back();
   Step();
-  EXPECT_TRUE(Get<PopupWarning>(PopupID::PopupWarning)->isClosing) << "the back key does nothing at all";
+  EXPECT_TRUE(Get<PopupWarning>(PopupID::PopupWarning)->isClosing) << "without the card the back key closes the top popup";
 }
 
 TEST_F(AdCard, ATapOnTheLevelUnderTheCardIsNoShot) {
