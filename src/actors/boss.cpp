@@ -239,7 +239,9 @@ void Boss::Contact(ContactParams& contactParams) {
                                        attack->direct.Normalized() * 0.3f));
       if (headShot) Mission(DailyQuestManager::DailyQuestType::Score_Headshots);
       DropWeapon();
-      if (level != nullptr) level->ChangeState(GameManager::GameState::Win);
+      // An arrow still in flight when the hero fell kills the boss, but the attempt stays lost.
+      if (level != nullptr && level->State() != GameManager::GameState::Lose)
+        level->ChangeState(GameManager::GameState::Win);
       return;
     }
     if (!first) return;

@@ -467,6 +467,18 @@ TEST_F(BossFight, OneVolleyPerSlowMotionWindow) {
   EXPECT_FALSE(boss->isFireFalse);
 }
 
+TEST_F(BossFight, AnArrowStillFlyingWhenTheHeroDiesKillsTheBossButLeavesTheLoss) {
+  Build(Placement("Normal", "WEAPON_BOSS_1_1"));
+  Run();
+  level->ChangeState(State::Lose);
+  Step();
+  Hit(50, false);
+  Hit(50, false);
+  EXPECT_TRUE(boss->isDie());
+  Steps(5);
+  EXPECT_EQ(level->State(), State::Lose);
+}
+
 TEST_F(BossFight, AReviveLeavesTheBossAsItWas) {
   Build(Placement("Normal", "WEAPON_BOSS_1_1"));
   Run();
