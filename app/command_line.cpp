@@ -128,7 +128,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--autoplay-report", out.autoplayReport,
                  "The bot plays (as --autoplay unless --autoplay-lose is given) and writes FILE, one JSON line per "
                  "aim window, barrel blast, trap fall, win and loss: what it fired at and whether that stayed whole "
-                 "in view (tests/app/level_judge.py reads it)")
+                 "in view (slowshot level-report plays and judges the levels itself)")
       ->type_name("FILE")
       ->check(NotEmpty())
       ->check(FileInExistingFolder());
@@ -164,6 +164,22 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->type_name("DIR")
       ->check(NotEmpty());
 
+  CLI::App* report = cli.add_subcommand(
+      "level-report",
+      "Play each level (or level N) with the bot, headless and on a throwaway profile, and report its length, aim "
+      "windows, targets, hostages and the bot's result; exit 1 naming each level that breaks a rule of "
+      "content/levels/README.md");
+  report->add_option("N", out.reportLevel, "Only this level")->check(WholeNumber(1, 100000));
+  report->add_option("--seed", out.seed, "Seed of the random source (default 1)")
+      ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+  report->add_option("--content-dir", out.contentDir, "The content folder to play (default: the game's)")
+      ->type_name("DIR")
+      ->check(NotEmpty());
+  report->add_option("--json", out.reportJson, "Also write the reports to FILE as JSON")
+      ->type_name("FILE")
+      ->check(NotEmpty())
+      ->check(FileInExistingFolder());
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -191,6 +207,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;
   if (check->parsed()) out.command = Options::Command::CheckContent;
+  if (report->parsed()) out.command = Options::Command::LevelReport;
   return std::nullopt;
 }
 

@@ -31,10 +31,13 @@ struct Options {
   // The house adverts: real seconds each advert takes to load, and whether every load fails.
   float adLoadSeconds = 1.0f;
   bool adFillFails = false;
-  // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
-  enum class Command { Play, StoreList, StoreGet, CheckContent };
+  // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
+  // "level-report" plays the levels with the bot and judges them.
+  enum class Command { Play, StoreList, StoreGet, CheckContent, LevelReport };
   Command command = Command::Play;
   std::string storeKey;
+  std::optional<int> reportLevel;          // level-report: only this level
+  std::optional<std::string> reportJson;  // level-report: the reports also written here as JSON
 };
 
 // Parses argv. Returns the exit code when the program should stop at once (help shown, or a

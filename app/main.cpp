@@ -44,6 +44,7 @@
 #include "services/house_ads_provider.hpp"
 #include "tools/autoplay/auto_player.hpp"
 #include "tools/autoplay/level_judge.hpp"
+#include "tools/autoplay/level_report.hpp"
 
 namespace {
 
@@ -168,6 +169,55 @@ bool WriteSoundLog(const engine::NullAudioBackend& recorder, const std::string& 
   return ok;
 }
 
+// The content folder asked for: the flag, else the environment, else this tree's.
+std::string ContentDirOf(const app::Options& options) {
+  return options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+}
+
+// Checks the content in `dir` and reads it into `registry`; prints each fault on stderr and
+// returns how many there were.
+std::size_t LoadContent(const std::string& dir, game::ContentRegistry& registry) {
+  const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(dir, registry);
+  for (const std::string& fault : content.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  return content.faults.size();
+}
+
+// Plays the levels asked for with the bot and prints their report; 1 when one breaks a rule.
+int RunLevelReport(const app::Options& options) {
+  const std::string contentDir = ContentDirOf(options);
+  std::string error;
+  if (!engine::ContentDirectory::Set(contentDir, error)) return Fail(error);
+  game::ContentRegistry registry;
+  if (const std::size_t faults = LoadContent(contentDir, registry); faults > 0)
+    return Fail("the content in " + contentDir + " has " + std::to_string(faults) +
+                " fault(s), listed above: no level is played");
+  std::vector<const game::LevelData*> levels;
+  for (const game::Chapter& chapter : registry.chapters)
+    for (const game::LevelData& level : chapter.maps)
+      if (!options.reportLevel || level.id == *options.reportLevel) levels.push_back(&level);
+  if (levels.empty())
+    return Fail("level-report: there is no level " + std::to_string(options.reportLevel.value_or(0)) +
+                "; the game has " + std::to_string(registry.levelCount()));
+  game::ContentRegistry::Install(&registry);
+  tools::LevelReport::Settings settings;
+  settings.seed = options.seed.value_or(1u);
+  settings.frameTime = options.frameTime;
+  std::vector<tools::LevelReport::Level> reports;
+  for (const game::LevelData* level : levels) reports.push_back(tools::LevelReport::Play(*level, settings));
+  game::ContentRegistry::Install(nullptr);
+  std::fputs(tools::LevelReport::Table(reports).c_str(), stdout);
+  int exitCode = 0;
+  if (options.reportJson) {
+    const std::string text = tools::LevelReport::ToJson(reports).dump(2) + "\n";
+    std::FILE* out = std::fopen(options.reportJson->c_str(), "w");
+    const bool written = out != nullptr && std::fputs(text.c_str(), out) >= 0;
+    if (out == nullptr || std::fclose(out) != 0 || !written) exitCode = Fail(*options.reportJson + ": cannot be written");
+  }
+  for (const tools::LevelReport::Level& report : reports)
+    if (!report.verdict.ok()) exitCode = 1;
+  return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,8 +232,7 @@ int main(int argc, char** argv) {
   engine::Log::Init(level, std::nullopt, error, consoleLevel);
 
   if (options.command == app::Options::Command::CheckContent) {
-    const std::string dir =
-        options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+    const std::string dir = ContentDirOf(options);
     if (!engine::ContentDirectory::Set(dir, error)) return Fail(error);
     game::ContentRegistry registry;
     const game::ContentCheck::Result content = game::ShippedContent::CheckWithAdverts(dir, registry);
@@ -191,6 +240,8 @@ int main(int argc, char** argv) {
     if (content.ok()) std::printf("%s\n", content.summary.c_str());
     return content.ok() ? 0 : 1;
   }
+
+  if (options.command == app::Options::Command::LevelReport) return RunLevelReport(options);
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
@@ -216,21 +267,15 @@ int main(int argc, char** argv) {
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
-  const std::string contentDir =
-      options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+  const std::string contentDir = ContentDirOf(options);
   if (!engine::ContentDirectory::Set(contentDir, error))
     return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
   // What the check read is what the game plays with; it is installed below, once the start-up
   // can no longer fail.
   game::ContentRegistry registry;
-  {
-    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(contentDir, registry);
-    if (!content.ok()) {
-      for (const std::string& fault : content.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-      return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(content.faults.size()) +
-                  " fault(s), listed above (slowshot check-content shows them too)");
-    }
-  }
+  if (const std::size_t faults = LoadContent(contentDir, registry); faults > 0)
+    return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(faults) +
+                " fault(s), listed above (slowshot check-content shows them too)");
   if (options.level && *options.level > registry.levelCount())
     return Fail("--level: there is no level " + std::to_string(*options.level) + "; the game has " +
                 std::to_string(registry.levelCount()));

@@ -220,13 +220,14 @@ void Boss::Contact(ContactParams& contactParams) {
     const engine::GameObject* head = tfHead.Get();
     const bool headShot = head != nullptr && attack->local.y >= head->transform().position().y;
     std::int32_t damage = attack->damge;
+    GameManager* level = GameManager::Existing();
     if (headShot) {
       FxManager::Instance()->CreateFxHeadShot(Vector3(attack->local), false);
       AudioManager::Instance()->PlaySound("Head_Shot");
       damage = static_cast<std::int32_t>(static_cast<float>(attack->damge) * 1.5f);
+      if (level != nullptr) ++level->headShots;
     }
     currentHealth -= damage;
-    GameManager* level = GameManager::Existing();
     if (level != nullptr)
       if (GameScene* hud = level->gameScene.Get())
         hud->OnBossHpProgress(static_cast<float>(currentHealth), static_cast<float>(Health));

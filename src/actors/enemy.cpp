@@ -192,6 +192,7 @@ void Enemy::Contact(ContactParams& contactParams) {
     if (ragdoll != nullptr) StartCoroutine(ragdoll->Launch({ragdoll->boneHeadName}, attack->direct.Normalized() * 2.0f));
     AudioManager::Instance()->PlaySound("Head_Shot");
     DailyQuestManager::Instance()->AchieveQuest(DailyQuestType::Score_Headshots, 1);
+    if (GameManager* level = GameManager::Existing()) ++level->headShots;
   } else if (ragdoll != nullptr) {
     StartCoroutine(ragdoll->Launch({ragdoll->boneBodyName}, attack->direct.Normalized()));
   }

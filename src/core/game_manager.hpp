@@ -43,6 +43,10 @@ class GameManager : public SingleMonobeha<GameManager> {
   int lastProgressOutfit = 0;
   // Revives used in this attempt.
   int rebornCount = 0;
+  // Arrows the hero's weapon let fly in this attempt, through its revives.
+  int arrowsFired = 0;
+  // Hits on a head, of enemies and the boss, in this attempt.
+  int headShots = 0;
 
   // The map controller of the level scene, or nullptr outside one (GameManager::Existing() is
   // the level controller itself).

@@ -46,6 +46,7 @@ BaseBullet* BaseGun::CreateBullet(engine::Vector3 pos, engine::Vector3 euler) {
   }
   BaseBullet* bullet = entry->New(*PoolManager::Instance());
   GameManager::Instance()->AddUpdateList(bullet);
+  ++GameManager::Instance()->arrowsFired;
   bullet->Init(pos, euler, gunData.damage, gunData.speed, [](BaseBullet* done) {
     GameManager::Instance()->RemoveAtUpdateList(done);
     PoolManager::Instance()->Store(done);

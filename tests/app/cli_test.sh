@@ -150,6 +150,11 @@ expect_error "level past the last" '^slowshot: --level: there is no level 99; th
 expect_error "negative advert load" '^slowshot: --ad-load-seconds: "-1" is not a number of seconds' -- --headless --ad-load-seconds -1 --data-dir "$d"
 expect_error "advert load nan" '^slowshot: --ad-load-seconds: "nan" is not' -- --headless --ad-load-seconds nan --data-dir "$d"
 expect_error "advert load in words" '^slowshot: --ad-load-seconds: "soon" is not' -- --headless --ad-load-seconds soon --data-dir "$d"
+expect_error "report a level the game does not have" "^slowshot: level-report: there is no level 99; the game has 5$" -- \
+  level-report 99
+expect_error "report level 0" "^slowshot: N: " -- level-report 0
+expect_error "report into a missing folder" "^slowshot: --json: the folder $work/nowhere does not exist" -- \
+  level-report 1 --json "$work/nowhere/r.json"
 expect_error "check a missing content folder" "content folder not found: $work/missing" -- check-content --content-dir "$work/missing"
 
 # The content check: one summary line for the shipped content; a broken copy names file and field,
@@ -202,6 +207,10 @@ fault="$work/levels_broken/levels/level_5.json: boss.health: must be a whole num
 "$bin" --headless --frames 5 --level 5 --content-dir "$work/levels_broken" --data-dir "$work/data" >"$work/out" 2>"$work/err"
 [ $? -ne 0 ] || fail "the game started on a level with a wrong-typed value"
 grep -qxF "$fault" "$work/err" || { fail "the game's refusal does not give the checker's line:"; cat "$work/err"; }
+# level-report plays nothing on content with a fault, and names the fault as the checker does.
+"$bin" level-report 5 --content-dir "$work/levels_broken" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "level-report on a level with a wrong-typed value did not exit 1"
+grep -qxF "$fault" "$work/err" || { fail "level-report does not give the checker's line:"; cat "$work/err"; }
 
 # The advert list: the check names a fault in it, but the game plays on without adverts and says
 # why in one line; with no list at all as well.

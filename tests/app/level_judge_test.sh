@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Plays every shipped level with the bot, as a new player would meet them, and has the bot's judge
-# hold each one to the rules of content/levels/README.md (level_judge.py); a damaged copy of the
-# content, with the first enemy moved to the edge of the view, must be judged a failure.
-# Usage: level_judge_test.sh <slowshot binary> <folder with level_judge.py> <content folder>
+# Plays every shipped level with the bot, as a new player would meet them, in one run; then
+# `slowshot level-report` plays each level on its own with two seeds and holds it to the rules of
+# content/levels/README.md, writing nothing of the player's; a damaged copy of the content, with
+# the first enemy moved to the edge of the view, must be reported broken, naming the enemy.
+# Usage: level_judge_test.sh <slowshot binary> <content folder>
 set -uo pipefail
 bin="$1"
-here="$2"
-content="$3"
+content="$2"
 source "$(dirname "$0")/test_preamble.sh"
 
 # The whole loop in one process from an empty data directory: the bot wins levels 1 to 5 in
@@ -21,6 +21,7 @@ profile=$("$bin" --data-dir "$work/loop" store get currentUser)
 for n in 1 2 3 4 5; do
   echo "$profile" | grep -Eq "<session level=\"$n\" current_checkpoint=\"([0-9]+)\" total_checkpoint=\"\1\"" ||
     fail "no complete record of level $n in the profile"
+  grep '"event":"win"' "$work/loop.jsonl" | grep -q "\"level\":$n," || fail "the loop's report has no win of level $n"
 done
 coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
 earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
@@ -28,13 +29,30 @@ earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analyti
 [ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
 [ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
 
-# The judge's verdict on every shipped level, from the same run.
-python3 "$here/level_judge.py" "$work/loop.jsonl" "$content" --levels 1,2,3,4,5 >"$work/verdict" ||
-  fail "the judge finds faults in the shipped levels:"
-cat "$work/verdict"
+# Every shipped level reported and judged with two seeds, side by side; the player's data
+# directory (the default one under HOME, and one named by SLOWSHOT_DATA_DIR) stays untouched.
+for seed in 1 2; do
+  SLOWSHOT_DATA_DIR="$work/player" "$bin" level-report --seed "$seed" --content-dir "$content" \
+    --json "$work/report-$seed.json" >"$work/report-$seed" 2>&1 &
+done
+for seed in 1 2; do
+  wait -n || fail "level-report found faults in the shipped levels (or could not run):"
+done
+for seed in 1 2; do
+  echo "seed $seed:"
+  cat "$work/report-$seed"
+  grep -q "^5 level(s) reported, 0 fault(s)$" "$work/report-$seed" || fail "seed $seed: not all 5 levels reported clean"
+  python3 - "$work/report-$seed.json" <<'PY' || fail "seed $seed: the JSON report does not show 5 levels won"
+import json, sys
+levels = json.load(open(sys.argv[1]))
+assert [l["level"] for l in levels] == [1, 2, 3, 4, 5], levels
+assert all(l["won"] and l["windows"] and l["length"] > 0 and not l["faults"] for l in levels), levels
+PY
+done
+[ ! -e "$work/player" ] && [ ! -e "$HOME" ] || fail "level-report wrote into a data directory: $(find "$work/player" "$HOME" 2>/dev/null | head -3)"
 
 # A copy where level 1's first enemy stands at the right edge of the view through its aim window:
-# the judge must say so, naming the enemy.
+# the report must fail, naming the enemy.
 cp -r "$content" "$work/edge"
 python3 - "$work/edge/levels/level_1.json" <<'PY'
 import json, sys
@@ -43,13 +61,11 @@ doc = json.load(open(path))
 doc["enemies"][0]["at"][0] += 3.2
 json.dump(doc, open(path, "w"))
 PY
-"$bin" --headless --data-dir "$work/edge-data" --content-dir "$work/edge" --level 1 --autoplay-report "$work/edge.jsonl" \
-  --frames 2400 >"$work/out" 2>&1 || { fail "the run on the damaged copy exited $?"; tail -5 "$work/out"; }
-python3 "$here/level_judge.py" "$work/edge.jsonl" "$work/edge" --levels 1 >"$work/edge-verdict"
+"$bin" level-report 1 --content-dir "$work/edge" >"$work/edge-report" 2>&1
 code=$?
-[ $code -eq 1 ] || { fail "the judge passed level 1 with its first enemy at the edge of the view (exit $code):"; cat "$work/edge-verdict"; }
-grep -q "^FAIL: level 1 (level_1.json): .*the Dung at \[10.5, -2.6\]" "$work/edge-verdict" ||
-  { fail "the judge's verdict on the damaged copy does not name the moved enemy:"; cat "$work/edge-verdict"; }
+[ $code -eq 1 ] || { fail "level-report passed level 1 with its first enemy at the edge of the view (exit $code):"; cat "$work/edge-report"; }
+grep -q "^FAIL: level 1 (level_1.json): .*the Dung at \[10.5, -2.6\]" "$work/edge-report" ||
+  { fail "the report on the damaged copy does not name the moved enemy:"; cat "$work/edge-report"; }
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

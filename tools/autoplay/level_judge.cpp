@@ -76,9 +76,14 @@ LevelJudge* LevelJudge::Install(AutoPlayer& bot, const std::filesystem::path& re
     error = "cannot write the autoplay report " + report.string() + ": " + std::strerror(errno);
     return nullptr;
   }
+  LevelJudge* judge = Install(bot);
+  judge->file_ = file;
+  return judge;
+}
+
+LevelJudge* LevelJudge::Install(AutoPlayer& bot) {
   auto* judge = bot.gameObject().AddComponent<LevelJudge>();
   judge->bot_ = &bot;
-  judge->file_ = file;
   return judge;
 }
 
@@ -133,22 +138,21 @@ std::string LevelJudge::KindOf(const engine::Component& target) {
   return target.gameObject().name();
 }
 
-void LevelJudge::Write(const std::string& line) {
+void LevelJudge::Write(const nlohmann::json& line) {
+  lines_.push_back(line);
   if (file_ == nullptr) return;
-  std::fputs(line.c_str(), file_);
+  std::fputs(line.dump().c_str(), file_);
   std::fputc('\n', file_);
   // A run cut short keeps every line written so far.
   std::fflush(file_);
 }
 
-std::string LevelJudge::Head(const char* event) const {
-  return nlohmann::json{{"event", event}, {"level", levelId_}, {"attempt", attempt_}}.dump();
+nlohmann::json LevelJudge::Head(const char* event) const {
+  return {{"event", event}, {"level", levelId_}, {"attempt", attempt_}};
 }
 
 void LevelJudge::StartAttempt(GameManager& level) {
-  for (Pending& p : pending_) Flush(p);
-  pending_.clear();
-  if (window_.open) CloseWindow();
+  Finish();
   level_ = &level;
   const game::MapManager* maps = level.mapManager.Get();
   const game::Map* map = maps != nullptr ? maps->currentMap() : nullptr;
@@ -183,6 +187,11 @@ void LevelJudge::StartAttempt(GameManager& level) {
       candidates_.emplace_back(board);
     }
   }
+  candidateAt_.clear();
+  for (const engine::Ref<const engine::Component>& c : candidates_) candidateAt_.push_back(Feet(*c));
+  bestWhole_.assign(candidates_.size(), 0.0);
+  bestLive_.assign(candidates_.size(), 0.0);
+  bestWindow_.assign(candidates_.size(), 0);
   barrelStanding_.assign(barrels_.size(), true);
   trapHanging_.assign(traps_.size(), true);
   bodyAlive_.assign(bodies_.size(), true);
@@ -197,20 +206,21 @@ void LevelJudge::Flush(Pending& pending) {
     ++killed;
     victims.push_back(Point(Feet(*body)));
   }
-  nlohmann::json line = nlohmann::json::parse(Head(pending.event.c_str()));
+  nlohmann::json line = Head(pending.event.c_str());
   line["at"] = Point(pending.at);
   line["below"] = pending.bodies.size();
   line["killed"] = killed;
   line["victims"] = victims;
-  Write(line.dump());
+  Write(line);
 }
 
 void LevelJudge::CloseWindow() {
-  nlohmann::json line = nlohmann::json::parse(Head("window"));
+  nlohmann::json line = Head("window");
   const double frames = std::max(1, window_.frames);
   line["window"] = window_.number;
   line["start"] = Round(window_.start);
   line["seconds"] = Round(engine::Time::unscaledTime() - window_.start);
+  line["gameSeconds"] = Round(window_.gameSeconds);
   line["frames"] = window_.frames;
   line["heroWhole"] = Round(window_.heroWholeFrames / frames);
   line["hero"] = nlohmann::json::array({Point(window_.heroStart), Point(window_.heroEnd)});
@@ -230,7 +240,21 @@ void LevelJudge::CloseWindow() {
                      {"bounds", Box(a.min, a.max)}});
   }
   line["targets"] = aimed;
-  Write(line.dump());
+  // Every candidate that was whole in view for some of the window, and for how long (`target`
+  // indexes the `targets` of the attempt's win or loss line).
+  nlohmann::json inView = nlohmann::json::array();
+  for (std::size_t i = 0; i < candidates_.size(); ++i) {
+    const double whole = window_.wholeSeconds[i];
+    if (window_.wholeFrames[i] == 0) continue;
+    inView.push_back({{"target", i}, {"seconds", Round(whole)}, {"liveSeconds", Round(window_.liveSeconds[i])}});
+    if (whole > bestWhole_[i]) {
+      bestWhole_[i] = whole;
+      bestLive_[i] = window_.liveSeconds[i];
+      bestWindow_[i] = window_.number;
+    }
+  }
+  line["inView"] = inView;
+  Write(line);
   window_.open = false;
 }
 
@@ -290,12 +314,16 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
     window_.heroWholeFrames = 0;
     window_.liveFrames.assign(candidates_.size(), 0);
     window_.wholeFrames.assign(candidates_.size(), 0);
+    window_.liveSeconds.assign(candidates_.size(), 0.0);
+    window_.wholeSeconds.assign(candidates_.size(), 0.0);
+    window_.gameSeconds = 0.0;
     window_.aimed.clear();
     window_.heroStart = Feet(*hero);
     window_.viewStart = view;
   }
   if (window_.open && aiming) {
     ++window_.frames;
+    window_.gameSeconds += dt;
     window_.heroEnd = Feet(*hero);
     window_.viewEnd = view;
     if (WholeInView(*hero, view)) ++window_.heroWholeFrames;
@@ -303,7 +331,10 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
       const engine::Component* c = candidates_[i].Get();
       if (c == nullptr || !IsLive(*c)) continue;
       ++window_.liveFrames[i];
-      if (WholeInView(*c, view)) ++window_.wholeFrames[i];
+      window_.liveSeconds[i] += dt;
+      if (!WholeInView(*c, view)) continue;
+      ++window_.wholeFrames[i];
+      window_.wholeSeconds[i] += dt;
     }
   }
   if (bot_ && bot_->shots() > seenShots_) {
@@ -340,11 +371,25 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
 
   const int now = static_cast<int>(state);
   if (now != lastState_ && (state == GameManager::GameState::Win || state == GameManager::GameState::Lose)) {
-    nlohmann::json line = nlohmann::json::parse(Head(state == GameManager::GameState::Win ? "win" : "lose"));
+    nlohmann::json line = Head(state == GameManager::GameState::Win ? "win" : "lose");
     line["runningSeconds"] = Round(runningSeconds_);
     line["heroOutSeconds"] = Round(heroOutSeconds_);
     line["heroOutLongest"] = Round(heroOutLongest_);
     line["windows"] = window_.number;
+    line["arrows"] = level.arrowsFired;
+    line["headShots"] = level.headShots;
+    // What could be shot, where it stood at the start, and the longest it was whole in view
+    // during one window, with the seconds it was still a target in that window.
+    nlohmann::json targets = nlohmann::json::array();
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+      const engine::Component* c = candidates_[i].Get();
+      targets.push_back({{"kind", c != nullptr ? KindOf(*c) : std::string("gone")},
+                         {"at", Point(candidateAt_[i])},
+                         {"wholeSeconds", Round(bestWhole_[i])},
+                         {"liveSeconds", Round(bestLive_[i])},
+                         {"window", bestWindow_[i]}});
+    }
+    line["targets"] = targets;
     // Enemies and the boss still standing: at a win, ones the hero never had to deal with.
     nlohmann::json alive = nlohmann::json::array();
     for (const engine::Ref<const engine::Component>& c : candidates_) {
@@ -352,14 +397,26 @@ void LevelJudge::Watch(GameManager& level, const View& view) {
       if (body != nullptr && !body->isDie()) alive.push_back({{"kind", KindOf(*body)}, {"at", Point(Feet(*body))}});
     }
     line["alive"] = alive;
+    // Hostages down: any hit on one loses the level.
+    nlohmann::json hostagesHit = nlohmann::json::array();
+    for (const engine::Ref<game::Character>& body : bodies_)
+      if (dynamic_cast<const game::ConTin*>(body.Get()) != nullptr && body->isDie())
+        hostagesHit.push_back(Point(Feet(*body)));
+    line["hostagesHit"] = hostagesHit;
     if (const game::Boss* boss = boss_.Get()) {
       line["bossShots"] = bossShots_;
       line["bossVolleys"] = bossVolleys_;
       line["bossHealth"] = boss->currentHealth;
     }
-    Write(line.dump());
+    Write(line);
   }
   lastState_ = now;
+}
+
+void LevelJudge::Finish() {
+  for (Pending& p : pending_) Flush(p);
+  pending_.clear();
+  if (window_.open) CloseWindow();
 }
 
 void LevelJudge::LateUpdate() {

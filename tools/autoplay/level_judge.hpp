@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
@@ -26,7 +28,9 @@ class AutoPlayer;
 // at and which share of the window each of those stayed whole inside the camera's view, and how
 // much of it the hero did; each barrel's blast and the bodies it killed; each spike trap's fall
 // and the bodies it killed; each win or loss, with the seconds the hero spent partly off screen
-// and the boss's aimed shots and volleys of decoys. tests/app/level_judge.py reads the lines against the level files.
+// and the boss's aimed shots and volleys of decoys, the arrows fired and the head shots, and
+// for every target the longest it stayed whole in view during one window. It keeps every line
+// it wrote; LevelRules holds them against the level's file.
 class LevelJudge : public engine::Component {
  public:
   // Seconds a blast or a fall is given to kill before its line is written.
@@ -41,6 +45,8 @@ class LevelJudge : public engine::Component {
   // Puts a judge beside `bot` (on its object) writing to `report`; null with `error` set when
   // the file cannot be opened.
   static LevelJudge* Install(AutoPlayer& bot, const std::filesystem::path& report, std::string& error);
+  // Puts a judge beside `bot` that only keeps its lines.
+  static LevelJudge* Install(AutoPlayer& bot);
   ~LevelJudge() override;
 
   // True when the box from `min` to `max` lies whole inside `view` (edges included).
@@ -56,6 +62,10 @@ class LevelJudge : public engine::Component {
 
   // Runs after the bot and the camera have moved for this frame.
   void LateUpdate() override;
+  // Writes the lines still waiting: an open window, blasts and falls still counting their kills.
+  void Finish();
+  // Every line written so far, in order.
+  const std::vector<nlohmann::json>& lines() const { return lines_; }
 
  private:
   // One thing the bot fired at in the current window.
@@ -73,6 +83,8 @@ class LevelJudge : public engine::Component {
     bool open = false;
     int number = 0;
     double start = 0.0;
+    // Game seconds (slowed) the window lasted.
+    double gameSeconds = 0.0;
     int frames = 0;
     int heroWholeFrames = 0;
     // Where the hero's feet and the view were when it opened, and at its last frame.
@@ -84,6 +96,9 @@ class LevelJudge : public engine::Component {
     // of those the frames it was whole in view (indexed like the candidates).
     std::vector<int> liveFrames;
     std::vector<int> wholeFrames;
+    // Game seconds each candidate was a target, and of those the seconds it was whole in view.
+    std::vector<double> liveSeconds;
+    std::vector<double> wholeSeconds;
     std::vector<Aimed> aimed;
   };
   // A blast or a fall whose kills are still being counted.
@@ -99,8 +114,8 @@ class LevelJudge : public engine::Component {
   void Watch(game::GameManager& level, const View& view);
   void CloseWindow();
   void Flush(Pending& pending);
-  void Write(const std::string& line);
-  std::string Head(const char* event) const;
+  void Write(const nlohmann::json& line);
+  nlohmann::json Head(const char* event) const;
 
   engine::Ref<AutoPlayer> bot_;
   std::FILE* file_ = nullptr;
@@ -112,6 +127,13 @@ class LevelJudge : public engine::Component {
   int lastState_ = -1;
   // What may be aimed at in this attempt (enemies, boss, barrels, traps, boards).
   std::vector<engine::Ref<const engine::Component>> candidates_;
+  // Where each candidate stood when the attempt began, and the longest it was whole in view
+  // in one window (game seconds) with the seconds it was a target in that window and the
+  // window's number (0 for none).
+  std::vector<engine::Vector2> candidateAt_;
+  std::vector<double> bestWhole_;
+  std::vector<double> bestLive_;
+  std::vector<int> bestWindow_;
   std::vector<engine::Ref<game::Thung>> barrels_;
   std::vector<bool> barrelStanding_;
   std::vector<engine::Ref<game::BayChong>> traps_;
@@ -130,6 +152,7 @@ class LevelJudge : public engine::Component {
   double heroOutRun_ = 0.0;
   double heroOutLongest_ = 0.0;
   double runningSeconds_ = 0.0;
+  std::vector<nlohmann::json> lines_;
 };
 
 }  // namespace tools
