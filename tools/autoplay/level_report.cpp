@@ -34,31 +34,6 @@ std::string TwoDecimals(double value) {
 
 std::string FileName(const game::LevelData& level) { return std::filesystem::path(level.file).filename().string(); }
 
-// Lends a played level the store and the sound backend and sets its launch level; takes them
-// back (no store, no backend) and puts the launch settings back when the level is done.
-class Borrowed {
- public:
-  explicit Borrowed(engine::KeyValueStore& store, engine::AudioBackend& audio, int level)
-      : launch_(game::LaunchSettings::Current()) {
-    engine::DeviceStore::Install(&store);
-    game::AudioManager::SetBackend(&audio);
-    game::LaunchSettings& now = game::LaunchSettings::Current();
-    now = game::LaunchSettings{};
-    now.level = level;
-    now.buildNumber = launch_.buildNumber;
-  }
-  ~Borrowed() {
-    game::AudioManager::SetBackend(nullptr);
-    engine::DeviceStore::Install(nullptr);
-    game::LaunchSettings::Current() = launch_;
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-
- private:
-  game::LaunchSettings launch_;
-};
-
 }  // namespace
 
 double LevelReport::PathLength(const game::LevelData& level) {
@@ -117,7 +92,15 @@ LevelReport::Level LevelReport::Play(const game::LevelData& level, const Setting
   engine::KeyValueStore store;
   engine::NullAudioBackend audio([] { return engine::Time::unscaledTime(); });
   engine::NullRenderBackend none;
-  const Borrowed borrowed(store, audio, level.id);
+  // The level is lent the store and the sound backend, and starts as --level would start it; all
+  // three are put back once its engine is gone.
+  const game::LaunchSettings launch = game::LaunchSettings::Current();
+  game::LaunchSettings& now = game::LaunchSettings::Current();
+  now = game::LaunchSettings{};
+  now.level = level.id;
+  now.buildNumber = launch.buildNumber;
+  engine::DeviceStore::Install(&store);
+  game::AudioManager::SetBackend(&audio);
   std::vector<Json> lines;
   int frames = 0;
   {
@@ -151,6 +134,9 @@ LevelReport::Level LevelReport::Play(const game::LevelData& level, const Setting
       lines = judge->lines();
     }
   }
+  game::AudioManager::SetBackend(nullptr);
+  engine::DeviceStore::Install(nullptr);
+  game::LaunchSettings::Current() = launch;
   Level report = FromLines(level, lines);
   report.frames = frames;
   return report;
