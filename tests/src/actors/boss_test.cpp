@@ -203,6 +203,7 @@ TEST_P(BossDamage, HeadShotsHudBarAndTheWin) {
   EXPECT_EQ(boss->currentHealth, c.health);
   EXPECT_EQ(boss->isDie(), c.dead);
   EXPECT_EQ(game::FxManager::Instance()->requests().size() - fxBefore, static_cast<std::size_t>(heads));
+  EXPECT_EQ(level->headShots, heads);
   Steps(60);  // the front bar's drop
   EXPECT_NEAR(scene->HPBoss(), std::max(0.0f, static_cast<float>(c.health) / 100.0f), 0.01f);
   EXPECT_EQ(level->State(), c.dead ? State::Win : State::Running);

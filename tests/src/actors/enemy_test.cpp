@@ -257,10 +257,13 @@ TEST_F(EnemyScene, AHitAtOrAboveTheHeadLineIsAHeadShot) {
     Enemy& e = At(i);
     const int headShotsBefore = Mission(Quest::Score_Headshots);
     const int textsBefore = Requests("headshot");
+    const int countedBefore = game::GameManager::Existing()->headShots;
     Hit(e, e.tfHead->transform().position().y + cases[i].aboveLine);
     EXPECT_TRUE(e.isDie()) << cases[i].aboveLine;
     EXPECT_EQ(Mission(Quest::Score_Headshots) - headShotsBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
     EXPECT_EQ(Requests("headshot") - textsBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
+    // The level counts it too, for the level report.
+    EXPECT_EQ(game::GameManager::Existing()->headShots - countedBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
   }
 }
 

@@ -489,6 +489,7 @@ TEST_P(PropsArrow, TheHerosArrowSetsOffWhatItFliesInto) {
   ASSERT_NE(hero->currenGun.Get(), nullptr);
   // An arrow points along its up axis: turned -90 degrees it heads right.
   ASSERT_NE(hero->currenGun->CreateBullet({-1.0f, c.arrowY, 0.0f}, {0.0f, 0.0f, -90.0f}), nullptr);
+  EXPECT_EQ(level->arrowsFired, 1);
   Steps(20);
   if (hostage != nullptr) {
     EXPECT_TRUE(hostage->isDie());
