@@ -318,6 +318,12 @@ void Player::Contact(ContactParams& contactParams) {
   ShowGunLine(order->enableGunLine);
 }
 
+PlayerEState Player::FollowingState(S state) {
+  for (const auto& [takeOff, flight] : kTakeOffs)
+    if (state == takeOff) return flight;
+  return state == S::JumpLv7_1_3 ? S::JumpLv7_1_4 : S::None;
+}
+
 void Player::FollowUp(S state, int track) {
   AudioManager* audio = AudioManager::Instance();
   for (const auto& [takeOff, flight] : kTakeOffs) {

@@ -107,6 +107,9 @@ class Player : public Character {
   // The revive flight's six path points from `p` (where the hero lies) to `r`: apex, two
   // controls, the revive point, two controls.
   static std::vector<engine::Vector3> RebornPath(engine::Vector3 p, engine::Vector3 r);
+  // The state the hero goes on with by himself when `state` ends (a take-off's flight, a touch-down's
+  // next flight); None when he waits for the next node or runs.
+  static PlayerEState FollowingState(PlayerEState state);
 
  private:
   // Eases the game's time scale towards `value` (through the input manager).
