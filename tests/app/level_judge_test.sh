@@ -9,16 +9,22 @@ bin="$1"
 content="$2"
 source "$(dirname "$0")/test_preamble.sh"
 
-# The whole loop in one process from an empty data directory: the bot wins levels 1 to 5 in
+# Every level the chapters file lists, in order.
+count=$(python3 -c 'import json, sys; print(sum(len(c["maps"]) for c in json.load(open(sys.argv[1]))["chapters"]))' \
+  "$content/levels/chapters.json")
+[ "$count" -ge 1 ] 2>/dev/null || { echo "FAIL: no levels in $content/levels/chapters.json"; exit 1; }
+
+# The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
-# level is past 5, and the coins grew by the rewards the win popups counted.
-"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames 30000 --log-level info \
-  >"$work/out" 2>&1 || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
+# level is past the last, and the coins grew by the rewards the win popups counted.
+"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames $((6000 * count)) \
+  --log-level info >"$work/out" 2>&1 || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
 wins=$(grep -c "popup PopupGameWin opens" "$work/out")
-[ "$wins" -ge 5 ] || fail "the loop opened $wins win popups, not 5"
-[ "$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")" -ge 5 ] || fail "the bot did not press Next five times"
+[ "$wins" -ge "$count" ] || fail "the loop opened $wins win popups, not $count"
+presses=$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")
+[ "$presses" -ge "$count" ] || fail "the bot pressed Next $presses times, not $count"
 profile=$("$bin" --data-dir "$work/loop" store get currentUser)
-for n in 1 2 3 4 5; do
+for n in $(seq 1 "$count"); do
   echo "$profile" | grep -Eq "<session level=\"$n\" current_checkpoint=\"([0-9]+)\" total_checkpoint=\"\1\"" ||
     fail "no complete record of level $n in the profile"
   grep '"event":"win"' "$work/loop.jsonl" | grep -q "\"level\":$n," || fail "the loop's report has no win of level $n"
@@ -41,11 +47,12 @@ done
 for seed in 1 2; do
   echo "seed $seed:"
   cat "$work/report-$seed"
-  grep -q "^5 level(s) reported, 0 fault(s)$" "$work/report-$seed" || fail "seed $seed: not all 5 levels reported clean"
-  python3 - "$work/report-$seed.json" <<'PY' || fail "seed $seed: the JSON report does not show 5 levels won"
+  grep -q "^$count level(s) reported, 0 fault(s)$" "$work/report-$seed" ||
+    fail "seed $seed: not all $count levels reported clean"
+  python3 - "$work/report-$seed.json" "$count" <<'PY' || fail "seed $seed: the JSON report does not show $count levels won"
 import json, sys
 levels = json.load(open(sys.argv[1]))
-assert [l["level"] for l in levels] == [1, 2, 3, 4, 5], levels
+assert [l["level"] for l in levels] == list(range(1, int(sys.argv[2]) + 1)), levels
 assert all(l["won"] and l["windows"] and l["length"] > 0 and not l["faults"] for l in levels), levels
 PY
 done
