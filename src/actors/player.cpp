@@ -318,19 +318,24 @@ void Player::Contact(ContactParams& contactParams) {
   ShowGunLine(order->enableGunLine);
 }
 
-std::optional<Player::EState> Player::QueuedFlight(S state) {
+PlayerEState Player::FollowingState(S state) {
   for (const auto& [takeOff, flight] : kTakeOffs)
     if (state == takeOff) return flight;
-  if (state == S::JumpLv7_1_3) return S::JumpLv7_1_4;
-  return std::nullopt;
+  return state == S::JumpLv7_1_3 ? S::JumpLv7_1_4 : S::None;
 }
 
 void Player::FollowUp(S state, int track) {
   AudioManager* audio = AudioManager::Instance();
-  if (const std::optional<S> flight = QueuedFlight(state)) {
-    if (state == S::JumpLv7_1_3) audio->PlaySound("Player_Tiep_Dat");
+  for (const auto& [takeOff, flight] : kTakeOffs) {
+    if (state != takeOff) continue;
     audio->PlaySound("Player_Bay");
-    AddAnim(Index(*flight), track, false, 0.0f);
+    AddAnim(Index(flight), track, false, 0.0f);
+    return;
+  }
+  if (state == S::JumpLv7_1_3) {
+    audio->PlaySound("Player_Tiep_Dat");
+    audio->PlaySound("Player_Bay");
+    AddAnim(Index(S::JumpLv7_1_4), track, false, 0.0f);
   } else if (Contains(kLandings, state)) {
     audio->PlaySound("Player_Tiep_Dat");
     AddAnim(Index(S::Run), track, true, 0.0f);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,8 +107,9 @@ class Player : public Character {
   // The revive flight's six path points from `p` (where the hero lies) to `r`: apex, two
   // controls, the revive point, two controls.
   static std::vector<engine::Vector3> RebornPath(engine::Vector3 p, engine::Vector3 r);
-  // The flight a take-off (or the bounce's touch) queues at once after itself; nullopt for other states.
-  static std::optional<EState> QueuedFlight(EState state);
+  // The state the hero goes on with by himself when `state` ends (a take-off's flight, a touch-down's
+  // next flight); None when he waits for the next node or runs.
+  static PlayerEState FollowingState(PlayerEState state);
 
  private:
   // Eases the game's time scale towards `value` (through the input manager).

@@ -17,4 +17,11 @@ const ActorRig* ContentRegistry::Rig(std::string_view file) const {
   return it == rigs.end() ? nullptr : &it->second;
 }
 
+const WorldLook& ContentRegistry::WorldOf(int level) const {
+  for (const Chapter& chapter : chapters)
+    for (const LevelData& map : chapter.maps)
+      if (map.id == level) return chapter.look ? *chapter.look : sceneLook.world;
+  return sceneLook.world;
+}
+
 }  // namespace game

@@ -48,6 +48,8 @@ class ContentRegistry {
 
   // Number of levels: the maps of every chapter.
   int levelCount() const;
+  // The colours level `level` is drawn in: its chapter's look, or the main scene's.
+  const WorldLook& WorldOf(int level) const;
   // The rig read from `file` (relative to the content folder); null when none was.
   const ActorRig* Rig(std::string_view file) const;
 

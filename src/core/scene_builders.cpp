@@ -141,7 +141,8 @@ void BuildSplash() {
 }
 
 void BuildSample() {
-  const SceneLook& l = ContentRegistry::Get().sceneLook;
+  const int levelNumber = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
+  const WorldLook& l = ContentRegistry::Get().WorldOf(levelNumber);
   GameObject* camera = MakeCamera(l.skyTop);
 
   // The backdrop rides with the camera (z +10 puts it back on the world plane); the hills
@@ -153,7 +154,7 @@ void BuildSample() {
 
   // Hill layers: far ones first, each a strip of rounded bumps two tiles wide.
   int order = 0;
-  for (const SceneLook::Hill& hill : l.hills) {
+  for (const WorldLook::Hill& hill : l.hills) {
     GameObject* holder = GameObject::Create("Hills");
     holder->AddComponent<BackgroundFollower>()->target = &camera->transform();
     GameObject* layer = GameObject::Create("Layer", &holder->transform());
@@ -196,7 +197,6 @@ void BuildSample() {
   level->cameraManager = rig;
   level->mapManager = GameObject::Create("MapManager")->AddComponent<MapManager>();
   level->player = player;
-  const int levelNumber = CurrentUser::main() != nullptr ? CurrentUser::main()->level() : 1;
   HudBuilder::Build(*scene, levelNumber, level->inputManager.Get());
   // The advert card and the banner live for the whole run; the first main scene makes them.
   AdCardScreen::Instance();

@@ -26,21 +26,12 @@ std::optional<SceneLook> SceneLook::Read(std::vector<std::string>& faults) {
     colour(*splash, "subtitleColor", l.subtitleColor);
   }
   if (const std::optional<engine::JsonValue> sample = doc->Object("sample")) {
-    sample->OnlyKnown({"skyTop", "skyBottom", "ground", "rim", "hero", "runSpeed", "hills"});
-    colour(*sample, "skyTop", l.skyTop);
-    colour(*sample, "skyBottom", l.skyBottom);
-    colour(*sample, "ground", l.ground);
-    colour(*sample, "rim", l.rim);
+    std::vector<std::string_view> known(std::begin(WorldLook::kFields), std::end(WorldLook::kFields));
+    known.insert(known.end(), {"hero", "runSpeed"});
+    sample->OnlyKnown(known);
+    WorldLook::ReadInto(*sample, l.world, true);
     colour(*sample, "hero", l.hero);
     if (auto v = sample->Float("runSpeed", 0.0f, 20.0f)) l.runSpeed = *v;
-    l.hills = sample->ObjectList<SceneLook::Hill>("hills", [&](const engine::JsonValue& h) {
-      h.OnlyKnown({"color", "height", "speed"});
-      SceneLook::Hill hill;
-      colour(h, "color", hill.color);
-      if (auto v = h.Float("height", 0.0f, 10.0f)) hill.height = *v;
-      if (auto v = h.Float("speed", 0.0f, 20.0f)) hill.speed = *v;
-      return std::optional<SceneLook::Hill>(hill);
-    });
   }
   if (doc->faultCount() != before) return std::nullopt;
   return l;

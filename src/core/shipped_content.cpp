@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "actors/player.hpp"
 #include "core/content_registry.hpp"
 #include "core/scene_look.hpp"
 #include "engine/audio/audio_clip_loader.hpp"
@@ -10,6 +11,25 @@
 #include "level/map_manager.hpp"
 
 namespace game {
+namespace {
+
+// Every state a level's nodes start, and the states the hero goes on with by himself after
+// them, must have an animation in his rig: a state without one leaves him frozen mid-level.
+void CheckHeroStates(const LevelData& level, const HeroRig& rig, std::vector<std::string>& faults) {
+  for (std::size_t i = 0; i < level.nodes.size(); ++i) {
+    const PlayerStateParams& order = level.nodes[i].stateParams;
+    if (!order.changeState || order.state < 0) continue;
+    for (auto state = static_cast<PlayerEState>(order.state); state != PlayerEState::None;
+         state = Player::FollowingState(state)) {
+      if (!rig.Animation(state).empty()) continue;
+      faults.push_back(level.file + ": nodes[" + std::to_string(i) + "].state: the hero has no animation for " +
+                       std::string(PlayerEStateName(state)) + " in " + HeroRig::kShippedFile);
+      break;
+    }
+  }
+}
+
+}  // namespace
 namespace {
 
 ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, ContentRegistry& into, bool adverts) {
@@ -31,6 +51,9 @@ ContentCheck::Result CheckShipped(const std::filesystem::path& contentDir, Conte
         // content folder sees it, as its other faults do.
         ContentCheck::Guard(MapManager::kChaptersFile, faults, [&] {
           into.chapters = MapManager::LoadChapters(faults);
+          if (into.heroRig)
+            for (const Chapter& chapter : into.chapters)
+              for (const LevelData& level : chapter.maps) CheckHeroStates(level, *into.heroRig, faults);
           // A boss rig a level names of its own was checked with its level; its faults are
           // listed there already.
           for (const Chapter& chapter : into.chapters)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/world_look.hpp"
 #include "level/level_data.hpp"
 
 namespace game {
@@ -14,6 +16,8 @@ struct Chapter {
   std::string icon;
   // The map templates of the chapter, in level order.
   std::vector<LevelData> maps;
+  // The colours its levels are drawn in; absent: the main scene's.
+  std::optional<WorldLook> look;
 };
 
 }  // namespace game

@@ -121,7 +121,7 @@ std::string ThreatText(const LevelData::Threat& t) {
   for (int e : t.enemies) text += " E" + std::to_string(e);
   for (int h : t.hostages) text += " H" + std::to_string(h);
   if (t.boss) text += " boss";
-  if (t.radius > 0.0f) text += " r" + Number(t.radius);
+  if (t.radius > 0.0f) text += " + all within " + Number(t.radius);
   return text.empty() ? std::string(" nothing") : text;
 }
 
@@ -181,7 +181,17 @@ class LevelPicture::Painter {
       for (int c = 0; c < cuts; ++c) {
         const Vector2 from = a + (pixels[i] - a) * (static_cast<float>(c) / static_cast<float>(cuts));
         const Vector2 to = a + (pixels[i] - a) * (static_cast<float>(c + 1) / static_cast<float>(cuts));
+        const std::size_t first = tris_.size();
         engine::Shapes::Line(tris_, from, to, engine::StrokeStyle::Solid(width, color));
+        // Again wound the other way: the software renderer drops one of a thin sloping quad's
+        // triangles, and the strokes are opaque, so drawing both twice changes nothing else.
+        const std::size_t last = tris_.size();
+        for (std::size_t v = first; v + 2 < last; v += 3) {
+          const engine::Vertex corner = tris_[v];
+          const engine::Vertex second = tris_[v + 1];
+          const engine::Vertex third = tris_[v + 2];
+          tris_.insert(tris_.end(), {corner, third, second});
+        }
       }
       if (i + 1 < pixels.size()) engine::Shapes::Circle(tris_, pixels[i], width * 0.5f, color);
     }
@@ -195,18 +205,22 @@ class LevelPicture::Painter {
   // which cover much of the picture).
   Rect Outline(const LevelData::Box& box, Color color, float width = 2.0f, Color fill = Color::Clear(),
                bool obstacle = true) {
-    const Rect r = R(box);
+    const Rect r = Clipped(R(box));
     if (fill.a > 0.0f) engine::Shapes::RoundedRect(tris_, r.min, r.max, 0.0f, fill);
     const Vector2 corners[] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}, r.min, {r.max.x, r.min.y}};
     engine::Shapes::Polyline(tris_, corners, engine::StrokeStyle::Solid(width, color));
     if (obstacle) obstacles_.push_back(r);
     return r;
   }
-  // A thin strip along the top of `r` where it shows in the picture, for a label to hang from.
-  Rect TopEdge(const Rect& r) const {
-    const float top = std::max(r.min.y, kTitleBand);
-    return {{std::max(r.min.x, 0.0f), top}, {std::min(r.max.x, static_cast<float>(picture_.Size().width)), top + 1.0f}};
+  // `r` cut to the part of the picture between the title and the foot bands.
+  Rect Clipped(const Rect& r) const {
+    const float width = static_cast<float>(picture_.Size().width);
+    const float bottom = static_cast<float>(picture_.Size().height) - kFootBand;
+    return {{std::clamp(r.min.x, 0.0f, width), std::clamp(r.min.y, kTitleBand, bottom)},
+            {std::clamp(r.max.x, 0.0f, width), std::clamp(r.max.y, kTitleBand, bottom)}};
   }
+  // A thin strip along the top of `r`, for a label to hang from.
+  static Rect TopEdge(const Rect& r) { return {r.min, {r.max.x, r.min.y + 1.0f}}; }
   // A dashed line from one body to another.
   void Dashed(Vector2 worldA, Vector2 worldB, Color color) {
     const Vector2 a = P(worldA);
@@ -390,9 +404,9 @@ void LevelPicture::FindAimWindows(const HeroRig& hero) {
       return std::nullopt;
     };
     if (!event("one", 0.0f) && animation != nullptr) {
-      if (const std::optional<PlayerEState> flight = Player::QueuedFlight(state)) {
+      if (const PlayerEState flight = Player::FollowingState(state); flight != PlayerEState::None) {
         delay = animation->duration;
-        animation = hero.skeletonData->FindAnimation(hero.Animation(*flight));
+        animation = hero.skeletonData->FindAnimation(hero.Animation(flight));
       }
     }
     const std::optional<float> one = event("one", 0.0f);

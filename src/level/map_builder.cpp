@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/boss.hpp"
+#include "core/content_registry.hpp"
 #include "actors/boss_builder.hpp"
 #include "actors/enemy_builder.hpp"
 #include "actors/practice_target.hpp"
@@ -58,9 +59,9 @@ GameObject* TriggerArea(const char* name, engine::Transform& parent, Vector2 at,
   return go;
 }
 
-void BuildGround(const LevelData& level, engine::Transform& root) {
-  const Color soil = Color::FromHex(0x2A2238);
-  const Color rim = Color::FromHex(0xF6A45B);
+void BuildGround(const LevelData& level, const WorldLook& look, engine::Transform& root) {
+  const Color soil = look.ground;
+  const Color rim = look.rim;
   for (std::size_t i = 0; i < level.ground.size(); ++i) {
     const auto& line = level.ground[i];
     GameObject* go = GameObject::Create("Ground " + std::to_string(i + 1), &root);
@@ -100,25 +101,28 @@ void BuildGround(const LevelData& level, engine::Transform& root) {
   }
 }
 
-void BuildDecorations(const LevelData& level, engine::Transform& root) {
+void BuildDecorations(const LevelData& level, const WorldLook& look, engine::Transform& root) {
   using Kind = LevelData::DecorationKind;
+  // The lit side of a crown and the grass are the foliage a little lighter.
+  const Color lit = Color::Lerp(look.foliage, Color::White(), 0.12f);
+  const Color grass = Color::Lerp(look.foliage, Color::White(), 0.22f);
   for (const LevelData::Decoration& d : level.decorations) {
     GameObject* go = GameObject::Create("Decoration " + std::string(LevelData::DecorationKindName(d.kind)), &root);
     go->transform().SetLocalPosition({d.at.x, d.at.y, 0.0f});
     auto& mesh = Shape(go, -1, 0)->mesh();
     if (d.kind == Kind::Tree) {
-      Shapes::Capsule(mesh, {0.0f, 0.0f}, {0.0f, 1.4f}, 0.12f, Color::FromHex(0x3B2A33));
-      Shapes::Circle(mesh, {0.0f, 1.9f}, 0.8f, Color::FromHex(0x3E5C4A));
-      Shapes::Circle(mesh, {0.45f, 1.5f}, 0.55f, Color::FromHex(0x4C6E57));
+      Shapes::Capsule(mesh, {0.0f, 0.0f}, {0.0f, 1.4f}, 0.12f, look.trunk);
+      Shapes::Circle(mesh, {0.0f, 1.9f}, 0.8f, look.foliage);
+      Shapes::Circle(mesh, {0.45f, 1.5f}, 0.55f, lit);
     } else if (d.kind == Kind::Rock) {
       Shapes::Polygon(mesh,
                       std::vector<Vector2>{{-0.6f, 0.0f}, {0.7f, 0.0f}, {0.45f, 0.5f}, {-0.1f, 0.65f}, {-0.5f, 0.35f}},
-                      Color::FromHex(0x574A66));
+                      look.stone);
     } else {
       for (int k = 0; k < 5; ++k) {
         const float x = -0.3f + 0.15f * static_cast<float>(k);
         Shapes::Line(mesh, {x, 0.0f}, {x + 0.06f, 0.35f + 0.08f * static_cast<float>(k % 2)},
-                     engine::StrokeStyle::Solid(0.04f, Color::FromHex(0x5E7F5A)));
+                     engine::StrokeStyle::Solid(0.04f, grass));
       }
     }
   }
@@ -184,8 +188,9 @@ Map* MapBuilder::Build(const LevelData& level, engine::Transform* parent) {
     }
     go->AddComponent<CameraCinema>();
   }
-  BuildGround(level, root->transform());
-  BuildDecorations(level, root->transform());
+  const WorldLook& look = ContentRegistry::Get().WorldOf(level.id);
+  BuildGround(level, look, root->transform());
+  BuildDecorations(level, look, root->transform());
   EnemyBuilder::Place(level, root->transform());
   if (Boss* boss = BossBuilder::Place(level, root->transform()))
     for (CameraOffsetCustom* zone : bossZones) zone->tfBoss = &boss->gameObject();

@@ -35,10 +35,14 @@ std::vector<Chapter> MapManager::LoadChapters(std::vector<std::string>& faults) 
   std::vector<int> seen;
   for (const engine::JsonValue& item : list->Elements()) {
     if (!item.ExpectObject()) continue;
-    item.OnlyKnown({"name", "icon", "maps"});
+    item.OnlyKnown({"name", "icon", "maps", "look"});
     Chapter chapter;
     chapter.name = item.Text("name").value_or("");
     chapter.icon = item.Text("icon").value_or("");
+    if (const std::optional<engine::JsonValue> look = item.OptionalField("look"); look && look->ExpectObject()) {
+      look->OnlyKnown(WorldLook::kFields);
+      WorldLook::ReadInto(*look, chapter.look.emplace(), true);
+    }
     const std::optional<engine::JsonValue> maps = item.Array("maps");
     if (maps && maps->size() == 0) maps->Fault("a chapter needs at least one level");
     for (const engine::JsonValue& map : maps ? maps->Elements() : std::vector<engine::JsonValue>{}) {

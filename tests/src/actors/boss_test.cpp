@@ -82,7 +82,7 @@ class BossFight : public game::test::ConfigFixture {
     std::vector<std::string> faults;
     std::optional<game::LevelData> data = game::LevelData::Parse(doc.dump(), "boss.json", faults);
     ASSERT_TRUE(data.has_value()) << (faults.empty() ? "" : faults.front());
-    maps->chapters = {{"test", "", {*data}}};
+    maps->chapters = {{"test", "", {*data}, std::nullopt}};
     level->mapManager = maps;
     std::optional<game::HeroRig> heroRig = game::HeroRig::Load(game::HeroRig::kShippedFile, error);
     ASSERT_TRUE(heroRig.has_value()) << error;

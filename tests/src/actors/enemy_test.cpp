@@ -78,7 +78,7 @@ class EnemyScene : public game::test::ConfigFixture {
     const auto data = game::LevelData::Parse(R"({"id": 1, "paths": [[[-2, 0], [40, 0]]], "enemies": )" + enemies + "}",
                                              "t.json", faults);
     ASSERT_TRUE(data.has_value()) << faults.front();
-    maps->chapters = {{"test", "", {*data}}};
+    maps->chapters = {{"test", "", {*data}, std::nullopt}};
     manager->mapManager = maps;
     const std::optional<game::HeroRig> heroRig = game::HeroRig::Load(game::HeroRig::kShippedFile, error);
     ASSERT_TRUE(heroRig.has_value()) << error;

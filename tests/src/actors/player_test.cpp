@@ -105,7 +105,7 @@ class Hero : public game::test::ConfigFixture {
     auto* maps = GameObject::Create("MapManager")->AddComponent<game::MapManager>();
     std::vector<std::string> faults;
     maps->chapters = {
-        {"test", "", {*game::LevelData::Parse(R"({"id": 1, "paths": [[[0, 0], [40, 0]]]})", "t.json", faults)}}};
+        {"test", "", {*game::LevelData::Parse(R"({"id": 1, "paths": [[[0, 0], [40, 0]]]})", "t.json", faults)}, std::nullopt}};
     level->mapManager = maps;
     hero = game::HeroBuilder::Build(MiniRig(), {0.0f, 0.0f, 0.0f});
     level->player = hero;

@@ -113,7 +113,7 @@ class Props : public game::test::ConfigFixture {
     auto* maps = GameObject::Create("MapManager")->AddComponent<game::MapManager>();
     std::vector<std::string> faults;
     maps->chapters = {
-        {"test", "", {*game::LevelData::Parse(R"({"id": 1, "paths": [[[-2, -3], [40, -3]]]})", "t.json", faults)}}};
+        {"test", "", {*game::LevelData::Parse(R"({"id": 1, "paths": [[[-2, -3], [40, -3]]]})", "t.json", faults)}, std::nullopt}};
     level->mapManager = maps;
     std::optional<game::HeroRig> heroRig = game::HeroRig::Load("skeletons/hero_rig.json", error);
     EXPECT_TRUE(heroRig.has_value()) << error;

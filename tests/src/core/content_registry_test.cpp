@@ -15,7 +15,7 @@ TEST(CoreContentRegistry, GetIsTheInstalledRegistryUntilItEnds) {
   {
     auto registry = std::make_unique<ContentRegistry>();
     registry->sceneLook.title = "installed";
-    registry->chapters = {{"one", "", {LevelData{}, LevelData{}}}, {"two", "", {LevelData{}}}};
+    registry->chapters = {{"one", "", {LevelData{}, LevelData{}}, std::nullopt}, {"two", "", {LevelData{}}, std::nullopt}};
     ContentRegistry::Install(registry.get());
     EXPECT_EQ(&ContentRegistry::Get(), registry.get());
     EXPECT_EQ(ContentRegistry::Get().levelCount(), 3);

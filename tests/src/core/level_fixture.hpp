@@ -73,7 +73,7 @@ class LevelFixtureOn : public Base {
     level->inputManager = input;
     level->cameraManager = engine::GameObject::Create("Camera")->AddComponent<game::CameraManager>();
     auto* maps = engine::GameObject::Create("MapManager")->AddComponent<game::MapManager>();
-    maps->chapters = {{"test", "", {OneLevel()}}};
+    maps->chapters = {{"test", "", {OneLevel()}, std::nullopt}};
     level->mapManager = maps;
     player = engine::GameObject::Create("Hero")->AddComponent<RecordingPlayer>(log);
     level->player = player;

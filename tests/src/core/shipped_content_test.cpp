@@ -133,6 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
                "chapters[0].maps[0]: no level file \"Nope\" in levels/"},
         Damage{"ChapterWithoutLevels", "levels/chapters.json", [](json& j) { j["chapters"][0]["maps"] = json::array(); },
                "chapters[0].maps: a chapter needs at least one level"},
+        Damage{"ChapterLookWithoutRim", "levels/chapters.json",
+               [](json& j) {
+                 j["chapters"][0]["look"] = {{"skyTop", "#0F2A3F"}, {"skyBottom", "#3C7A6B"}, {"ground", "#0B1214"},
+                                             {"hills", json::array()}};
+               },
+               "chapters[0].look.rim: missing"},
+        Damage{"ChapterLookUnknownField", "levels/chapters.json",
+               [](json& j) {
+                 j["chapters"][0]["look"] = {{"skyTop", "#0F2A3F"}, {"skyBottom", "#3C7A6B"}, {"ground", "#0B1214"},
+                                             {"rim", "#9AD1B8"}, {"hills", json::array()}, {"fog", "#FFFFFF"}};
+               },
+               "chapters[0].look.fog: unknown field"},
+        Damage{"NodeStateTheHeroCannotPlay", "levels/level_1.json", [](json& j) { j["nodes"][0]["state"] = "JumpLv8_2_1"; },
+               "nodes[0].state: the hero has no animation for JumpLv8_2_1 in skeletons/hero_rig.json"},
         Damage{"RigSkeletonMissing", "skeletons/enemy_bay_rig.json", [](json& j) { j["skeleton"] = "Nope"; },
                "skeleton: no skeleton file \"Nope\" beside the table"}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -202,6 +216,29 @@ TEST_F(ShippedContentCopy, ABossRigALevelNamesIsInTheRegistry) {
   const ContentCheck::Result result = Check(dir_);
   ASSERT_TRUE(result.ok()) << Joined(result.faults);
   EXPECT_NE(loaded_.Rig("skeletons/boss_own_rig.json"), nullptr);
+}
+
+// A chapter's own look colours its levels; a chapter without one takes the main scene's.
+TEST_F(ShippedContentCopy, AChaptersLookColoursItsLevelsOnly) {
+  Change("levels/chapters.json", [](json& j) {
+    json second = j["chapters"][0];
+    second["name"] = "Night Forest";
+    second["maps"] = json::array({"level_4.json", "level_5.json"});
+    second["look"] = {{"skyTop", "#0F2A3F"}, {"skyBottom", "#3C7A6B"}, {"ground", "#0B1214"}, {"rim", "#9AD1B8"},
+                      {"foliage", "#1E4A3C"}, {"hills", json::array({{{"color", "#24524A"}, {"height", 2.5}, {"speed", 0.4}}})}};
+    j["chapters"][0]["maps"] = json::array({"level_1.json", "level_2.json", "level_3.json"});
+    j["chapters"].push_back(second);
+  });
+  const ContentCheck::Result result = Check(dir_);
+  ASSERT_TRUE(result.ok()) << Joined(result.faults);
+  const WorldLook& forest = loaded_.WorldOf(4);
+  EXPECT_EQ(forest.skyTop, engine::Color::FromHex(0x0F2A3F));
+  EXPECT_EQ(forest.foliage, engine::Color::FromHex(0x1E4A3C));
+  ASSERT_EQ(forest.hills.size(), 1u);
+  EXPECT_FLOAT_EQ(forest.hills[0].height, 2.5f);
+  EXPECT_EQ(&loaded_.WorldOf(5), &forest);
+  EXPECT_EQ(&loaded_.WorldOf(2), &loaded_.sceneLook.world);
+  EXPECT_EQ(&loaded_.WorldOf(99), &loaded_.sceneLook.world);
 }
 
 // A part with faults is not taken: the registry keeps what it held (the game refuses to start).

@@ -66,7 +66,7 @@ class LevelMap : public game::test::ProfileFixture {
 
   // Loads `data` as the only level.
   game::Map* Play(const LevelData& data) {
-    maps->chapters = {{"one", "", {data}}};
+    maps->chapters = {{"one", "", {data}, std::nullopt}};
     maps->Init();
     level->ChangeState(State::Running);
     return maps->currentMap();
@@ -90,7 +90,7 @@ TEST_F(LevelMap, TheCatalogueCountsEveryChapterAndALevelBeyondItPlaysTheLast) {
   std::vector<LevelData> second;
   for (int id = 1; id <= 10; ++id) first.push_back(StraightLevel(id, 1, 0));
   for (int id = 11; id <= 15; ++id) second.push_back(StraightLevel(id, 1, 0));
-  maps->chapters = {{"a", "", first}, {"b", "", second}};
+  maps->chapters = {{"a", "", first, std::nullopt}, {"b", "", second, std::nullopt}};
   EXPECT_EQ(maps->levelCount(), 15);
   game::ProfileAssistant* assistant = game::ProfileAssistant::Ensure();
   assistant->UnlockToLevel(16);

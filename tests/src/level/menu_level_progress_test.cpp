@@ -30,7 +30,7 @@ namespace {
 
 // A chapter of the maps `first` to `last`; the ids in `bosses` are boss maps.
 Chapter MakeChapter(const std::string& icon, int first, int last, std::initializer_list<int> bosses = {}) {
-  Chapter chapter{icon, icon, {}};
+  Chapter chapter{icon, icon, {}, std::nullopt};
   for (int id = first; id <= last; ++id) {
     game::LevelData map;
     map.id = id;
