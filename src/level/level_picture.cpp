@@ -232,6 +232,8 @@ class LevelPicture::Painter {
       PixelLine(a + (b - a) * (s / length), a + (b - a) * (std::min(s + kDash, length) / length), 1.5f, color);
   }
 
+  // A part of the picture the labels keep off.
+  void KeepClear(const Rect& r) { obstacles_.push_back(r); }
   void Name(std::string text, Rect body, Color color) { labels_.push_back({std::move(text), body, color}); }
   // Text placed as it is, not moved (the title, the scale bar).
   void Fixed(std::string text, Vector2 at, Vector2 pivot, float pixels, engine::FontStyle style, Color color) {
@@ -485,6 +487,14 @@ void LevelPicture::Draw(engine::RenderBackend& out, engine::FontLibrary* fonts) 
     const engine::Vector3 end = path.GetPointAtDistance(w.to, engine::EndOfPathInstruction::Stop);
     band.emplace_back(end.x, end.y);
     paint.Stroke(band, 12.0f, kAim);
+    // Labels keep off the window, so its stretch of path stays readable.
+    Rect covered{paint.P(band.front()), paint.P(band.front())};
+    for (Vector2 p : band) {
+      const Vector2 at = paint.P(p);
+      covered = {{std::min(covered.min.x, at.x), std::min(covered.min.y, at.y - 6.0f)},
+                 {std::max(covered.max.x, at.x), std::max(covered.max.y, at.y + 6.0f)}};
+    }
+    paint.KeepClear(covered);
     const engine::Vector3 mid = path.GetPointAtDistance((w.from + w.to) * 0.5f, engine::EndOfPathInstruction::Stop);
     const Rect spot = paint.R({{mid.x - 0.2f, mid.y - 0.2f}, {mid.x + 0.2f, mid.y + 0.2f}});
     paint.Name("aim n" + std::to_string(w.node) + ": " + Number(w.to - w.from) + " u, " + Number(w.seconds) + " s",
