@@ -149,10 +149,9 @@ class LevelPicture::Painter {
     for (Vector2 p : worldPoints) pixels.push_back(P(p));
     engine::Shapes::Polygon(tris_, pixels, color);
   }
-  // A stroke through the points. The software renderer leaves holes along runs of very short
-  // pieces (the sampled paths keep a point every few centimetres) and steps along very long thin
-  // ones: a point is kept only where dropping it would bend the line by more than a third of a
-  // pixel, and no quad is longer than kLongest pixels.
+  // A stroke through the points. The sampled paths keep a point every few centimetres and the
+  // software renderer steps along long thin quads: a point is kept only where dropping it would
+  // bend the line by more than a third of a pixel, and no piece is longer than kLongest pixels.
   void Stroke(std::span<const Vector2> worldPoints, float width, Color color) {
     constexpr float kTolerance = 0.35f;
     constexpr float kLongest = 12.0f;
@@ -174,30 +173,31 @@ class LevelPicture::Painter {
       else
         pixels.push_back(p);
     }
-    // Each piece its own quad, with round joins: mitres of nearly straight joins misdraw here.
+    // Each piece its own quad, with round joins.
     for (std::size_t i = 1; i < pixels.size(); ++i) {
       const Vector2 a = pixels[i - 1];
       const int cuts = static_cast<int>((pixels[i] - a).Magnitude() / kLongest) + 1;
       for (int c = 0; c < cuts; ++c) {
         const Vector2 from = a + (pixels[i] - a) * (static_cast<float>(c) / static_cast<float>(cuts));
         const Vector2 to = a + (pixels[i] - a) * (static_cast<float>(c + 1) / static_cast<float>(cuts));
-        const std::size_t first = tris_.size();
-        engine::Shapes::Line(tris_, from, to, engine::StrokeStyle::Solid(width, color));
-        // Again wound the other way: the software renderer drops one of a thin sloping quad's
-        // triangles, and the strokes are opaque, so drawing both twice changes nothing else.
-        const std::size_t last = tris_.size();
-        for (std::size_t v = first; v + 2 < last; v += 3) {
-          const engine::Vertex corner = tris_[v];
-          const engine::Vertex second = tris_[v + 1];
-          const engine::Vertex third = tris_[v + 2];
-          tris_.insert(tris_.end(), {corner, third, second});
-        }
+        PixelLine(from, to, width, color);
       }
       if (i + 1 < pixels.size()) engine::Shapes::Circle(tris_, pixels[i], width * 0.5f, color);
     }
   }
+  // A straight stroke in pixels, as one quad drawn wound both ways: the software renderer drops
+  // one of a thin sloping quad's triangles (gentle slopes showed as slivers), and a second copy
+  // of the one it keeps is hidden under the first for the opaque strokes.
   void PixelLine(Vector2 a, Vector2 b, float width, Color color) {
+    const std::size_t first = tris_.size();
     engine::Shapes::Line(tris_, a, b, engine::StrokeStyle::Solid(width, color));
+    const std::size_t last = tris_.size();
+    for (std::size_t v = first; v + 2 < last; v += 3) {
+      const engine::Vertex corner = tris_[v];
+      const engine::Vertex second = tris_[v + 1];
+      const engine::Vertex third = tris_[v + 2];
+      tris_.insert(tris_.end(), {corner, third, second});
+    }
   }
   void Dot(Vector2 world, float radius, Color color) { engine::Shapes::Circle(tris_, P(world), radius, color); }
   // A box outline, with a faint fill when `fill` has alpha; returns its pixel rectangle.

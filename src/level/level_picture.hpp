@@ -64,8 +64,11 @@ class LevelPicture {
   };
   class Painter;
 
+  // Fills windows_ from the hero's animations.
   void FindAimWindows(const HeroRig& hero);
+  // Widens the world area drawn to take in `p`.
   void GrowBounds(engine::Vector2 p);
+  // Widens it to take in the box's left and right only.
   void GrowWidth(const LevelData::Box& box);
 
   const LevelData& level_;
