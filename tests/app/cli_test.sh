@@ -146,7 +146,10 @@ expect_error "unknown advert mode" '^slowshot: --watch-ads: half not in {whole,c
   --headless --autoplay --watch-ads=half --data-dir "$d"
 expect_error "adverts without a bot" '^slowshot: --watch-ads tells the bot what to do: it needs --autoplay' -- \
   --headless --watch-ads --data-dir "$d"
-expect_error "level past the last" '^slowshot: --level: there is no level 99; the game has 5' -- --headless --level 99 --data-dir "$d"
+levels=$(python3 -c 'import json, sys; print(sum(len(c["maps"]) for c in json.load(open(sys.argv[1]))["chapters"]))' \
+  "$(dirname "$here")/../content/levels/chapters.json")
+expect_error "level past the last" "^slowshot: --level: there is no level 99; the game has $levels\$" -- \
+  --headless --level 99 --data-dir "$d"
 expect_error "negative advert load" '^slowshot: --ad-load-seconds: "-1" is not a number of seconds' -- --headless --ad-load-seconds -1 --data-dir "$d"
 expect_error "advert load nan" '^slowshot: --ad-load-seconds: "nan" is not' -- --headless --ad-load-seconds nan --data-dir "$d"
 expect_error "advert load in words" '^slowshot: --ad-load-seconds: "soon" is not' -- --headless --ad-load-seconds soon --data-dir "$d"

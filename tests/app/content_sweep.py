@@ -164,11 +164,18 @@ def levels_using(content):
             level = json.load(f)
         uses.setdefault(rel, level["id"])
         names = [bodies.get(e.get("kind")) for e in level.get("enemies", [])]
-        names.append(bosses.get((level.get("boss") or {}).get("kind")))
+        boss = level.get("boss") or {}
+        names.append(None if boss.get("rig") else bosses.get(boss.get("kind")))
         names.append("hostage" if level.get("hostages") else None)
         for name in filter(None, names):
             for suffix in (".json", "_rig.json"):
                 uses.setdefault("skeletons/" + name + suffix, level["id"])
+        # A boss drawn by a rig of the level's own: that table and the skeleton it names.
+        if boss.get("rig"):
+            uses.setdefault(boss["rig"], level["id"])
+            with open(os.path.join(content, boss["rig"])) as f:
+                skeleton = json.load(f).get("skeleton", "")
+            uses.setdefault(os.path.normpath(os.path.join(os.path.dirname(boss["rig"]), skeleton)), level["id"])
     return uses
 
 

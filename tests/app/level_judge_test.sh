@@ -9,16 +9,23 @@ here="$2"
 content="$3"
 source "$(dirname "$0")/test_preamble.sh"
 
-# The whole loop in one process from an empty data directory: the bot wins levels 1 to 5 in
+# Every level the chapters file lists, in order.
+count=$(python3 -c 'import json, sys; print(sum(len(c["maps"]) for c in json.load(open(sys.argv[1]))["chapters"]))' \
+  "$content/levels/chapters.json")
+[ "$count" -ge 1 ] 2>/dev/null || { echo "FAIL: no levels in $content/levels/chapters.json"; exit 1; }
+levels=$(seq -s, 1 "$count")
+
+# The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
-# level is past 5, and the coins grew by the rewards the win popups counted.
-"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames 30000 --log-level info \
-  >"$work/out" 2>&1 || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
+# level is past the last, and the coins grew by the rewards the win popups counted.
+"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames $((6000 * count)) \
+  --log-level info >"$work/out" 2>&1 || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
 wins=$(grep -c "popup PopupGameWin opens" "$work/out")
-[ "$wins" -ge 5 ] || fail "the loop opened $wins win popups, not 5"
-[ "$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")" -ge 5 ] || fail "the bot did not press Next five times"
+[ "$wins" -ge "$count" ] || fail "the loop opened $wins win popups, not $count"
+presses=$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")
+[ "$presses" -ge "$count" ] || fail "the bot pressed Next $presses times, not $count"
 profile=$("$bin" --data-dir "$work/loop" store get currentUser)
-for n in 1 2 3 4 5; do
+for n in $(seq 1 "$count"); do
   echo "$profile" | grep -Eq "<session level=\"$n\" current_checkpoint=\"([0-9]+)\" total_checkpoint=\"\1\"" ||
     fail "no complete record of level $n in the profile"
 done
@@ -29,7 +36,7 @@ earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analyti
 [ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
 
 # The judge's verdict on every shipped level, from the same run.
-python3 "$here/level_judge.py" "$work/loop.jsonl" "$content" --levels 1,2,3,4,5 >"$work/verdict" ||
+python3 "$here/level_judge.py" "$work/loop.jsonl" "$content" --levels "$levels" >"$work/verdict" ||
   fail "the judge finds faults in the shipped levels:"
 cat "$work/verdict"
 

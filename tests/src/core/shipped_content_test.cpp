@@ -203,7 +203,11 @@ TEST_F(ShippedContentCopy, TheCheckFillsTheRegistryWithWhatItRead) {
   EXPECT_EQ(loaded_.effects.texts[0].text, "COPIED!");
   for (std::string_view name : FxTemplates::kParticleNames) EXPECT_NE(loaded_.effects.FindParticle(name), nullptr);
   EXPECT_NE(loaded_.bullets.Find("arrow"), nullptr);
-  EXPECT_EQ(loaded_.levelCount(), 5);
+  std::ifstream in(dir_ / "levels/chapters.json");
+  const json chapters = json::parse(in);
+  std::size_t maps = 0;
+  for (const json& chapter : chapters["chapters"]) maps += chapter["maps"].size();
+  EXPECT_EQ(loaded_.levelCount(), static_cast<int>(maps));
   ASSERT_TRUE(loaded_.heroRig.has_value());
   EXPECT_NE(loaded_.heroRig->skeletonData, nullptr);
   for (const char* rig : ActorRig::kShippedFiles) EXPECT_NE(loaded_.Rig(rig), nullptr) << rig;
