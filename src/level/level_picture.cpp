@@ -121,7 +121,7 @@ std::string ThreatText(const LevelData::Threat& t) {
   for (int e : t.enemies) text += " E" + std::to_string(e);
   for (int h : t.hostages) text += " H" + std::to_string(h);
   if (t.boss) text += " boss";
-  if (t.radius > 0.0f) text += " + all within " + Number(t.radius);
+  if (t.radius > 0.0f) text += (text.empty() ? " all within " : " + all within ") + Number(t.radius);
   return text.empty() ? std::string(" nothing") : text;
 }
 
