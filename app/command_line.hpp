@@ -32,10 +32,13 @@ struct Options {
   float adLoadSeconds = 1.0f;
   bool adFillFails = false;
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
-  // "level-report" plays the levels with the bot and judges them.
-  enum class Command { Play, StoreList, StoreGet, CheckContent, LevelReport };
+  // "draw-level" draws level drawLevel whole into drawFile; "level-report" plays the levels with
+  // the bot and judges them.
+  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport };
   Command command = Command::Play;
   std::string storeKey;
+  int drawLevel = 0;
+  std::string drawFile;
   std::optional<int> reportLevel;          // level-report: only this level
   std::optional<std::string> reportJson;  // level-report: the reports also written here as JSON
 };

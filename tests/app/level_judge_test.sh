@@ -37,12 +37,14 @@ earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analyti
 
 # Every shipped level reported and judged with two seeds, side by side; the player's data
 # directory (the default one under HOME, and one named by SLOWSHOT_DATA_DIR) stays untouched.
+pids=()
 for seed in 1 2; do
   SLOWSHOT_DATA_DIR="$work/player" "$bin" level-report --seed "$seed" --content-dir "$content" \
     --json "$work/report-$seed.json" >"$work/report-$seed" 2>&1 &
+  pids+=($!)
 done
-for seed in 1 2; do
-  wait -n || fail "level-report found faults in the shipped levels (or could not run):"
+for pid in "${pids[@]}"; do
+  wait "$pid" || fail "level-report exited $? on the shipped levels:"
 done
 for seed in 1 2; do
   echo "seed $seed:"

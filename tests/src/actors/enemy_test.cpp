@@ -253,17 +253,19 @@ TEST_F(EnemyScene, AHitAtOrAboveTheHeadLineIsAHeadShot) {
   Open(list + "]");
   ASSERT_EQ(EnemyTotal(), std::size(cases));
   Step();
+  const game::GameManager* level = game::GameManager::Existing();
+  ASSERT_NE(level, nullptr);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     Enemy& e = At(i);
     const int headShotsBefore = Mission(Quest::Score_Headshots);
     const int textsBefore = Requests("headshot");
-    const int countedBefore = game::GameManager::Existing()->headShots;
+    const int countedBefore = level->headShots;
     Hit(e, e.tfHead->transform().position().y + cases[i].aboveLine);
     EXPECT_TRUE(e.isDie()) << cases[i].aboveLine;
     EXPECT_EQ(Mission(Quest::Score_Headshots) - headShotsBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
     EXPECT_EQ(Requests("headshot") - textsBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
     // The level counts it too, for the level report.
-    EXPECT_EQ(game::GameManager::Existing()->headShots - countedBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
+    EXPECT_EQ(level->headShots - countedBefore, cases[i].headShot ? 1 : 0) << cases[i].aboveLine;
   }
 }
 
