@@ -164,6 +164,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->type_name("DIR")
       ->check(NotEmpty());
 
+  CLI::App* draw =
+      cli.add_subcommand("draw-level",
+                         "Draw level N whole into the PNG FILE: ground, paths, nodes with their orders, aim windows, "
+                         "checkpoints and every body, labelled, with a scale bar (no window needed)");
+  draw->add_option("N", out.drawLevel, "The level number")->required()->check(WholeNumber(1, 100000));
+  draw->add_option("FILE", out.drawFile, "The PNG to write")->required()->check(NotEmpty());
+  draw->add_option("--content-dir", out.contentDir, "The content folder to read the level from (default: the game's)")
+      ->type_name("DIR")
+      ->check(NotEmpty());
+  draw->add_option("--font-dir", out.fontDir, "Find DejaVu Sans in DIR (also SLOWSHOT_FONT_DIR)")
+      ->type_name("DIR")
+      ->check(NotEmpty())
+      ->check(ExistingFolder());
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -191,6 +205,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (list->parsed()) out.command = Options::Command::StoreList;
   if (get->parsed()) out.command = Options::Command::StoreGet;
   if (check->parsed()) out.command = Options::Command::CheckContent;
+  if (draw->parsed()) out.command = Options::Command::DrawLevel;
   return std::nullopt;
 }
 

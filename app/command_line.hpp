@@ -31,10 +31,13 @@ struct Options {
   // The house adverts: real seconds each advert takes to load, and whether every load fails.
   float adLoadSeconds = 1.0f;
   bool adFillFails = false;
-  // Subcommands: "store" lists every key or prints one; "check-content" checks the content.
-  enum class Command { Play, StoreList, StoreGet, CheckContent };
+  // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
+  // "draw-level" draws level drawLevel whole into drawFile.
+  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel };
   Command command = Command::Play;
   std::string storeKey;
+  int drawLevel = 0;
+  std::string drawFile;
 };
 
 // Parses argv. Returns the exit code when the program should stop at once (help shown, or a

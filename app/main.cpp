@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
+#include "engine/path/vertex_path.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/data_directory.hpp"
@@ -39,6 +41,7 @@
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
+#include "level/level_picture.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/house_ads_provider.hpp"
@@ -65,6 +68,28 @@ std::optional<std::string> FromEnv(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
+}
+
+// The content folder: --content-dir, else SLOWSHOT_CONTENT_DIR, else the one beside the code.
+std::string ContentDir(const app::Options& options) {
+  return options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+}
+
+// The font folder: --font-dir, else SLOWSHOT_FONT_DIR, else the system's.
+std::string FontDir(const app::Options& options) {
+  return options.fontDir.value_or(FromEnv("SLOWSHOT_FONT_DIR").value_or(engine::FontLibrary::kDefaultDirectory));
+}
+
+// Checks the content in `dir` and loads it into `registry`. On a fault prints every fault line
+// and then `refusal`, "the content in DIR has N fault(s), listed above" and `hint`, and returns
+// the exit code.
+std::optional<int> LoadContent(const std::string& dir, game::ContentRegistry& registry, const std::string& refusal,
+                               const std::string& hint) {
+  const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(dir, registry);
+  if (content.ok()) return std::nullopt;
+  for (const std::string& fault : content.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  return Fail(refusal + "the content in " + dir + " has " + std::to_string(content.faults.size()) +
+              " fault(s), listed above" + hint);
 }
 
 int RunStoreCommand(const app::Options& options, const engine::KeyValueStore& store) {
@@ -168,6 +193,51 @@ bool WriteSoundLog(const engine::NullAudioBackend& recorder, const std::string& 
   return ok;
 }
 
+// `slowshot draw-level N FILE`: level N of the checked content drawn whole into a PNG, offscreen.
+int DrawLevel(const app::Options& options) {
+  std::string error;
+  const std::string dir = ContentDir(options);
+  if (!engine::ContentDirectory::Set(dir, error)) return Fail(error);
+  game::ContentRegistry registry;
+  if (const std::optional<int> refused = LoadContent(dir, registry, "draw-level: ", "")) return *refused;
+  if (options.drawLevel > registry.levelCount())
+    return Fail("draw-level: there is no level " + std::to_string(options.drawLevel) + "; the game has " +
+                std::to_string(registry.levelCount()));
+  const game::LevelData* level = nullptr;
+  const game::Chapter* chapter = nullptr;
+  int chapterNumber = 0;
+  int number = 0;
+  for (const game::Chapter& c : registry.chapters) {
+    ++chapterNumber;
+    for (const game::LevelData& map : c.maps)
+      if (++number == options.drawLevel) {
+        level = &map;
+        chapter = &c;
+        break;
+      }
+    if (level != nullptr) break;
+  }
+  if (level == nullptr) return Fail("draw-level: level " + std::to_string(options.drawLevel) + " is in no chapter");
+
+  auto fonts = std::make_shared<engine::FontLibrary>(FontDir(options));
+  if (!fonts->Load(error)) return Fail(error);
+  float length = 0.0f;
+  for (const engine::BezierPath& path : level->paths) length += engine::VertexPath(path).length();
+  char title[512];
+  std::snprintf(title, sizeof title, "Level %d%s  -  chapter %d \"%s\"  -  %s  -  path %.1f units", options.drawLevel,
+                level->isBossMap ? " (boss)" : "", chapterNumber, chapter->name.c_str(),
+                std::filesystem::path(level->file).filename().string().c_str(), static_cast<double>(length));
+  const game::LevelPicture picture(*level, registry.heroRig ? &*registry.heroRig : nullptr, title);
+  const engine::PixelSize size = picture.Size();
+  auto out = engine::SdlRenderBackend::CreateOffscreen(size.width, size.height, fonts, error);
+  if (!out) return Fail(error);
+  picture.Draw(*out, fonts.get());
+  if (!out->SaveScreenshot(options.drawFile, error)) return Fail(error);
+  std::printf("%s: level %d drawn, %dx%d pixels, %.3g pixels a world unit\n", options.drawFile.c_str(),
+              options.drawLevel, size.width, size.height, static_cast<double>(picture.Scale()));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,8 +252,7 @@ int main(int argc, char** argv) {
   engine::Log::Init(level, std::nullopt, error, consoleLevel);
 
   if (options.command == app::Options::Command::CheckContent) {
-    const std::string dir =
-        options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+    const std::string dir = ContentDir(options);
     if (!engine::ContentDirectory::Set(dir, error)) return Fail(error);
     game::ContentRegistry registry;
     const game::ContentCheck::Result content = game::ShippedContent::CheckWithAdverts(dir, registry);
@@ -191,6 +260,8 @@ int main(int argc, char** argv) {
     if (content.ok()) std::printf("%s\n", content.summary.c_str());
     return content.ok() ? 0 : 1;
   }
+
+  if (options.command == app::Options::Command::DrawLevel) return DrawLevel(options);
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
@@ -216,21 +287,15 @@ int main(int argc, char** argv) {
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
-  const std::string contentDir =
-      options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+  const std::string contentDir = ContentDir(options);
   if (!engine::ContentDirectory::Set(contentDir, error))
     return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
   // What the check read is what the game plays with; it is installed below, once the start-up
   // can no longer fail.
   game::ContentRegistry registry;
-  {
-    const game::ContentCheck::Result content = game::ShippedContent::CheckAndLoad(contentDir, registry);
-    if (!content.ok()) {
-      for (const std::string& fault : content.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-      return Fail("refusing to start: the content in " + contentDir + " has " + std::to_string(content.faults.size()) +
-                  " fault(s), listed above (slowshot check-content shows them too)");
-    }
-  }
+  if (const std::optional<int> refused =
+          LoadContent(contentDir, registry, "refusing to start: ", " (slowshot check-content shows them too)"))
+    return *refused;
   if (options.level && *options.level > registry.levelCount())
     return Fail("--level: there is no level " + std::to_string(*options.level) + "; the game has " +
                 std::to_string(registry.levelCount()));
@@ -251,8 +316,7 @@ int main(int argc, char** argv) {
 
   // Text needs the fonts whenever frames are really drawn.
   const bool draws = !options.headless || options.screenshot.has_value();
-  auto fonts = std::make_shared<engine::FontLibrary>(
-      options.fontDir.value_or(FromEnv("SLOWSHOT_FONT_DIR").value_or(engine::FontLibrary::kDefaultDirectory)));
+  auto fonts = std::make_shared<engine::FontLibrary>(FontDir(options));
   if (draws && !fonts->Load(error)) return Fail(error);
   // Labels measure their text with the fonts that draw it; headless runs without fonts estimate.
   if (draws) engine::UiFonts::Install(fonts);

@@ -21,7 +21,8 @@ class MapManager : public UpdateMonoBeha {
 
   bool isInit = false;
   // The hero's running speed along the paths, world units per second of game time.
-  float speed = 3.2f;
+  static constexpr float kRunSpeed = 3.2f;
+  float speed = kRunSpeed;
   // The catalogue, in order (the ContentRegistry's unless the scene set its own).
   std::vector<Chapter> chapters;
   // The map being played, or none.

@@ -2,7 +2,8 @@
 """Prints "<width> <height> <distinct colours>" of an 8-bit RGB or RGBA PNG (standard library only).
 
 With --near RRGGBB X0 Y0 X1 Y1 it prints instead how many pixels of the box [X0, X1) x [Y0, Y1)
-lie within 24 (per channel) of that colour: is a figure of that colour in the picture?"""
+lie within 24 (per channel) of that colour: is a figure of that colour in the picture? --near may
+be repeated, for one count a line."""
 import struct
 import sys
 import zlib
@@ -76,7 +77,10 @@ def count_near(rows, channels, colour, box):
 if __name__ == "__main__":
     w, h, channels, rows = read_png(sys.argv[1])
     if len(sys.argv) >= 8 and sys.argv[2] == "--near":
-        box = [int(v) for v in sys.argv[4:8]]
-        print(count_near(rows, channels, sys.argv[3], box))
+        # --near may be given several times: one count a line, the picture read once.
+        args = sys.argv[2:]
+        while len(args) >= 6 and args[0] == "--near":
+            print(count_near(rows, channels, args[1], [int(v) for v in args[2:6]]))
+            args = args[6:]
     else:
         print(w, h, distinct_colours(rows, w * channels, channels))
