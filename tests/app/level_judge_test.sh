@@ -13,11 +13,13 @@ source "$(dirname "$0")/test_preamble.sh"
 count=$(python3 -c 'import json, sys; print(sum(len(c["maps"]) for c in json.load(open(sys.argv[1]))["chapters"]))' \
   "$content/levels/chapters.json")
 [ "$count" -ge 1 ] 2>/dev/null || { echo "FAIL: no levels in $content/levels/chapters.json"; exit 1; }
+# A level takes the bot about 1600 frames with its popups; the rest is slack for revives.
+frames=$((2500 * count + 5000))
 
 # The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
 # level is past the last, and the coins grew by the rewards the win popups counted.
-"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames $((6000 * count)) \
+"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames "$frames" \
   --log-level info >"$work/out" 2>&1 || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
 wins=$(grep -c "popup PopupGameWin opens" "$work/out")
 [ "$wins" -ge "$count" ] || fail "the loop opened $wins win popups, not $count"

@@ -224,14 +224,19 @@ TEST_F(ShippedContentCopy, ABossRigALevelNamesIsInTheRegistry) {
 
 // A chapter's own look colours its levels; a chapter without one takes the main scene's.
 TEST_F(ShippedContentCopy, AChaptersLookColoursItsLevelsOnly) {
+  // Levels 1 to 3 in a chapter drawn in the main scene's look, every later one in a second
+  // chapter with a look of its own, however the shipped file splits them.
   Change("levels/chapters.json", [](json& j) {
-    json second = j["chapters"][0];
+    json first = j["chapters"][0];
+    first.erase("look");
+    first["maps"] = json::array();
+    json second = first;
     second["name"] = "Night Forest";
-    second["maps"] = json::array({"level_4.json", "level_5.json"});
     second["look"] = {{"skyTop", "#0F2A3F"}, {"skyBottom", "#3C7A6B"}, {"ground", "#0B1214"}, {"rim", "#9AD1B8"},
                       {"foliage", "#1E4A3C"}, {"hills", json::array({{{"color", "#24524A"}, {"height", 2.5}, {"speed", 0.4}}})}};
-    j["chapters"][0]["maps"] = json::array({"level_1.json", "level_2.json", "level_3.json"});
-    j["chapters"].push_back(second);
+    for (const json& chapter : j["chapters"])
+      for (const json& map : chapter["maps"]) (first["maps"].size() < 3 ? first : second)["maps"].push_back(map);
+    j["chapters"] = json::array({first, second});
   });
   const ContentCheck::Result result = Check(dir_);
   ASSERT_TRUE(result.ok()) << Joined(result.faults);
