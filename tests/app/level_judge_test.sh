@@ -29,7 +29,7 @@ profile=$("$bin" --data-dir "$work/loop" store get currentUser)
 for n in $(seq 1 "$count"); do
   echo "$profile" | grep -Eq "<session level=\"$n\" current_checkpoint=\"([0-9]+)\" total_checkpoint=\"\1\"" ||
     fail "no complete record of level $n in the profile"
-  grep '"event":"win"' "$work/loop.jsonl" | grep -q "\"level\":$n," || fail "the loop's report has no win of level $n"
+  grep -q "\"event\":\"win\",.*\"level\":$n," "$work/loop.jsonl" || fail "the loop's report has no win of level $n"
 done
 coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
 earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
