@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/player.hpp"
 #include "config/content_check.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/skeleton/skeleton.hpp"
@@ -107,7 +108,7 @@ TEST_F(HeroRigShipped, EveryOutfitWearsItsOwnSkinAndEveryWeaponShowsABowOrAGunNe
 // turn steadily through a wide arc, so when to tap matters.
 TEST_F(HeroRigShipped, AimWindowsSweepTheBowSteadilyThroughAtLeastThirtyDegrees) {
   for (S state : {S::AttackLv4_1, S::AttackLv6_1, S::AttackLv6_2, S::AttackLv9_2, S::Jumplv1_1_2, S::JumpLv6_3_2,
-                  S::JumpLv7_1_4, S::JumpBossLv5_1_2}) {
+                  S::JumpLv7_1_4, S::JumpBossLv5_1_2, S::JumpLv7_2_2, S::JumpLv8_2_2, S::JumpLv11_2_2, S::JumpLv21_4}) {
     SCOPED_TRACE(std::string(PlayerEStateName(state)));
     const engine::Animation& animation = AnimationOf(state);
     const float open = EventTime(animation, "one");
@@ -203,6 +204,81 @@ TEST_F(HeroRigShipped, TheShotLeavesTheAimAloneAndEndsAtRest) {
         EXPECT_NEAR(end.y, bone.setup.scaleY, 1e-4f);
         break;
     }
+  }
+}
+
+// The game opens the aim window on "one" and shuts it on "off", one for one: a second "one"
+// before the "off", an "off" with nothing open or a window left open at the end would leave
+// the slow motion and the aim line out of step with the bow.
+TEST_F(HeroRigShipped, EveryAnimationClosesEachAimWindowBeforeOpeningTheNext) {
+  for (std::size_t index = 0; index < HeroRig::kAnimationCount; ++index) {
+    const std::string& name = rig_->Animation(index);
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    const engine::Animation* animation = rig_->skeletonData->FindAnimation(name);
+    ASSERT_NE(animation, nullptr);
+    bool open = false;
+    for (const engine::Event& e : animation->events) {
+      if (e.name() == "one") {
+        EXPECT_FALSE(open) << "\"one\" at " << e.time << " s while a window is open";
+        open = true;
+      } else if (e.name() == "off") {
+        EXPECT_TRUE(open) << "\"off\" at " << e.time << " s with no window open";
+        open = false;
+      }
+    }
+    EXPECT_FALSE(open) << "the last window never closes";
+  }
+}
+
+// Largest distance between a bone in one pose and the same bone in the other.
+float PoseGap(const engine::Skeleton& a, const engine::Skeleton& b) {
+  float gap = 0.0f;
+  for (std::size_t i = 0; i < a.bones().size(); ++i)
+    gap = std::max(gap, (a.bones()[i].worldPosition() - b.bones()[i].worldPosition()).Magnitude());
+  return gap;
+}
+
+// A jump or a slide as the path nodes order it: the states the nodes send, in order (the hero
+// plays the flight a take-off queues right after it). He runs before and after.
+struct Sequence {
+  const char* what;
+  std::vector<S> sent;
+};
+
+// Played one after the other, the hero's animations must meet pose to pose or he jumps between
+// two frames: each ends where the next begins, the first begins and the last ends in the
+// running pose, which also puts his feet back on the ground at the height he left it.
+TEST_F(HeroRigShipped, JumpsAndSlidesMeetTheRunAndEachOtherPoseToPose) {
+  const std::vector<Sequence> sequences = {
+      {"first jump", {S::Jumplv1_1_1, S::Jumplv1_1_3}},
+      {"somersault", {S::JumpLv6_3_1, S::JumpLv6_3_3}},
+      {"bounce", {S::JumpLv7_1_1, S::JumpLv7_1_3, S::JumpLv7_1_5}},
+      {"high jump", {S::JumpLv7_2_1, S::JumpLv7_2_3}},
+      {"long jump", {S::JumpLv8_2_1, S::JumpLv8_2_3}},
+      {"double jump", {S::JumpLv11_2_1, S::JumpLv11_2_3}},
+      {"slide", {S::JumpLv12_2}},
+      {"long slide", {S::JumpLv18_1_1}},
+      {"slide with a shot", {S::JumpLv21_4}},
+  };
+  constexpr float kJoin = 0.03f;
+  const engine::Animation& run = AnimationOf(S::Run);
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.what);
+    std::vector<S> played;
+    for (S state : sequence.sent)
+      for (S s = state; s != S::None; s = Player::FollowingState(s)) played.push_back(s);
+    const engine::Animation* before = &run;
+    float beforeEnd = 0.0f;  // the run cycle's first pose
+    for (S state : played) {
+      const engine::Animation& animation = AnimationOf(state);
+      EXPECT_LT(PoseGap(*Posed(*before, beforeEnd), *Posed(animation, 0.0f)), kJoin)
+          << before->name << " ends away from where " << animation.name << " begins";
+      before = &animation;
+      beforeEnd = animation.duration;
+    }
+    EXPECT_LT(PoseGap(*Posed(*before, beforeEnd), *Posed(run, 0.0f)), kJoin)
+        << before->name << " does not end in the running pose";
   }
 }
 
