@@ -108,7 +108,8 @@ TEST_F(HeroRigShipped, EveryOutfitWearsItsOwnSkinAndEveryWeaponShowsABowOrAGunNe
 // turn steadily through a wide arc, so when to tap matters.
 TEST_F(HeroRigShipped, AimWindowsSweepTheBowSteadilyThroughAtLeastThirtyDegrees) {
   for (S state : {S::AttackLv4_1, S::AttackLv6_1, S::AttackLv6_2, S::AttackLv9_2, S::Jumplv1_1_2, S::JumpLv6_3_2,
-                  S::JumpLv7_1_4, S::JumpBossLv5_1_2, S::JumpLv7_2_2, S::JumpLv8_2_2, S::JumpLv11_2_2, S::JumpLv21_4}) {
+                  S::JumpLv7_1_4, S::JumpBossLv5_1_2, S::JumpLv7_2_2, S::JumpLv8_2_2, S::JumpLv9_1_2, S::JumpLv11_2_2,
+                  S::JumpLv21_4, S::JumpLv20_2, S::JumpLv20_3, S::JumpLv21_2}) {
     SCOPED_TRACE(std::string(PlayerEStateName(state)));
     const engine::Animation& animation = AnimationOf(state);
     const float open = EventTime(animation, "one");
@@ -239,38 +240,51 @@ float PoseGap(const engine::Skeleton& a, const engine::Skeleton& b) {
   return gap;
 }
 
-// A jump or a slide as the path nodes order it: the states the nodes send, in order (the hero
-// plays the flight a take-off queues right after it). He runs before and after.
+// A jump, a slide or a shot on the body's track as the path nodes order it: the states the nodes
+// send, in order. He runs before and after.
 struct Sequence {
   const char* what;
   std::vector<S> sent;
 };
 
-// Played one after the other, the hero's animations must meet pose to pose or he jumps between
-// two frames: each ends where the next begins, the first begins and the last ends in the
-// running pose, which also puts his feet back on the ground at the height he left it.
-TEST_F(HeroRigShipped, JumpsAndSlidesMeetTheRunAndEachOtherPoseToPose) {
-  const std::vector<Sequence> sequences = {
+const std::vector<Sequence>& BodySequences() {
+  static const std::vector<Sequence> sequences = {
       {"first jump", {S::Jumplv1_1_1, S::Jumplv1_1_3}},
       {"somersault", {S::JumpLv6_3_1, S::JumpLv6_3_3}},
       {"bounce", {S::JumpLv7_1_1, S::JumpLv7_1_3, S::JumpLv7_1_5}},
       {"high jump", {S::JumpLv7_2_1, S::JumpLv7_2_3}},
       {"long jump", {S::JumpLv8_2_1, S::JumpLv8_2_3}},
       {"double jump", {S::JumpLv11_2_1, S::JumpLv11_2_3}},
+      {"somersault after a shot", {S::JumpLv9_1_1, S::JumpLv9_1_3}},
       {"slide", {S::JumpLv12_2}},
       {"long slide", {S::JumpLv18_1_1}},
       {"slide with a shot", {S::JumpLv21_4}},
+      {"kneeling shot", {S::JumpLv20_2}},
+      {"running shot upward", {S::JumpLv20_3}},
+      {"running shot downward", {S::JumpLv21_2}},
   };
+  return sequences;
+}
+
+// What the hero plays for `sequence`: each state sent, and the flight a take-off queues after it.
+std::vector<S> Played(const Sequence& sequence) {
+  std::vector<S> played;
+  for (S state : sequence.sent)
+    for (S s = state; s != S::None; s = Player::FollowingState(s)) played.push_back(s);
+  return played;
+}
+
+// Played one after the other, the hero's animations must meet pose to pose or he jumps between
+// two frames: each ends where the next begins, the first begins and the last ends in the
+// running pose, which also puts his feet back on the ground at the height he left it.
+TEST_F(HeroRigShipped, EachSequenceMeetsTheRunAndItsOwnPartsPoseToPose) {
   constexpr float kJoin = 0.03f;
   const engine::Animation& run = AnimationOf(S::Run);
-  for (const Sequence& sequence : sequences) {
+  for (const Sequence& sequence : BodySequences()) {
     SCOPED_TRACE(sequence.what);
-    std::vector<S> played;
-    for (S state : sequence.sent)
-      for (S s = state; s != S::None; s = Player::FollowingState(s)) played.push_back(s);
     const engine::Animation* before = &run;
     float beforeEnd = 0.0f;  // the run cycle's first pose
-    for (S state : played) {
+    for (S state : Played(sequence)) {
       const engine::Animation& animation = AnimationOf(state);
       EXPECT_LT(PoseGap(*Posed(*before, beforeEnd), *Posed(animation, 0.0f)), kJoin)
           << before->name << " ends away from where " << animation.name << " begins";
@@ -279,6 +293,38 @@ TEST_F(HeroRigShipped, JumpsAndSlidesMeetTheRunAndEachOtherPoseToPose) {
     }
     EXPECT_LT(PoseGap(*Posed(*before, beforeEnd), *Posed(run, 0.0f)), kJoin)
         << before->name << " does not end in the running pose";
+  }
+}
+
+// The lowest point of the figure in `skeleton`'s pose.
+float Lowest(const engine::Skeleton& skeleton) {
+  std::vector<engine::Vertex> triangles;
+  skeleton.AppendTriangles(triangles, engine::Affine2::Identity(), engine::Color::White());
+  float lowest = 10.0f;
+  for (const engine::Vertex& v : triangles) lowest = std::min(lowest, v.position.y);
+  return lowest;
+}
+
+// The hero's object stays on the path, so the ground stays where his feet stand at rest all
+// through: a knee, a foot or the bow below it would sink into the ground.
+TEST_F(HeroRigShipped, NothingOfTheFigureSinksIntoTheGround) {
+  constexpr float kStep = 0.02f;
+  const float ground = Lowest(*Posed(engine::Animation::Empty(), 0.0f));
+  for (const Sequence& sequence : BodySequences()) {
+    SCOPED_TRACE(sequence.what);
+    for (S state : Played(sequence)) {
+      const engine::Animation& animation = AnimationOf(state);
+      float lowest = 10.0f;
+      float when = 0.0f;
+      for (float t = 0.0f; t <= animation.duration + kStep * 0.5f; t += kStep) {
+        const float low = Lowest(*Posed(animation, std::min(t, animation.duration)));
+        if (low < lowest) {
+          lowest = low;
+          when = t;
+        }
+      }
+      EXPECT_GT(lowest, ground - 0.06f) << animation.name << " at " << when << " s, the feet at rest at " << ground;
+    }
   }
 }
 
