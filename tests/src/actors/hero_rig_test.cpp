@@ -330,6 +330,29 @@ TEST_F(HeroRigShipped, NothingOfTheFigureSinksIntoTheGround) {
   }
 }
 
+// Between two keys a bone turns at most about four turns a second (the quickest draw of the
+// bow is about a thousand degrees a second): anything faster is a flick between two frames.
+TEST_F(HeroRigShipped, NoBoneFlicksBetweenTwoKeys) {
+  constexpr float kFastest = 1500.0f;  // degrees a second
+  const engine::SkeletonData& data = *rig_->skeletonData;
+  for (std::size_t index = 0; index < HeroRig::kAnimationCount; ++index) {
+    const std::string& name = rig_->Animation(index);
+    const engine::Animation* animation = name.empty() ? nullptr : data.FindAnimation(name);
+    if (animation == nullptr) continue;
+    for (const engine::BoneTimeline& timeline : animation->boneTimelines) {
+      if (timeline.property != engine::BoneTimeline::Property::Rotate) continue;
+      for (std::size_t k = 1; k < timeline.keys.size(); ++k) {
+        const engine::BoneTimeline::Key& from = timeline.keys[k - 1];
+        const engine::BoneTimeline::Key& to = timeline.keys[k];
+        if (from.curve.type() == engine::Curve::Type::Stepped) continue;
+        const float speed = std::abs(to.x - from.x) / std::max(to.time - from.time, 1e-4f);
+        EXPECT_LE(speed, kFastest) << name << ": " << data.bones[static_cast<std::size_t>(timeline.bone)].name
+                                   << " from " << from.time << " to " << to.time << " s";
+      }
+    }
+  }
+}
+
 // A copy of the shipped content with the rig or the skeleton changed.
 struct Breakage {
   const char* what;
