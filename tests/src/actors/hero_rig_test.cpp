@@ -109,7 +109,7 @@ TEST_F(HeroRigShipped, EveryOutfitWearsItsOwnSkinAndEveryWeaponShowsABowOrAGunNe
 TEST_F(HeroRigShipped, AimWindowsSweepTheBowSteadilyThroughAtLeastThirtyDegrees) {
   for (S state : {S::AttackLv4_1, S::AttackLv6_1, S::AttackLv6_2, S::AttackLv9_2, S::Jumplv1_1_2, S::JumpLv6_3_2,
                   S::JumpLv7_1_4, S::JumpBossLv5_1_2, S::JumpLv7_2_2, S::JumpLv8_2_2, S::JumpLv9_1_2, S::JumpLv11_2_2,
-                  S::JumpLv11_1_1, S::JumpLv21_4, S::JumpLv20_2, S::JumpLv20_3, S::JumpLv21_2}) {
+                  S::JumpLv11_1_1, S::JumpLv24_2_2, S::JumpLv21_4, S::JumpLv20_2, S::JumpLv20_3, S::JumpLv21_2}) {
     SCOPED_TRACE(std::string(PlayerEStateName(state)));
     const engine::Animation& animation = AnimationOf(state);
     const float open = EventTime(animation, "one");
@@ -258,6 +258,8 @@ const std::vector<Sequence>& BodySequences() {
       {"somersault after a shot", {S::JumpLv9_1_1, S::JumpLv9_1_3}},
       {"hop onto a crouch", {S::JumpLv10_1_4, S::JumpLv10_1_6}},
       {"hop with a shot onto a crouch", {S::JumpLv11_1_1, S::JumpLv11_1_3}},
+      {"hop into a slide", {S::JumpLv19_1_1, S::JumpLv19_1_2, S::JumpLv19_1_3}},
+      {"hop into a slide with a shot", {S::JumpLv24_2_1, S::JumpLv24_2_2, S::JumpLv24_2_3}},
       {"slide", {S::JumpLv12_2}},
       {"long slide", {S::JumpLv18_1_1}},
       {"slide with a shot", {S::JumpLv21_4}},
