@@ -262,6 +262,7 @@ const std::vector<Sequence>& BodySequences() {
       {"hop into a slide with a shot", {S::JumpLv24_2_1, S::JumpLv24_2_2, S::JumpLv24_2_3}},
       {"slide", {S::JumpLv12_2}},
       {"long slide", {S::JumpLv18_1_1}},
+      {"long slide into a leap with a shot", {S::JumpLv18_1_1, S::JumpLv18_1_2, S::JumpLv18_1_3}},
       {"slide with a shot", {S::JumpLv21_4}},
       {"kneeling shot", {S::JumpLv20_2}},
       {"running shot upward", {S::JumpLv20_3}},
