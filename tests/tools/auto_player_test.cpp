@@ -43,6 +43,25 @@ TEST_F(ToolsAutoPlayer, TapsOnlyWhenTheLevelWaitsInStart) {
   EXPECT_EQ(bot->taps(), 2);
 }
 
+// Seeded, it takes a person's moment to tap start, and while the hero runs with no aim window
+// open it taps now and then; those taps are neither starts nor shots, and the hero runs on to
+// the end of the level.
+TEST_F(ToolsAutoPlayer, SeededItReactsLikeAPersonAndTapsStrayOnlyWhileNotAiming) {
+  tools::AutoPlayer* bot = tools::AutoPlayer::Install();
+  bot->Seed(4);
+  int frames = 0;
+  for (; level->State() != State::Running && frames < 120; ++frames) Step();
+  ASSERT_EQ(level->State(), State::Running);
+  EXPECT_GE(frames, static_cast<int>(tools::AutoPlayer::kMinStartReaction * 60.0f)) << "tapped start at once";
+  EXPECT_LE(frames, static_cast<int>(tools::AutoPlayer::kMaxStartReaction * 60.0f) + 3);
+  EXPECT_EQ(bot->taps(), 1);
+  Steps(static_cast<int>(tools::AutoPlayer::kMaxStrayGap * 60.0f) * 2);
+  EXPECT_GE(bot->strayTaps(), 1);
+  EXPECT_EQ(bot->taps(), 1);
+  EXPECT_EQ(bot->shots(), 0);
+  EXPECT_EQ(level->State(), State::Win);
+}
+
 TEST_F(ToolsAutoPlayer, WaitsWhileAPopupIsOpen) {
   game::PopupManager::RegisterPopup(game::PopupID::PopupWarning, [](engine::Transform& parent) {
     return engine::GameObject::Create("warning", &parent)->AddComponent<game::Popup>();
