@@ -29,8 +29,8 @@ frames=$((2500 * count + 5000))
 # level is past the last, and the coins grew by the rewards the win popups counted.
 # It runs beside the reports below: on two cores the four processes take about as long as the
 # loop and one report one after the other.
-"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames "$frames" \
-  --log-level info >"$work/out" 2>&1 &
+"$bin" --headless --data-dir "$work/loop" --content-dir "$content" --autoplay-report "$work/loop.jsonl" \
+  --frames "$frames" --log-level info >"$work/out" 2>&1 &
 loop=$!
 
 # Every shipped level reported and judged with each seed, side by side; the player's data
@@ -82,7 +82,8 @@ for seed in "${seeds[@]}"; do
 import json, sys
 levels = json.load(open(sys.argv[1]))
 assert [l["level"] for l in levels] == list(range(1, int(sys.argv[2]) + 1)), levels
-assert all(l["won"] and l["windows"] and l["length"] > 0 and not l["faults"] for l in levels), levels
+bad = [l["level"] for l in levels if not (l["won"] and l["windows"] and l["length"] > 0 and not l["faults"])]
+assert not bad, f"levels {bad} not won cleanly"
 PY
 done
 [ ! -e "$work/player" ] && [ ! -e "$HOME" ] || fail "level-report wrote into a data directory: $(find "$work/player" "$HOME" 2>/dev/null | head -3)"
