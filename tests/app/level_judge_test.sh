@@ -27,8 +27,7 @@ frames=$((2500 * count + 5000))
 # The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
 # level is past the last, and the coins grew by the rewards the win popups counted.
-# It runs beside the reports below: on two cores the four processes take about as long as the
-# loop and one report one after the other.
+# It runs beside the reports below, and ends once the game has no level left.
 "$bin" --headless --data-dir "$work/loop" --content-dir "$content" --autoplay-report "$work/loop.jsonl" \
   --frames "$frames" --log-level info >"$work/out" 2>&1 &
 loop=$!
@@ -43,6 +42,7 @@ for seed in "${seeds[@]}"; do
 done
 
 wait "$loop" || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
+grep -q "autoplay: every level played, the game quits" "$work/out" || fail "the loop ran out of frames before the last level"
 wins=$(grep -c "popup PopupGameWin opens" "$work/out")
 [ "$wins" -ge "$count" ] || fail "the loop opened $wins win popups, not $count"
 presses=$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")

@@ -11,6 +11,7 @@
 #include "actors/player_gun_line.hpp"
 #include "actors/practice_target.hpp"
 #include "engine/physics/box_collider_2d.hpp"
+#include "engine/platform/application.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/shape_renderer.hpp"
@@ -222,6 +223,24 @@ TEST_F(ToolsAutoPlayerPopups, PressesNextOnTheWinPopupOnceItsCoinsHadTimeToFly) 
   Seconds(3.0f);
   EXPECT_EQ(bot->popupPresses(), 1);
   EXPECT_TRUE(Get<Popup>(PopupID::PopupGameWin)->isClosing);
+}
+
+// The fixture's catalogue holds one level: once it is won the game has none left to start, and
+// the bot, having closed that notice, quits the game; while a level is left it plays on.
+TEST_F(ToolsAutoPlayerPopups, QuitsTheGameOnceNoLevelIsLeftToPlay) {
+  engine::Application::Reset();
+  tools::AutoPlayer::Install();
+  Run();
+  level->ChangeState(State::Win);
+  Seconds(4.0f);
+  EXPECT_FALSE(engine::Application::quitRequested()) << "quit on the win";
+  level->ChangeState(State::Start);
+  Seconds(0.5f);
+  EXPECT_TRUE(IsOpen(PopupID::PopupComingSoon));
+  EXPECT_FALSE(engine::Application::quitRequested()) << "quit before the notice was closed";
+  Seconds(1.5f);
+  EXPECT_TRUE(engine::Application::quitRequested());
+  engine::Application::Reset();
 }
 
 TEST_F(ToolsAutoPlayerPopups, PaysForTheReviveOnlyWithEnoughGems) {

@@ -17,6 +17,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/application.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/graphic.hpp"
@@ -235,6 +236,11 @@ bool AutoPlayer::HandlePopup() {
   ++popupPresses_;
   popupSeconds_ = 0.0f;  // the press lands a frame later: do not press twice
   spdlog::info("autoplay: press {} on {}", choice->gameObject().name(), popup->gameObject().name());
+  // The game says it has no level left to play: the run is over.
+  if (dynamic_cast<game::PopupComingSoon*>(popup) != nullptr) {
+    spdlog::info("autoplay: every level played, the game quits");
+    engine::Application::Quit();
+  }
   return true;
 }
 

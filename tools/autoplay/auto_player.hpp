@@ -24,7 +24,8 @@ namespace tools {
 // for a tap, as a person would; while the hero aims, it taps (or, with an automatic weapon,
 // holds) as soon as the aim line crosses something worth shooting and no hostage; and it presses
 // the buttons of the popups that end a level (next, restart, revive by gems when it has them),
-// each by a tap on the button's place on screen. It lives across scene loads, so it plays
+// each by a tap on the button's place on screen; once the game says no level is left, it closes
+// that notice and quits the game. It lives across scene loads, so it plays
 // attempt after attempt. Told to lose, it stops firing once a death would be offered a revive,
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
 // popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
