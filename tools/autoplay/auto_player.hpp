@@ -25,15 +25,16 @@ namespace tools {
 // holds) as soon as the aim line crosses something worth shooting and no hostage; and it presses
 // the buttons of the popups that end a level (next, restart, revive by gems when it has them),
 // each by a tap on the button's place on screen; once the game says no level is left, it closes
-// that notice and quits the game. It lives across scene loads, so it plays
-// attempt after attempt. Told to lose, it stops firing once a death would be offered a revive,
+// that notice and quits the game. It lives across scene loads, so it plays attempt after
+// attempt. Told to lose, it stops firing once a death would be offered a revive,
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
 // popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
 // per showing of that popup, and waits the advert card out, or closes it early when told to.
 // Given a seed, it plays with a person's habits drawn from it: it takes a moment to tap start
-// and to press a popup's button, and now and then taps while no aim window is open; the same
-// seed plays the same way every time. It still fires on the first frame the line crosses a
-// target: the boss fights are lost by a player who fires even two frames later.
+// and to press a popup's button, and now and then taps while no aim window is open (a tap that
+// lands as a window opens is a wasted arrow, as it would be for a person); the same seed plays
+// the same way every time. It still fires on the first frame the line crosses a target: the
+// boss fights are lost by a player who fires even two frames later.
 class AutoPlayer : public engine::Component {
  public:
   // What it does with the rewarded videos the popups offer.
@@ -105,7 +106,7 @@ class AutoPlayer : public engine::Component {
   // The rewarded-video button of `popup` to press now, or null (not told to, none offered, or
   // already asked for during this showing of the popup).
   engine::Button* OfferedVideo(game::Popup& popup);
-  // A number in [lo, hi] from its habits; lo when it has none.
+  // A number in [lo, hi] from its habits; 0 when it has none.
   float Draw(float lo, float hi);
   // Taps to start once its reaction time has passed; true when it tapped.
   bool TapToStart();
