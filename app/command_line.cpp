@@ -108,6 +108,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--editor", out.editor, "Developer: show the developer panel at start-up and wait for it to close");
   cli.add_flag("--clear-data", out.clearData, "Developer: wipe every stored value and start from a fresh profile");
   cli.add_flag("--never-die", out.neverDie, "Developer: attacks do not hurt the hero");
+  cli.add_option("--clock-offset-days", out.clockOffsetDays,
+                 "Developer: run the game's clock N days ahead of the device's (negative: behind), "
+                 "to see the daily gift and missions change day")
+      ->check(CLI::Range(-3650, 3650));
   cli.add_option("--level", out.level, "Developer: unlock every level below N and start on level N")
       ->check(WholeNumber(1, 100000));
 

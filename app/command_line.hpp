@@ -21,6 +21,7 @@ struct Options {
   bool editor = false;
   bool clearData = false;
   bool neverDie = false;
+  int clockOffsetDays = 0;    // the game's clock starts this many days from the device's
   std::optional<int> level;   // start with every level below this one unlocked
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose

@@ -42,6 +42,7 @@
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
 #include "level/level_picture.hpp"
+#include "profile/true_time.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/house_ads_provider.hpp"
@@ -350,6 +351,13 @@ int main(int argc, char** argv) {
   launch.neverDie = options.neverDie;
   launch.level = options.level;
   launch.buildNumber = app::kBuildNumber;
+  if (options.clockOffsetDays != 0) {
+    // The game's clock reads the device clock once; starting it days away moves every countdown
+    // the profile keeps as if that many days had passed.
+    const game::Ticks offset = std::chrono::days(options.clockOffsetDays);
+    game::TrueTime::SetDeviceClock([offset] { return game::DateTime::LocalNow() + offset; });
+    spdlog::info("clock: {} days from the device's", options.clockOffsetDays);
+  }
 
   // Text needs the fonts whenever frames are really drawn.
   const bool draws = !options.headless || options.screenshot.has_value();

@@ -28,6 +28,7 @@
 #include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
+#include "profile/true_time.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/firebase_remote.hpp"
@@ -352,6 +353,8 @@ void GameManager::OnCheckDailyGift() {
   if (user == nullptr) return;
   if (!ConfigDataManager::Instance()->FeatureUnlockConfig().IsUnlocked(FeatureUnlockConfig::FeatureID::DailyGift))
     return;
+  // Without a known time the countdown cannot restart, and every call would count another day.
+  if (!TrueTime::IsKnown()) return;
   if (user->onlineRewardSchedule != nullptr && user->onlineRewardSchedule->IsCountDown()) return;
   engine::DeviceStore::Get().SetInt("dailygift.collected", 0);
   (*user)[ItemID::VIDEO_ADS] = 0;

@@ -74,6 +74,9 @@ void GameScene::Start() {
   _instance = this;
   // The popups a day's first visit brings: the daily gift, then the missions with a reward to
   // collect. Play waits until they are done.
+  // The level's day check may open a new gift day; it has to run before the gift is judged
+  // (a second run the same day changes nothing).
+  if (GameManager* controller = GameManager::Existing()) controller->OnCheckDailyGift();
   const CurrentUser* user = CurrentUser::main();
   const int level = user != nullptr ? user->level() : 1;
   const bool giftDay = PopupManager::IsRegistered(PopupID::PopupDailyGift) &&

@@ -202,6 +202,15 @@ engine::Vector3 FxManager::LandingPoint(const engine::GameObject* anchor) {
 }
 
 void FxManager::OnCollectItem(int value, ItemID itemID, engine::Transform* tfFrom, float duration, Done OnCompleted) {
+  FlyReward(value, itemID, tfFrom, duration, true, std::move(OnCompleted));
+}
+
+void FxManager::OnShowCollectedItem(int value, ItemID itemID, engine::Transform* tfFrom, float duration) {
+  FlyReward(value, itemID, tfFrom, duration, false, {});
+}
+
+void FxManager::FlyReward(int value, ItemID itemID, engine::Transform* tfFrom, float duration, bool credit,
+                          Done OnCompleted) {
   if (value <= 0) {
     if (OnCompleted) OnCompleted();
     return;
@@ -225,13 +234,13 @@ void FxManager::OnCollectItem(int value, ItemID itemID, engine::Transform* tfFro
   auto arrived = std::make_shared<int>(0);
   auto completed = std::make_shared<Done>(std::move(OnCompleted));
   for (int i = 0; i < icons; ++i) {
-    auto land = [arrived, completed, icons, each, last, itemID] {
+    auto land = [arrived, completed, icons, each, last, itemID, credit] {
       if (itemID == ItemID::COIN) AudioManager::Instance()->PlaySound("Get_Coin");
       ++*arrived;
       const bool final = *arrived == icons;
-      if (CurrentUser* user = CurrentUser::main()) {
+      if (CurrentUser* user = CurrentUser::main(); credit && user != nullptr) {
         (*user)[itemID] += final ? last : each;
-      } else {
+      } else if (credit) {
         spdlog::debug("fx reward: no live profile to credit {} {}", final ? last : each, ItemIDName(itemID));
       }
       if (final && *completed) (*completed)();

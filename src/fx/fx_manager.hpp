@@ -84,6 +84,9 @@ class FxManager : public SingleMonobeha<FxManager> {
   // profile as it lands ("Get_Coin" for coins) and the last one calls `OnCompleted` (may be
   // empty). A value of 0 or less calls it at once.
   void OnCollectItem(int value, ItemID itemID, engine::Transform* tfFrom, float duration, Done OnCompleted = {});
+  // The same fly-in for a reward already credited (a claim saved in one write): the icons only
+  // show where it went and credit nothing.
+  void OnShowCollectedItem(int value, ItemID itemID, engine::Transform* tfFrom, float duration);
   // One icon of `id` from `from`, after `delay` seconds; `done` runs on arrival, at once for
   // items that have no icon. Returns the icon, or null.
   Fx_ClampItem* FxCollectItem(engine::Vector3 from, float duration, float delay, Done done, int value, ItemID id);
@@ -99,6 +102,7 @@ class FxManager : public SingleMonobeha<FxManager> {
 
  private:
   void Note(const char* name, engine::Vector3 pos);
+  void FlyReward(int value, ItemID itemID, engine::Transform* tfFrom, float duration, bool credit, Done OnCompleted);
   void LoadTemplates();
   FxParticle* RunPooled(const char* name, Prefab<FxParticle>& prefab, engine::Vector3 pos, const engine::Vector2* direc,
                         Done done);

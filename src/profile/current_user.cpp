@@ -72,6 +72,15 @@ void CurrentUser::SetItem(ItemID id, std::int32_t value) {
   Save();
 }
 
+void CurrentUser::AddItems(const std::vector<std::pair<ItemID, std::int32_t>>& amounts) {
+  for (const auto& [id, amount] : amounts) {
+    const std::int32_t value = GetItem(id) + amount;
+    if (id == ItemID::COIN && value >= 1) DailyQuestManager::Instance()->AchieveQuest(DailyQuestType::Earn_Coin, value);
+    inventory[id] = value;
+  }
+  Save();
+}
+
 void CurrentUser::Save() {
   UserUtils::WriteProfileOnDevice(*this);
   ItemCounter::RefreshAll();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "profile/custom_schedule.hpp"
 #include "profile/date_time.hpp"
@@ -89,6 +91,10 @@ class CurrentUser : public User {
   // The count of id, readable and writable as above.
   ItemRef operator[](ItemID id) { return ItemRef(*this, id); }
 
+  // Adds each amount to its item and saves once, so the device store file takes every change at
+  // once (device keys set just before, such as a claimed flag, go in the same file write). Coins
+  // ending at 1 or more report the balance to the daily missions, as SetItem does.
+  void AddItems(const std::vector<std::pair<ItemID, std::int32_t>>& amounts);
   // Writes the profile to the device store (UserUtils::WriteProfileOnDevice), then refreshes every
   // ItemCounter.
   void Save();

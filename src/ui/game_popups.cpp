@@ -2,6 +2,8 @@
 
 #include "ui/message_popup.hpp"
 #include "ui/popup_coming_soon.hpp"
+#include "ui/popup_daily_gift.hpp"
+#include "ui/popup_daily_mission.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/popup_manager.hpp"
@@ -30,6 +32,8 @@ void RegisterGamePopups() {
   Register<PopupGameWin>(PopupID::PopupGameWin);
   Register<PopupGameLose>(PopupID::PopupGameLose);
   Register<PopupReborn>(PopupID::PopupReborn);
+  Register<PopupDailyGift>(PopupID::PopupDailyGift);
+  Register<PopupDailyMission>(PopupID::PopupDailyMission);
 }
 
 }  // namespace game

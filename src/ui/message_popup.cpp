@@ -1,6 +1,5 @@
 #include "ui/message_popup.hpp"
 
-#include "core/audio_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "ui/popup_kit.hpp"
@@ -23,14 +22,7 @@ MessagePopup* MessagePopup::Make(engine::Transform& parent, const std::string& n
 }
 
 void MessagePopup::OnShow() {
-  if (engine::Button* b = button.Get()) {
-    b->onClick.RemoveAllListeners();
-    engine::Ref<MessagePopup> self(this);
-    b->onClick.AddListener([self] {
-      AudioManager::Instance()->PlaySound("Button_Click");
-      if (MessagePopup* popup = self.Get()) popup->Close();
-    });
-  }
+  PopupKit::WireClose(button, this);
   Popup::OnShow();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popup_kit.hpp"
 
+#include "core/audio_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -9,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_animation.hpp"
 #include "ui/item_icon.hpp"
+#include "ui/popup.hpp"
 
 namespace game {
 
@@ -177,6 +179,26 @@ ItemIcon* PopupKit::MakeIcon(engine::Transform& parent, const std::string& name,
   auto* icon = MakeRect(parent, name, size, at)->gameObject().AddComponent<ItemIcon>();
   icon->SetItem(item);
   return icon;
+}
+
+engine::GameObject* PopupKit::MakeTick(engine::Transform& parent, const std::string& name, float size, Vector2 at) {
+  engine::RectTransform* tick = MakeRect(parent, name, {size, size}, at);
+  auto* disc = tick->gameObject().AddComponent<engine::Image>();
+  disc->SetShape(engine::Image::Shape::Ellipse);
+  disc->SetColor(ToneColor(Tone::Green));
+  MakeLabel(tick->transform(), "Tick", "\u2713", {size * 0.82f, size * 0.82f}, {0, 2}, size * 0.65f);
+  return &tick->gameObject();
+}
+
+void PopupKit::WireClose(const engine::Ref<engine::Button>& button, Popup* popup) {
+  engine::Button* b = button.Get();
+  if (b == nullptr) return;
+  b->onClick.RemoveAllListeners();
+  engine::Ref<Popup> self(popup);
+  b->onClick.AddListener([self] {
+    AudioManager::Instance()->PlaySound("Button_Click");
+    if (Popup* p = self.Get()) p->Close();
+  });
 }
 
 }  // namespace game

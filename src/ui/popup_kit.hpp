@@ -11,6 +11,7 @@
 #include "profile/item_id.hpp"
 
 namespace engine {
+class GameObject;
 class Image;
 class Label;
 class RectTransform;
@@ -20,6 +21,7 @@ class Transform;
 namespace game {
 
 class ItemIcon;
+class Popup;
 
 // The shared look of popups and menus: a dimmed backdrop, a navy card with a title band, large
 // rounded buttons coloured by meaning, labels and item icons. Sizes are canvas units at the
@@ -64,12 +66,18 @@ class PopupKit {
   static engine::Label* CaptionOf(engine::Button& button);
   // A round red close "X" at the card's top-right corner.
   static engine::Button* MakeCloseButton(engine::RectTransform& card);
+  // The green tick disc of something taken (a claimed gift or mission), of `size` at `at`.
+  static engine::GameObject* MakeTick(engine::Transform& parent, const std::string& name, float size,
+                                      engine::Vector2 at);
   // An item icon (coin, gem, weapon ...) of `size` at `at`.
   static ItemIcon* MakeIcon(engine::Transform& parent, const std::string& name, ItemID item, engine::Vector2 size,
                             engine::Vector2 at);
   // The base colour of a tone.
   static engine::Color ToneColor(Tone tone);
 
+  // Rewires `button` as a close button: its older listeners go, and a click plays "Button_Click"
+  // and closes `popup` while the popup lives.
+  static void WireClose(const engine::Ref<engine::Button>& button, Popup* popup);
   // Rewires `button`: its older listeners go, and a click runs `action` of `owner` while the
   // owner lives.
   template <class Owner>

@@ -12,6 +12,7 @@
 #include "actors/player_gun_line.hpp"
 #include "actors/practice_target.hpp"
 #include "actors/thung.hpp"
+#include "config/config_data_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
 #include "engine/core/engine.hpp"
@@ -24,7 +25,11 @@
 #include "engine/ui/rect_transform.hpp"
 #include "profile/current_user.hpp"
 #include "ui/ad_card_screen.hpp"
+#include "ui/daily_gift_cell_view.hpp"
+#include "ui/mission_cell_view.hpp"
 #include "ui/popup_coming_soon.hpp"
+#include "ui/popup_daily_gift.hpp"
+#include "ui/popup_daily_mission.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/popup_manager.hpp"
@@ -166,6 +171,24 @@ game::Popup* TopPopup() {
   return nullptr;
 }
 
+// Today's claim button on the gift calendar once the list has come to rest with it in view.
+engine::Button* GiftClaim(const game::PopupDailyGift& gift) {
+  const engine::ScrollListView* list = gift.scroller.Get();
+  if (list == nullptr || list->isTweening()) return nullptr;
+  for (int i = list->firstVisibleIndex(); i >= 0 && i <= list->lastVisibleIndex(); ++i) {
+    const auto* cell = dynamic_cast<const game::DailyGiftCellView*>(list->GetCellViewAtDataIndex(i));
+    if (cell != nullptr && Pressable(cell->btnClaim.Get())) return cell->btnClaim.Get();
+  }
+  return nullptr;
+}
+
+// The first mission whose reward waits to be claimed.
+engine::Button* MissionClaim(const game::PopupDailyMission& missions) {
+  for (const engine::Ref<game::MissionCellView>& cell : missions.missionCellViews)
+    if (cell && Pressable(cell->btnClaim.Get())) return cell->btnClaim.Get();
+  return nullptr;
+}
+
 }  // namespace
 
 bool AutoPlayer::HandleAdvertCard() {
@@ -203,7 +226,11 @@ bool AutoPlayer::HandlePopup() {
   if (popup != seenPopup_) {
     seenPopup_ = popup;
     popupSeconds_ = 0.0f;
-    popupLag_ = popup != nullptr ? Draw(0.0f, kMaxPopupLag) : 0.0f;
+    // The daily screens come and go with the calendar, not with the level: they take no draw from
+    // its habits, so a level plays alike whether or not they showed first.
+    const bool daily = dynamic_cast<game::PopupDailyGift*>(popup) != nullptr ||
+                       dynamic_cast<game::PopupDailyMission*>(popup) != nullptr;
+    popupLag_ = popup != nullptr && !daily ? Draw(0.0f, kMaxPopupLag) : 0.0f;
   }
   if (popup == nullptr) return false;
   popupSeconds_ += engine::Time::unscaledDeltaTime();
@@ -227,6 +254,14 @@ bool AutoPlayer::HandlePopup() {
     choice = pause->btnResume.Get();
   } else if (auto* soon = dynamic_cast<game::PopupComingSoon*>(popup)) {
     choice = soon->btnClose.Get();
+  } else if (auto* gift = dynamic_cast<game::PopupDailyGift*>(popup)) {
+    // The calendar scrolls to today's row first; it takes the gift when there is one, else closes.
+    choice = GiftClaim(*gift);
+    if (choice == nullptr) choice = gift->btnClose.Get();
+    patience = kGiftPatience;
+  } else if (auto* missions = dynamic_cast<game::PopupDailyMission*>(popup)) {
+    choice = MissionClaim(*missions);
+    if (choice == nullptr) choice = missions->btnClose.Get();
   }
   engine::Button* video = OfferedVideo(*popup);
   if (video != nullptr) choice = video;
@@ -284,7 +319,17 @@ void AutoPlayer::Update() {
   const game::GameScene* scene = level->gameScene.Get();
   if (!level->isInit()) return;
   if (level->State() == GameManager::GameState::Start) {
-    if (scene == nullptr || !scene->isReadyToPlay() || !TapToStart()) return;
+    if (scene == nullptr || !scene->isReadyToPlay()) return;
+    // Once a run, it looks at the day's missions from the menu before it plays.
+    if (!missionsLooked_ && Pressable(scene->btnMissions.Get()) &&
+        game::ConfigDataManager::Instance()->FeatureUnlockConfig().IsUnlocked(
+            game::FeatureUnlockConfig::FeatureID::Missions)) {
+      missionsLooked_ = true;
+      spdlog::info("autoplay: opens the daily missions");
+      PressAt(Middle(*scene->btnMissions.Get()));
+      return;
+    }
+    if (!TapToStart()) return;
     spdlog::info("autoplay: tap to start");
     return;
   }

@@ -51,6 +51,8 @@ class AutoPlayer : public engine::Component {
   // Seconds of real time it lets a popup show before pressing its button (the win popup's
   // coins count and fly meanwhile).
   static constexpr float kPopupPatience = 0.8f;
+  // Real seconds it gives the gift calendar: its scroll to today's row takes 2.
+  static constexpr float kGiftPatience = 2.4f;
   static constexpr float kWinPatience = 2.6f;
   // Seconds of real time it looks at an advert card before closing it early.
   static constexpr float kCardPatience = 1.0f;
@@ -138,6 +140,8 @@ class AutoPlayer : public engine::Component {
   engine::Ref<game::Popup> videoAskedOf_;
   std::vector<engine::Ref<const engine::Component>> lastShot_;
   bool lastShotMirrored_ = false;
+  // Whether it has opened the missions from the menu in this run.
+  bool missionsLooked_ = false;
 };
 
 }  // namespace tools

@@ -154,9 +154,12 @@ TEST_F(MainScene, FeatureScreensCannotOpenWhileRunningNotEvenTheClick) {
 
 TEST_F(MainScene, ButtonsOfScreensThisGameLacksAreHiddenAndLockedOnesShowTheirLevel) {
   Steps(2);
-  // The feature screens are not part of this game: their buttons do not show.
-  for (const auto& b : {scene->btnWeapons, scene->btnOutfits, scene->btnMissions, scene->btnDailyGift})
+  // The weapon and outfit screens are not part of this game: their buttons do not show; the daily
+  // screens are, and theirs do.
+  for (const auto& b : {scene->btnWeapons, scene->btnOutfits})
     EXPECT_FALSE(b->gameObject().activeSelf()) << b->gameObject().name();
+  for (const auto& b : {scene->btnMissions, scene->btnDailyGift})
+    EXPECT_TRUE(b->gameObject().activeSelf()) << b->gameObject().name();
   EXPECT_TRUE(scene->btnPause->gameObject().activeInHierarchy());
   // Shown, a button of a locked feature is not usable.
   scene->btnWeapons->gameObject().SetActive(true);
