@@ -44,22 +44,24 @@ MissionCellView* MissionCellView::Build(engine::Transform& parent, engine::Vecto
   tint->SetCornerRadius(24.0f);
   cell->objClaimedBG = &claimed->gameObject();
 
-  cell->txtMissionName = PopupKit::MakeLabel(t, "TxtMissionName", "", {520, 70}, {left + 300, 55}, 48);
-  engine::RectTransform* bar = PopupKit::MakeRect(t, "ObjProgress", {520, 56}, {left + 300, -45});
+  engine::Label* name = PopupKit::MakeLabel(t, "TxtMissionName", "", {460, 70}, {left + 270, 50}, 48);
+  name->SetAlignment(engine::Label::Alignment::Left);
+  cell->txtMissionName = name;
+  engine::RectTransform* bar = PopupKit::MakeRect(t, "ObjProgress", {460, 56}, {left + 270, -45});
   auto* groove = bar->gameObject().AddComponent<engine::Image>();
   groove->SetColor(kBarBack);
   groove->SetCornerRadius(28.0f);
-  engine::RectTransform* fill = PopupKit::MakeRect(bar->transform(), "Fill", {520, 56}, {0, 0});
+  engine::RectTransform* fill = PopupKit::MakeRect(bar->transform(), "Fill", {460, 56}, {0, 0});
   auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
   fillImage->SetColor(kBarFill);
   fillImage->SetCornerRadius(28.0f);
   fillImage->SetFilled(engine::Image::FillMethod::Horizontal, 0, 0.0f);
   cell->imgProgressFill = fillImage;
-  cell->txtProgress = PopupKit::MakeLabel(bar->transform(), "TxtProgress", "0/0", {500, 50}, {0, 0}, 36);
+  cell->txtProgress = PopupKit::MakeLabel(bar->transform(), "TxtProgress", "0/0", {440, 50}, {0, 0}, 36);
   cell->objProgress = &bar->gameObject();
 
-  cell->imgRewardIcon = PopupKit::MakeIcon(t, "ImgRewardIcon", ItemID::COIN, {80, 80}, {right - 330, 10});
-  cell->txtRewardCount = PopupKit::MakeLabel(t, "TxtRewardCount", "0", {130, 60}, {right - 330, -60}, 40, PopupKit::kGold);
+  cell->imgRewardIcon = PopupKit::MakeIcon(t, "ImgRewardIcon", ItemID::COIN, {84, 84}, {right - 310, 20});
+  cell->txtRewardCount = PopupKit::MakeLabel(t, "TxtRewardCount", "0", {130, 60}, {right - 310, -55}, 42, PopupKit::kGold);
   cell->btnClaim = PopupKit::MakeButton(t, "BtnClaim", "Claim", PopupKit::Tone::Green, {200, 140}, {right - 130, 0});
   cell->objTick = PopupKit::MakeTick(t, "ObjTick", 120, {right - 130, 0});
   return cell;
