@@ -235,9 +235,12 @@ void Enemy::CountKill(std::int32_t add) const {
 
 void Enemy::RaycastIn() {
   const CurrentUser* user = CurrentUser::main();
-  if (user == nullptr || isShowTut || GameScene::IsTutorialLearnt(kTutorialKey)) return;
+  if (user == nullptr || isShowTut) return;
   const std::int32_t level = user->level();
   if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
+  // Each tutorial level teaches it once: the second chapter's lesson comes back to a player who
+  // learnt it on the first level.
+  if (GameScene::IsTutorialLearnt(TutorialKey(level).c_str())) return;
   isShowTut = true;
   engine::Ref<Enemy> self(this);
   engine::Tweens::DelayedCall(kTutorialDelay, [self] {
@@ -250,9 +253,13 @@ void Enemy::RaycastOut() {
 }
 
 void Enemy::OnShowTut() {
+  const CurrentUser* user = CurrentUser::main();
   GameManager* level = GameManager::Existing();
-  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial(kTutorialKey);
+  GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr;
+  if (user != nullptr && scene != nullptr) scene->OnShowTutorial(TutorialKey(user->level()));
 }
+
+std::string Enemy::TutorialKey(std::int32_t level) { return "enemy.tut." + std::to_string(level); }
 
 void Enemy::Reborn(Vector3) {
   if (!isDie()) {

@@ -21,8 +21,8 @@ namespace game {
 // a revive at or before it stands it up again with its weapon back in hand.
 class Enemy : public Character {
  public:
-  // Device store key of the aim tutorial: 1 once the player shot while it showed.
-  static constexpr const char* kTutorialKey = "enemy.tut";
+  // Device store key of the aim tutorial on `level`: 1 once the player shot while it showed there.
+  static std::string TutorialKey(std::int32_t level);
   enum class EnemyID : std::int32_t { Dung = 0, Bay = 1, DuDay = 2 };
   enum class EFireType : std::int32_t { Normal = 0, Lightning = 1 };
   // Index into the animation table.
