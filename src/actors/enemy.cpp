@@ -237,10 +237,8 @@ void Enemy::RaycastIn() {
   const CurrentUser* user = CurrentUser::main();
   if (user == nullptr || isShowTut) return;
   const std::int32_t level = user->level();
-  if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
-  // Each tutorial level teaches it once: the second chapter's lesson comes back to a player who
-  // learnt it on the first level.
   if (GameScene::IsTutorialLearnt(TutorialKey(level).c_str())) return;
+  if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
   isShowTut = true;
   engine::Ref<Enemy> self(this);
   engine::Tweens::DelayedCall(kTutorialDelay, [self] {
@@ -252,14 +250,16 @@ void Enemy::RaycastOut() {
   if (IsVisible() && _delayFire > 0) --_delayFire;
 }
 
-void Enemy::OnShowTut() {
-  const CurrentUser* user = CurrentUser::main();
-  GameManager* level = GameManager::Existing();
-  GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr;
-  if (user != nullptr && scene != nullptr) scene->OnShowTutorial(TutorialKey(user->level()));
+std::string Enemy::TutorialKey(std::int32_t level) {
+  return level == 1 ? std::string(kTutorialKey) : std::string(kTutorialKey) + "." + std::to_string(level);
 }
 
-std::string Enemy::TutorialKey(std::int32_t level) { return "enemy.tut." + std::to_string(level); }
+void Enemy::OnShowTut() {
+  GameManager* level = GameManager::Existing();
+  const CurrentUser* user = CurrentUser::main();
+  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr)
+    scene->OnShowTutorial(TutorialKey(user != nullptr ? user->level() : 1));
+}
 
 void Enemy::Reborn(Vector3) {
   if (!isDie()) {

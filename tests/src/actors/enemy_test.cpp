@@ -385,30 +385,41 @@ TEST_F(EnemyScene, TheAimTutorialIsNotShownAgainOnceTheHeroShotThroughIt) {
   ASSERT_TRUE(scene->isShowTutorial);
   Steps(3);
   EXPECT_TRUE(scene->isShowTutorial) << "it waits for the shot";
-  EXPECT_FALSE(game::GameScene::IsTutorialLearnt(Enemy::TutorialKey(1).c_str())) << "shown is not learnt";
+  EXPECT_FALSE(game::GameScene::IsTutorialLearnt(Enemy::kTutorialKey)) << "shown is not learnt";
   scene->OnEndTutorial();  // what the hero's shot does
-  EXPECT_EQ(Store().GetInt(Enemy::TutorialKey(1), 0), 1) << "kept for the next attempt and the next start";
+  EXPECT_EQ(Store().GetInt(Enemy::kTutorialKey, 0), 1) << "kept for the next attempt and the next start";
   // The next enemy on the same level, as after a retry, does not open it again.
   At(1).characterTriggers.back()->OnRaycastIn();
   Steps(6);
   EXPECT_FALSE(scene->isShowTutorial);
 }
 
-TEST_F(EnemyScene, TheAimTutorialLearntOnLevel1OpensAgainOnLevel17) {
-  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}, {"kind": "Dung", "at": [3, 0], "delayFire": 9}])", 1);
-  At(0).characterTriggers.back()->OnRaycastIn();
-  Steps(4);
-  ASSERT_TRUE(scene->isShowTutorial);
-  scene->OnEndTutorial();
-  // The player comes back to the lesson on level 17 on the same device.
-  SetLevel(17);
-  At(1).characterTriggers.back()->OnRaycastIn();
-  Steps(4);
-  EXPECT_TRUE(scene->isShowTutorial) << "learnt on level 1 is not learnt on level 17";
-}
-
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorial,
                          ::testing::Values(TutorialCase{1, true}, TutorialCase{17, true}, TutorialCase{2, false}));
+
+// Each level that teaches aiming is learnt on its own: a player who learnt it on level 1 meets
+// it again on level 17, but never twice on one level.
+struct LearntCase {
+  int learntOn;
+  int played;
+  bool opens;
+};
+class EnemyTutorialLearnt : public EnemyScene, public ::testing::WithParamInterface<LearntCase> {};
+
+TEST_P(EnemyTutorialLearnt, OpensUnlessThisLevelsTutorialWasLearnt) {
+  const LearntCase c = GetParam();
+  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}])", c.played);
+  Store().SetInt(Enemy::TutorialKey(c.learntOn), 1);
+  At(0).characterTriggers.back()->OnRaycastIn();
+  Steps(4);
+  EXPECT_EQ(scene->isShowTutorial, c.opens);
+  scene->OnEndTutorial();
+  EXPECT_EQ(Store().GetInt(Enemy::TutorialKey(c.played), 0), 1) << "learnt once shot through, or before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorialLearnt,
+                         ::testing::Values(LearntCase{1, 1, false}, LearntCase{1, 17, true}, LearntCase{17, 17, false},
+                                           LearntCase{17, 1, true}));
 
 TEST_F(EnemyScene, WakesWhenTheHeroAimsThenTracksHim) {
   Open(R"([{"kind": "Dung", "at": [2, 3], "delayFire": 9, "smoothTime": 0.05}])");  // above him: aims down
