@@ -392,8 +392,13 @@ std::vector<std::string> LevelData::Check() const {
     fault("conTinNum", std::to_string(conTinNum) + " but " + std::to_string(hostages.size()) + " hostages are placed");
   if (isBossMap != boss.has_value())
     fault("boss", isBossMap ? "a boss map needs a boss" : "only a boss map has a boss");
-  // A rig of the level's own choosing is read as the boss's builder will read it.
-  if (boss && !boss->rig.empty()) {
+  // A rig of the level's own choosing is read as the boss's builder will read it; a shipped one
+  // is read with the other bodies' tables, and a second reading would say its faults twice.
+  const auto shipped = [](const std::string& rig) {
+    return std::find(std::begin(ActorRig::kShippedFiles), std::end(ActorRig::kShippedFiles), rig) !=
+           std::end(ActorRig::kShippedFiles);
+  };
+  if (boss && !boss->rig.empty() && !shipped(boss->rig)) {
     std::error_code missing;
     if (!std::filesystem::exists(engine::ContentDirectory::Resolve(boss->rig), missing))
       fault("boss.rig", "no rig table \"" + boss->rig + "\" in the content folder");

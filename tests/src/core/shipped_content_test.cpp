@@ -222,6 +222,16 @@ TEST_F(ShippedContentCopy, ABossRigALevelNamesIsInTheRegistry) {
   EXPECT_NE(loaded_.Rig("skeletons/boss_own_rig.json"), nullptr);
 }
 
+// A shipped boss rig that a level also names is checked once, so a fault in it is said once.
+TEST_F(ShippedContentCopy, AShippedBossRigALevelNamesIsCheckedOnce) {
+  Change("levels/level_5.json", [](json& j) { Boss(j)["rig"] = "skeletons/boss_brute_rig.json"; });
+  Change("skeletons/boss_brute_rig.json", [](json& j) { j["skeleton"] = "Nope"; });
+  const ContentCheck::Result result = Check(dir_);
+  const std::string expected =
+      (dir_ / "skeletons/boss_brute_rig.json").string() + ": skeleton: no skeleton file \"Nope\" beside the table";
+  EXPECT_EQ(result.faults, std::vector<std::string>{expected}) << Joined(result.faults);
+}
+
 // A chapter's own look colours its levels; a chapter without one takes the main scene's.
 TEST_F(ShippedContentCopy, AChaptersLookColoursItsLevelsOnly) {
   // Levels 1 to 3 in a chapter drawn in the main scene's look, every later one in a second
