@@ -409,6 +409,7 @@ int main(int argc, char** argv) {
                               : *options.watchAds == "whole" ? Adverts::Watch
                                                              : Adverts::CloseEarly;
       tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose, adverts);
+      bot->Seed(settings.seed);
       if (options.autoplayReport && tools::LevelJudge::Install(*bot, *options.autoplayReport, error) == nullptr)
         return Fail(error);
     }

@@ -25,6 +25,7 @@
 #include "level/camera_manager.hpp"
 #include "level/map.hpp"
 #include "level/map_manager.hpp"
+#include "profile/current_user.hpp"
 #include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -43,6 +44,12 @@ Player* Hero() {
 InputManager* Input() {
   GameManager* level = GameManager::Existing();
   return level != nullptr ? level->inputManager.Get() : nullptr;
+}
+
+// The level the player is on, for the log.
+int BossFightLevel() {
+  const CurrentUser* user = CurrentUser::main();
+  return user != nullptr ? user->level() : 0;
 }
 
 void ChangeScreenCount(int by) {
@@ -114,6 +121,7 @@ void Boss::OnUpdate() {
   InputManager* input = Input();
   if (!visible) {
     visible = true;
+    spdlog::info("boss appears on level {}", BossFightLevel());
     if (GameManager* level = GameManager::Existing())
       if (GameScene* hud = level->gameScene.Get()) hud->ShowBossFight();
     AudioManager::Instance()->PlaySound("Boss_Fight");
@@ -202,6 +210,7 @@ void Boss::OnComplete(engine::TrackEntry& trackEntry) {
 
 void Boss::SetDie() {
   Character::SetDie();
+  spdlog::info("boss dies on level {}", BossFightLevel());
   if (GameManager* level = GameManager::Existing()) level->RemoveAtUpdateList(this);
   SetEmptys(0.0f);
   PlayAnim(Index(EState::Idle), 2, true);

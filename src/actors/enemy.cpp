@@ -235,8 +235,9 @@ void Enemy::CountKill(std::int32_t add) const {
 
 void Enemy::RaycastIn() {
   const CurrentUser* user = CurrentUser::main();
-  if (user == nullptr || isShowTut || GameScene::IsTutorialLearnt(kTutorialKey)) return;
+  if (user == nullptr || isShowTut) return;
   const std::int32_t level = user->level();
+  if (GameScene::IsTutorialLearnt(TutorialKey(level).c_str())) return;
   if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
   isShowTut = true;
   engine::Ref<Enemy> self(this);
@@ -249,9 +250,15 @@ void Enemy::RaycastOut() {
   if (IsVisible() && _delayFire > 0) --_delayFire;
 }
 
+std::string Enemy::TutorialKey(std::int32_t level) {
+  return level == 1 ? std::string(kTutorialKey) : std::string(kTutorialKey) + "." + std::to_string(level);
+}
+
 void Enemy::OnShowTut() {
   GameManager* level = GameManager::Existing();
-  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr) scene->OnShowTutorial(kTutorialKey);
+  const CurrentUser* user = CurrentUser::main();
+  if (GameScene* scene = level != nullptr ? level->gameScene.Get() : nullptr)
+    scene->OnShowTutorial(TutorialKey(user != nullptr ? user->level() : 1));
 }
 
 void Enemy::Reborn(Vector3) {

@@ -23,6 +23,9 @@ class Enemy : public Character {
  public:
   // Device store key of the aim tutorial: 1 once the player shot while it showed.
   static constexpr const char* kTutorialKey = "enemy.tut";
+  // The key that marks the aim tutorial of `level` learnt: level 1's is kTutorialKey, a later
+  // level that teaches aiming again has its own, so having learnt one does not skip the other.
+  static std::string TutorialKey(std::int32_t level);
   enum class EnemyID : std::int32_t { Dung = 0, Bay = 1, DuDay = 2 };
   enum class EFireType : std::int32_t { Normal = 0, Lightning = 1 };
   // Index into the animation table.
@@ -92,7 +95,7 @@ class Enemy : public Character {
   // Any attack kills while it is alive and on screen.
   void Contact(ContactParams& contactParams) override;
   // On levels 1 and 17 the first crossing asks for the aim tutorial 0.05 s later, until the
-  // player has once shot while it showed.
+  // player has once shot while that level's tutorial showed.
   void RaycastIn() override;
   // One departure of the aim line counted off delayFire while on screen.
   void RaycastOut() override;

@@ -168,6 +168,9 @@ void GameScene::OnNewWeapon(ItemID item, std::function<void()> onClose) {
 void GameScene::OnShowTutorial(std::string learntKey) {
   if (isShowTutorial) return;
   isShowTutorial = true;
+  const CurrentUser* user = CurrentUser::main();
+  spdlog::info("tutorial overlay opens on level {}{}", user != nullptr ? user->level() : 0,
+               learntKey.empty() ? std::string() : " (" + learntKey + ")");
   tutorialLearntKey = std::move(learntKey);
   // Frozen directly, not through the Pause state: the hero's next shot lets it run again.
   engine::Time::SetTimeScale(0.0f);

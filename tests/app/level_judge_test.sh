@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays every shipped level with the bot, as a new player would meet them, in one run; then
-# `slowshot level-report` plays each level on its own with two seeds and holds it to the rules of
+# Plays every shipped level with the bot, as a new player would meet them, in one run that must
+# meet every boss and every tutorial the content has on the way; beside it `slowshot level-report`
+# plays each level on its own with three seeds and holds it to the rules of
 # content/levels/README.md, writing nothing of the player's; a damaged copy of the content, with
 # the first enemy moved to the edge of the view, must be reported broken, naming the enemy.
 # Usage: level_judge_test.sh <slowshot binary> <content folder>
@@ -8,10 +9,17 @@ set -uo pipefail
 bin="$1"
 content="$2"
 source "$(dirname "$0")/test_preamble.sh"
+seeds=(1 2 3)
 
-# Every level the chapters file lists, in order.
-count=$(python3 -c 'import json, sys; print(sum(len(c["maps"]) for c in json.load(open(sys.argv[1]))["chapters"]))' \
-  "$content/levels/chapters.json")
+# Every level the chapters file lists, in order, and the numbers of the boss maps among them.
+read -r count bosses < <(python3 - "$content/levels" <<'PY'
+import json, os, sys
+folder = sys.argv[1]
+maps = [m for c in json.load(open(os.path.join(folder, "chapters.json")))["chapters"] for m in c["maps"]]
+levels = [json.load(open(os.path.join(folder, m))) for m in maps]
+print(len(levels), ",".join(str(l["id"]) for l in levels if l.get("isBossMap")))
+PY
+)
 [ "$count" -ge 1 ] 2>/dev/null || { echo "FAIL: no levels in $content/levels/chapters.json"; exit 1; }
 # A level takes the bot about 1600 frames with its popups; the rest is slack for revives.
 frames=$((2500 * count + 5000))
@@ -19,8 +27,22 @@ frames=$((2500 * count + 5000))
 # The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
 # level is past the last, and the coins grew by the rewards the win popups counted.
-"$bin" --headless --data-dir "$work/loop" --autoplay-report "$work/loop.jsonl" --frames "$frames" \
-  --log-level info >"$work/out" 2>&1 || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
+# It runs beside the reports below, and ends once the game has no level left.
+"$bin" --headless --data-dir "$work/loop" --content-dir "$content" --autoplay-report "$work/loop.jsonl" \
+  --frames "$frames" --log-level info >"$work/out" 2>&1 &
+loop=$!
+
+# Every shipped level reported and judged with each seed, side by side; the player's data
+# directory (the default one under HOME, and one named by SLOWSHOT_DATA_DIR) stays untouched.
+pids=()
+for seed in "${seeds[@]}"; do
+  SLOWSHOT_DATA_DIR="$work/player" "$bin" level-report --seed "$seed" --content-dir "$content" \
+    --json "$work/report-$seed.json" >"$work/report-$seed" 2>&1 &
+  pids+=($!)
+done
+
+wait "$loop" || { fail "autoplay loop exited $?"; tail -5 "$work/out"; }
+grep -q "autoplay: every level played, the game quits" "$work/out" || fail "the loop ran out of frames before the last level"
 wins=$(grep -c "popup PopupGameWin opens" "$work/out")
 [ "$wins" -ge "$count" ] || fail "the loop opened $wins win popups, not $count"
 presses=$(grep -c "press BtnNextLevel on PopupGameWin" "$work/out")
@@ -37,18 +59,21 @@ earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analyti
 [ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
 [ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
 
-# Every shipped level reported and judged with two seeds, side by side; the player's data
-# directory (the default one under HOME, and one named by SLOWSHOT_DATA_DIR) stays untouched.
-pids=()
-for seed in 1 2; do
-  SLOWSHOT_DATA_DIR="$work/player" "$bin" level-report --seed "$seed" --content-dir "$content" \
-    --json "$work/report-$seed.json" >"$work/report-$seed" 2>&1 &
-  pids+=($!)
+# On the way the new player met every boss, who came on screen and died, and every tutorial
+# the content has: aiming on levels 1 and 17, the barrel on 6, the spike trap on 20.
+for n in ${bosses//,/ }; do
+  grep -q "boss appears on level $n$" "$work/out" || fail "the loop never saw the boss of level $n"
+  grep -q "boss dies on level $n$" "$work/out" || fail "the boss of level $n never died in the loop"
 done
-for pid in "${pids[@]}"; do
-  wait "$pid" || fail "level-report exited $? on the shipped levels:"
+for n in 1 6 17 20; do
+  [ "$n" -le "$count" ] || continue
+  grep -Eq "tutorial overlay opens on level $n( |$)" "$work/out" || fail "the loop saw no tutorial on level $n"
 done
-for seed in 1 2; do
+
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || fail "level-report exited $? on the shipped levels with seed ${seeds[$i]}:"
+done
+for seed in "${seeds[@]}"; do
   echo "seed $seed:"
   cat "$work/report-$seed"
   grep -q "^$count level(s) reported, 0 fault(s)$" "$work/report-$seed" ||
@@ -57,7 +82,8 @@ for seed in 1 2; do
 import json, sys
 levels = json.load(open(sys.argv[1]))
 assert [l["level"] for l in levels] == list(range(1, int(sys.argv[2]) + 1)), levels
-assert all(l["won"] and l["windows"] and l["length"] > 0 and not l["faults"] for l in levels), levels
+bad = [l["level"] for l in levels if not (l["won"] and l["windows"] and l["length"] > 0 and not l["faults"])]
+assert not bad, f"levels {bad} not won cleanly"
 PY
 done
 [ ! -e "$work/player" ] && [ ! -e "$HOME" ] || fail "level-report wrote into a data directory: $(find "$work/player" "$HOME" 2>/dev/null | head -3)"

@@ -11,6 +11,7 @@
 #include "actors/player_gun_line.hpp"
 #include "actors/practice_target.hpp"
 #include "engine/physics/box_collider_2d.hpp"
+#include "engine/platform/application.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/shape_renderer.hpp"
@@ -41,6 +42,25 @@ TEST_F(ToolsAutoPlayer, TapsOnlyWhenTheLevelWaitsInStart) {
   Steps(4);
   EXPECT_EQ(level->State(), State::Running);
   EXPECT_EQ(bot->taps(), 2);
+}
+
+// Seeded, it takes a person's moment to tap start, and while the hero runs with no aim window
+// open it taps now and then; those taps are neither starts nor shots, and the hero runs on to
+// the end of the level.
+TEST_F(ToolsAutoPlayer, SeededItReactsLikeAPersonAndTapsStrayOnlyWhileNotAiming) {
+  tools::AutoPlayer* bot = tools::AutoPlayer::Install();
+  bot->Seed(4);
+  int frames = 0;
+  for (; level->State() != State::Running && frames < 120; ++frames) Step();
+  ASSERT_EQ(level->State(), State::Running);
+  EXPECT_GE(frames, static_cast<int>(tools::AutoPlayer::kMinStartReaction * 60.0f)) << "tapped start at once";
+  EXPECT_LE(frames, static_cast<int>(tools::AutoPlayer::kMaxStartReaction * 60.0f) + 3);
+  EXPECT_EQ(bot->taps(), 1);
+  Steps(static_cast<int>(tools::AutoPlayer::kMaxStrayGap * 60.0f) * 2);
+  EXPECT_GE(bot->strayTaps(), 1);
+  EXPECT_EQ(bot->taps(), 1);
+  EXPECT_EQ(bot->shots(), 0);
+  EXPECT_EQ(level->State(), State::Win);
 }
 
 TEST_F(ToolsAutoPlayer, WaitsWhileAPopupIsOpen) {
@@ -203,6 +223,24 @@ TEST_F(ToolsAutoPlayerPopups, PressesNextOnTheWinPopupOnceItsCoinsHadTimeToFly) 
   Seconds(3.0f);
   EXPECT_EQ(bot->popupPresses(), 1);
   EXPECT_TRUE(Get<Popup>(PopupID::PopupGameWin)->isClosing);
+}
+
+// The fixture's catalogue holds one level: once it is won the game has none left to start, and
+// the bot, having closed that notice, quits the game; while a level is left it plays on.
+TEST_F(ToolsAutoPlayerPopups, QuitsTheGameOnceNoLevelIsLeftToPlay) {
+  engine::Application::Reset();
+  tools::AutoPlayer::Install();
+  Run();
+  level->ChangeState(State::Win);
+  Seconds(4.0f);
+  EXPECT_FALSE(engine::Application::quitRequested()) << "quit on the win";
+  level->ChangeState(State::Start);
+  Seconds(0.5f);
+  EXPECT_TRUE(IsOpen(PopupID::PopupComingSoon));
+  EXPECT_FALSE(engine::Application::quitRequested()) << "quit before the notice was closed";
+  Seconds(1.5f);
+  EXPECT_TRUE(engine::Application::quitRequested());
+  engine::Application::Reset();
 }
 
 TEST_F(ToolsAutoPlayerPopups, PaysForTheReviveOnlyWithEnoughGems) {

@@ -17,6 +17,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/platform/application.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/graphic.hpp"
@@ -51,6 +52,20 @@ AutoPlayer* AutoPlayer::Install(bool loseOnPurpose, Adverts adverts) {
   constexpr const char* kAdvertNames[] = {"declined", "watched to the end", "closed early"};
   spdlog::info("autoplay: rewarded videos {}", kAdvertNames[static_cast<int>(adverts)]);
   return bot;
+}
+
+void AutoPlayer::Seed(std::uint64_t seed) {
+  // Spread through a seed sequence, so neighbouring seeds draw unlike habits; both the sequence
+  // and the generator are fixed by the standard, so a seed plays alike on every machine.
+  std::seed_seq spread{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
+  habits_.emplace(spread);
+  spdlog::info("autoplay: habits drawn from seed {}", seed);
+}
+
+float AutoPlayer::Draw(float lo, float hi) {
+  if (!habits_) return 0.0f;
+  const float unit = static_cast<float>((*habits_)() >> 8) / static_cast<float>(1u << 24);
+  return lo + (hi - lo) * unit;
 }
 
 namespace {
@@ -188,6 +203,7 @@ bool AutoPlayer::HandlePopup() {
   if (popup != seenPopup_) {
     seenPopup_ = popup;
     popupSeconds_ = 0.0f;
+    popupLag_ = popup != nullptr ? Draw(0.0f, kMaxPopupLag) : 0.0f;
   }
   if (popup == nullptr) return false;
   popupSeconds_ += engine::Time::unscaledDeltaTime();
@@ -214,13 +230,43 @@ bool AutoPlayer::HandlePopup() {
   }
   engine::Button* video = OfferedVideo(*popup);
   if (video != nullptr) choice = video;
-  if (popupSeconds_ < patience || !Pressable(choice)) return true;
+  if (popupSeconds_ < patience + popupLag_ || !Pressable(choice)) return true;
   if (choice == video) videoAskedOf_ = popup;
   PressAt(Middle(*choice));
   ++popupPresses_;
   popupSeconds_ = 0.0f;  // the press lands a frame later: do not press twice
   spdlog::info("autoplay: press {} on {}", choice->gameObject().name(), popup->gameObject().name());
+  // The game says it has no level left to play: the run is over.
+  if (dynamic_cast<game::PopupComingSoon*>(popup) != nullptr) {
+    spdlog::info("autoplay: every level played, the game quits");
+    engine::Application::Quit();
+  }
   return true;
+}
+
+bool AutoPlayer::TapToStart() {
+  if (startReaction_ < 0.0f) {
+    startReaction_ = Draw(kMinStartReaction, kMaxStartReaction);
+    startWaited_ = 0.0f;
+  }
+  if (startWaited_ < startReaction_) {
+    startWaited_ += engine::Time::unscaledDeltaTime();
+    return false;
+  }
+  startReaction_ = -1.0f;
+  Press();
+  return true;
+}
+
+void AutoPlayer::StrayTap(bool aiming) {
+  if (!habits_ || aiming) return;
+  if (strayIn_ < 0.0f) strayIn_ = Draw(kMinStrayGap, kMaxStrayGap);
+  strayIn_ -= engine::Time::deltaTime();
+  if (strayIn_ > 0.0f) return;
+  strayIn_ = -1.0f;
+  PressAt(Spot());
+  ++strayTaps_;
+  spdlog::info("autoplay: stray tap with no aim window open");
 }
 
 void AutoPlayer::Update() {
@@ -238,8 +284,7 @@ void AutoPlayer::Update() {
   const game::GameScene* scene = level->gameScene.Get();
   if (!level->isInit()) return;
   if (level->State() == GameManager::GameState::Start) {
-    if (scene == nullptr || !scene->isReadyToPlay()) return;
-    Press();
+    if (scene == nullptr || !scene->isReadyToPlay() || !TapToStart()) return;
     spdlog::info("autoplay: tap to start");
     return;
   }
@@ -262,6 +307,8 @@ void AutoPlayer::Update() {
   const bool frozen = scene != nullptr && scene->isShowTutorial && running && hero->gunLine && hero->gunLine->Enable();
   // Told to lose, it plays on until a death would be offered a revive, then stops firing.
   if (loseOnPurpose && !frozen && level->IsCanRevive()) return;
+  if (running && !frozen) StrayTap(hero->gunLine && hero->gunLine->Enable());
+  if (pressed_) return;
   if ((!onTarget && !frozen) || (sinceShot_ < kShotSpacing && !frozen) || gun == nullptr || gun->Capacity() <= 0)
     return;
   Press();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -21,11 +24,17 @@ namespace tools {
 // for a tap, as a person would; while the hero aims, it taps (or, with an automatic weapon,
 // holds) as soon as the aim line crosses something worth shooting and no hostage; and it presses
 // the buttons of the popups that end a level (next, restart, revive by gems when it has them),
-// each by a tap on the button's place on screen. It lives across scene loads, so it plays
-// attempt after attempt. Told to lose, it stops firing once a death would be offered a revive,
+// each by a tap on the button's place on screen; once the game says no level is left, it closes
+// that notice and quits the game. It lives across scene loads, so it plays attempt after
+// attempt. Told to lose, it stops firing once a death would be offered a revive,
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
 // popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
 // per showing of that popup, and waits the advert card out, or closes it early when told to.
+// Given a seed, it plays with a person's habits drawn from it: it takes a moment to tap start
+// and to press a popup's button, and now and then taps while no aim window is open (a tap that
+// lands as a window opens is a wasted arrow, as it would be for a person); the same seed plays
+// the same way every time. It still fires on the first frame the line crosses a target: the
+// boss fights are lost by a player who fires even two frames later.
 class AutoPlayer : public engine::Component {
  public:
   // What it does with the rewarded videos the popups offer.
@@ -46,8 +55,19 @@ class AutoPlayer : public engine::Component {
   // Seconds of real time it looks at an advert card before closing it early.
   static constexpr float kCardPatience = 1.0f;
 
+  // The spread of a seeded player's habits. Real seconds before it taps to start, and extra real
+  // seconds it lets a popup show beyond the patience above.
+  static constexpr float kMinStartReaction = 0.2f;
+  static constexpr float kMaxStartReaction = 1.2f;
+  static constexpr float kMaxPopupLag = 0.5f;
+  // Game seconds between its stray taps while the hero runs with no aim window open.
+  static constexpr float kMinStrayGap = 1.5f;
+  static constexpr float kMaxStrayGap = 6.0f;
+
   // Puts a player on a new persistent object; call once, after the first scene is loaded.
   static AutoPlayer* Install(bool loseOnPurpose = false, Adverts adverts = Adverts::Decline);
+  // Draws its habits from `seed` from now on; unseeded, it acts on the first frame it may.
+  void Seed(std::uint64_t seed);
   // What it does with rewarded videos.
   Adverts adverts = Adverts::Decline;
   // Stops firing once a revive would be offered: the hero dies, so the revive and lose screens
@@ -59,6 +79,8 @@ class AutoPlayer : public engine::Component {
   int taps() const { return taps_; }
   // Shots it asked for (taps and holds while aiming).
   int shots() const { return shots_; }
+  // Taps given while the hero ran with no aim window open.
+  int strayTaps() const { return strayTaps_; }
 
   // What the last shot was fired at (empty for a shot the tutorial overlay asked for), and
   // whether the aim line had bounced off a mirror on the way.
@@ -84,9 +106,24 @@ class AutoPlayer : public engine::Component {
   // The rewarded-video button of `popup` to press now, or null (not told to, none offered, or
   // already asked for during this showing of the popup).
   engine::Button* OfferedVideo(game::Popup& popup);
+  // A number in [lo, hi] from its habits; 0 when it has none.
+  float Draw(float lo, float hi);
+  // Taps to start once its reaction time has passed; true when it tapped.
+  bool TapToStart();
+  // Now and then taps while the hero runs with the aim line off.
+  void StrayTap(bool aiming);
 
   int taps_ = 0;
   int shots_ = 0;
+  int strayTaps_ = 0;
+  std::optional<std::mt19937> habits_;
+  // Real seconds the level has waited in Start, and how long it waits this time (negative: not drawn).
+  float startWaited_ = 0.0f;
+  float startReaction_ = -1.0f;
+  // Extra real seconds for the popup on top.
+  float popupLag_ = 0.0f;
+  // Game seconds until the next stray tap (negative: not drawn).
+  float strayIn_ = -1.0f;
   bool pressed_ = false;
   bool holding_ = false;
   float sinceShot_ = kShotSpacing;

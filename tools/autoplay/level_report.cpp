@@ -113,6 +113,7 @@ LevelReport::Level LevelReport::Play(const game::LevelData& level, const Setting
     game::RegisterScenes();
     if (engine.Start("SplashScreen")) {
       AutoPlayer* bot = AutoPlayer::Install();
+      bot->Seed(settings.seed);
       LevelJudge* judge = LevelJudge::Install(*bot);
       // After the win the blasts and falls still counting their kills are given their time.
       const int tail = static_cast<int>(std::ceil(LevelJudge::kKillWait / settings.frameTime)) + 1;

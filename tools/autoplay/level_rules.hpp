@@ -22,8 +22,9 @@ class LevelRules {
  public:
   // A hero partly off screen for longer than this, in one stretch, is a fault (seconds).
   static constexpr double kHeroOutLongest = 0.5;
-  // Aim windows of the won attempt in which the boss is fired at.
-  static constexpr int kBossWindows = 3;
+  // Aim windows of the won attempt in which the boss is fired at: he outlives the first window
+  // however well the starting bow's arrows land.
+  static constexpr int kBossWindows = 2;
   // Aimed shots and volleys of decoys the boss gets off, over every attempt.
   static constexpr int kBossShots = 1;
   // How far a blast's or a fall's place may lie from its barrel or trap in the file (units).

@@ -397,6 +397,30 @@ TEST_F(EnemyScene, TheAimTutorialIsNotShownAgainOnceTheHeroShotThroughIt) {
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorial,
                          ::testing::Values(TutorialCase{1, true}, TutorialCase{17, true}, TutorialCase{2, false}));
 
+// Each level that teaches aiming is learnt on its own: a player who learnt it on level 1 meets
+// it again on level 17, but never twice on one level.
+struct LearntCase {
+  int learntOn;
+  int played;
+  bool opens;
+};
+class EnemyTutorialLearnt : public EnemyScene, public ::testing::WithParamInterface<LearntCase> {};
+
+TEST_P(EnemyTutorialLearnt, OpensUnlessThisLevelsTutorialWasLearnt) {
+  const LearntCase c = GetParam();
+  Open(R"([{"kind": "Dung", "at": [2, 0], "delayFire": 9}])", c.played);
+  Store().SetInt(Enemy::TutorialKey(c.learntOn), 1);
+  At(0).characterTriggers.back()->OnRaycastIn();
+  Steps(4);
+  EXPECT_EQ(scene->isShowTutorial, c.opens);
+  scene->OnEndTutorial();
+  EXPECT_EQ(Store().GetInt(Enemy::TutorialKey(c.played), 0), 1) << "learnt once shot through, or before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EnemyTutorialLearnt,
+                         ::testing::Values(LearntCase{1, 1, false}, LearntCase{1, 17, true}, LearntCase{17, 17, false},
+                                           LearntCase{17, 1, true}));
+
 TEST_F(EnemyScene, WakesWhenTheHeroAimsThenTracksHim) {
   Open(R"([{"kind": "Dung", "at": [2, 3], "delayFire": 9, "smoothTime": 0.05}])");  // above him: aims down
   Enemy& e = At(0);
