@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/player.hpp"
 #include "config/content_check.hpp"
 #include "engine/platform/content_directory.hpp"
 #include "engine/skeleton/skeleton.hpp"
@@ -107,7 +108,8 @@ TEST_F(HeroRigShipped, EveryOutfitWearsItsOwnSkinAndEveryWeaponShowsABowOrAGunNe
 // turn steadily through a wide arc, so when to tap matters.
 TEST_F(HeroRigShipped, AimWindowsSweepTheBowSteadilyThroughAtLeastThirtyDegrees) {
   for (S state : {S::AttackLv4_1, S::AttackLv6_1, S::AttackLv6_2, S::AttackLv9_2, S::Jumplv1_1_2, S::JumpLv6_3_2,
-                  S::JumpLv7_1_4, S::JumpBossLv5_1_2}) {
+                  S::JumpLv7_1_4, S::JumpBossLv5_1_2, S::JumpLv7_2_2, S::JumpLv8_2_2, S::JumpLv9_1_2, S::JumpLv11_2_2,
+                  S::JumpLv11_1_1, S::JumpLv24_2_2, S::JumpLv21_4, S::JumpLv20_2, S::JumpLv20_3, S::JumpLv21_2}) {
     SCOPED_TRACE(std::string(PlayerEStateName(state)));
     const engine::Animation& animation = AnimationOf(state);
     const float open = EventTime(animation, "one");
@@ -202,6 +204,154 @@ TEST_F(HeroRigShipped, TheShotLeavesTheAimAloneAndEndsAtRest) {
         EXPECT_NEAR(end.x, bone.setup.scaleX, 1e-4f);
         EXPECT_NEAR(end.y, bone.setup.scaleY, 1e-4f);
         break;
+    }
+  }
+}
+
+// The game opens the aim window on "one" and shuts it on "off", one for one: a second "one"
+// before the "off", an "off" with nothing open or a window left open at the end would leave
+// the slow motion and the aim line out of step with the bow.
+TEST_F(HeroRigShipped, EveryAnimationClosesEachAimWindowBeforeOpeningTheNext) {
+  for (std::size_t index = 0; index < HeroRig::kAnimationCount; ++index) {
+    const std::string& name = rig_->Animation(index);
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    const engine::Animation* animation = rig_->skeletonData->FindAnimation(name);
+    ASSERT_NE(animation, nullptr);
+    bool open = false;
+    for (const engine::Event& e : animation->events) {
+      if (e.name() == "one") {
+        EXPECT_FALSE(open) << "\"one\" at " << e.time << " s while a window is open";
+        open = true;
+      } else if (e.name() == "off") {
+        EXPECT_TRUE(open) << "\"off\" at " << e.time << " s with no window open";
+        open = false;
+      }
+    }
+    EXPECT_FALSE(open) << "the last window never closes";
+  }
+}
+
+// Largest distance between a bone in one pose and the same bone in the other.
+float PoseGap(const engine::Skeleton& a, const engine::Skeleton& b) {
+  float gap = 0.0f;
+  for (std::size_t i = 0; i < a.bones().size(); ++i)
+    gap = std::max(gap, (a.bones()[i].worldPosition() - b.bones()[i].worldPosition()).Magnitude());
+  return gap;
+}
+
+// A jump, a slide or a shot on the body's track as the path nodes order it: the states the nodes
+// send, in order. He runs before and after.
+struct Sequence {
+  const char* what;
+  std::vector<S> sent;
+};
+
+const std::vector<Sequence>& BodySequences() {
+  static const std::vector<Sequence> sequences = {
+      {"first jump", {S::Jumplv1_1_1, S::Jumplv1_1_3}},
+      {"somersault", {S::JumpLv6_3_1, S::JumpLv6_3_3}},
+      {"bounce", {S::JumpLv7_1_1, S::JumpLv7_1_3, S::JumpLv7_1_5}},
+      {"high jump", {S::JumpLv7_2_1, S::JumpLv7_2_3}},
+      {"long jump", {S::JumpLv8_2_1, S::JumpLv8_2_3}},
+      {"double jump", {S::JumpLv11_2_1, S::JumpLv11_2_3}},
+      {"somersault after a shot", {S::JumpLv9_1_1, S::JumpLv9_1_3}},
+      {"hop onto a crouch", {S::JumpLv10_1_4, S::JumpLv10_1_6}},
+      {"hop with a shot onto a crouch", {S::JumpLv11_1_1, S::JumpLv11_1_3}},
+      {"hop into a slide", {S::JumpLv19_1_1, S::JumpLv19_1_2, S::JumpLv19_1_3}},
+      {"hop into a slide with a shot", {S::JumpLv24_2_1, S::JumpLv24_2_2, S::JumpLv24_2_3}},
+      {"slide", {S::JumpLv12_2}},
+      {"long slide", {S::JumpLv18_1_1}},
+      {"long slide into a leap with a shot", {S::JumpLv18_1_1, S::JumpLv18_1_2, S::JumpLv18_1_3}},
+      {"slide with a shot", {S::JumpLv21_4}},
+      {"kneeling shot", {S::JumpLv20_2}},
+      {"running shot upward", {S::JumpLv20_3}},
+      {"running shot downward", {S::JumpLv21_2}},
+  };
+  return sequences;
+}
+
+// What the hero plays for `sequence`: each state sent, and the flight a take-off queues after it.
+std::vector<S> Played(const Sequence& sequence) {
+  std::vector<S> played;
+  for (S state : sequence.sent)
+    for (S s = state; s != S::None; s = Player::FollowingState(s)) played.push_back(s);
+  return played;
+}
+
+// Played one after the other, the hero's animations must meet pose to pose or he jumps between
+// two frames: each ends where the next begins, the first begins and the last ends in the
+// running pose, which also puts his feet back on the ground at the height he left it.
+TEST_F(HeroRigShipped, EachSequenceMeetsTheRunAndItsOwnPartsPoseToPose) {
+  constexpr float kJoin = 0.03f;
+  const engine::Animation& run = AnimationOf(S::Run);
+  for (const Sequence& sequence : BodySequences()) {
+    SCOPED_TRACE(sequence.what);
+    const engine::Animation* before = &run;
+    float beforeEnd = 0.0f;  // the run cycle's first pose
+    for (S state : Played(sequence)) {
+      const engine::Animation& animation = AnimationOf(state);
+      EXPECT_LT(PoseGap(*Posed(*before, beforeEnd), *Posed(animation, 0.0f)), kJoin)
+          << before->name << " ends away from where " << animation.name << " begins";
+      before = &animation;
+      beforeEnd = animation.duration;
+    }
+    EXPECT_LT(PoseGap(*Posed(*before, beforeEnd), *Posed(run, 0.0f)), kJoin)
+        << before->name << " does not end in the running pose";
+  }
+}
+
+// The lowest point of the figure in `skeleton`'s pose.
+float Lowest(const engine::Skeleton& skeleton) {
+  std::vector<engine::Vertex> triangles;
+  skeleton.AppendTriangles(triangles, engine::Affine2::Identity(), engine::Color::White());
+  float lowest = 10.0f;
+  for (const engine::Vertex& v : triangles) lowest = std::min(lowest, v.position.y);
+  return lowest;
+}
+
+// The hero's object stays on the path, so the ground stays where his feet stand at rest all
+// through: a knee, a foot or the bow below it would sink into the ground.
+TEST_F(HeroRigShipped, NothingOfTheFigureSinksIntoTheGround) {
+  constexpr float kStep = 0.02f;
+  const float ground = Lowest(*Posed(engine::Animation::Empty(), 0.0f));
+  for (const Sequence& sequence : BodySequences()) {
+    SCOPED_TRACE(sequence.what);
+    for (S state : Played(sequence)) {
+      const engine::Animation& animation = AnimationOf(state);
+      float lowest = 10.0f;
+      float when = 0.0f;
+      for (float t = 0.0f; t <= animation.duration + kStep * 0.5f; t += kStep) {
+        const float low = Lowest(*Posed(animation, std::min(t, animation.duration)));
+        if (low < lowest) {
+          lowest = low;
+          when = t;
+        }
+      }
+      EXPECT_GT(lowest, ground - 0.06f) << animation.name << " at " << when << " s, the feet at rest at " << ground;
+    }
+  }
+}
+
+// Between two keys a bone turns at most about four turns a second (the quickest draw of the
+// bow is about a thousand degrees a second): anything faster is a flick between two frames.
+TEST_F(HeroRigShipped, NoBoneFlicksBetweenTwoKeys) {
+  constexpr float kFastest = 1500.0f;  // degrees a second
+  const engine::SkeletonData& data = *rig_->skeletonData;
+  for (std::size_t index = 0; index < HeroRig::kAnimationCount; ++index) {
+    const std::string& name = rig_->Animation(index);
+    const engine::Animation* animation = name.empty() ? nullptr : data.FindAnimation(name);
+    if (animation == nullptr) continue;
+    for (const engine::BoneTimeline& timeline : animation->boneTimelines) {
+      if (timeline.property != engine::BoneTimeline::Property::Rotate) continue;
+      for (std::size_t k = 1; k < timeline.keys.size(); ++k) {
+        const engine::BoneTimeline::Key& from = timeline.keys[k - 1];
+        const engine::BoneTimeline::Key& to = timeline.keys[k];
+        if (from.curve.type() == engine::Curve::Type::Stepped) continue;
+        const float speed = std::abs(to.x - from.x) / std::max(to.time - from.time, 1e-4f);
+        EXPECT_LE(speed, kFastest) << name << ": " << data.bones[static_cast<std::size_t>(timeline.bone)].name
+                                   << " from " << from.time << " to " << to.time << " s";
+      }
     }
   }
 }

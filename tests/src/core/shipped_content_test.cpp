@@ -145,8 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                                              {"rim", "#9AD1B8"}, {"hills", json::array()}, {"fog", "#FFFFFF"}};
                },
                "chapters[0].look.fog: unknown field"},
-        Damage{"NodeStateTheHeroCannotPlay", "levels/level_1.json", [](json& j) { j["nodes"][0]["state"] = "JumpLv8_2_1"; },
-               "nodes[0].state: the hero has no animation for JumpLv8_2_1 in skeletons/hero_rig.json"},
+        // The shipped rig has no animation for JumpLv57.
+        Damage{"NodeStateTheHeroCannotPlay", "levels/level_1.json", [](json& j) { j["nodes"][0]["state"] = "JumpLv57"; },
+               "nodes[0].state: the hero has no animation for JumpLv57 in skeletons/hero_rig.json"},
         Damage{"RigSkeletonMissing", "skeletons/enemy_bay_rig.json", [](json& j) { j["skeleton"] = "Nope"; },
                "skeleton: no skeleton file \"Nope\" beside the table"}),
     [](const auto& c) { return std::string(c.param.name); });
