@@ -19,6 +19,8 @@ void PopupManager::Awake() {
 
 void PopupManager::RegisterPopup(PopupID id, Builder builder) { builders()[id] = std::move(builder); }
 
+void PopupManager::UnregisterPopup(PopupID id) { builders().erase(id); }
+
 void PopupManager::ClearRegistrations() { builders().clear(); }
 
 bool PopupManager::IsRegistered(PopupID id) { return builders().contains(id); }

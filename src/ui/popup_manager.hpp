@@ -32,6 +32,8 @@ class PopupManager : public Singleton<PopupManager> {
 
   // Registers how the popup `id` is made (replaces an earlier builder for it).
   static void RegisterPopup(PopupID id, Builder builder);
+  // Forgets how the popup `id` is made: the game goes on without it (its menu button hides).
+  static void UnregisterPopup(PopupID id);
   // True when something makes the popup `id` in this game.
   static bool IsRegistered(PopupID id);
   // Forgets every builder (tests).

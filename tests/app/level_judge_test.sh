@@ -26,7 +26,8 @@ frames=$((2500 * count + 5000))
 
 # The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
-# level is past the last, and the coins grew by the rewards the win popups counted.
+# level is past the last, and the coins grew by every coin reward logged (win popups, daily
+# gifts, missions).
 # It runs beside the reports below, and ends once the game has no level left.
 "$bin" --headless --data-dir "$work/loop" --content-dir "$content" --autoplay-report "$work/loop.jsonl" \
   --frames "$frames" --log-level info >"$work/out" 2>&1 &
@@ -54,7 +55,7 @@ for n in $(seq 1 "$count"); do
   grep -q "\"event\":\"win\",.*\"level\":$n," "$work/loop.jsonl" || fail "the loop's report has no win of level $n"
 done
 coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
-earned=$(grep -o '"earn_virtual_currency".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
+earned=$(grep -o '"earn_virtual_currency".*"item_name":"COIN".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
   grep -o '[0-9]*' | awk '{ s += $1 } END { print s + 0 }')
 [ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
 [ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"

@@ -14,6 +14,7 @@
 #include "engine/platform/key_value_store.hpp"
 #include "engine/render/null_render_backend.hpp"
 #include "level/level_data.hpp"
+#include "ui/popup_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
 #include "tools/autoplay/level_judge.hpp"
 
@@ -111,6 +112,11 @@ LevelReport::Level LevelReport::Play(const game::LevelData& level, const Setting
     engine::Engine engine(engineSettings);
     engine.SetRenderBackend(&none);
     game::RegisterScenes();
+    // A level is judged from its own start: the calendar's screens, which open before it on
+    // their own days (and not at all once a run has seen its first scene), would make its start
+    // depend on the levels reported before it.
+    game::PopupManager::UnregisterPopup(game::PopupID::PopupDailyGift);
+    game::PopupManager::UnregisterPopup(game::PopupID::PopupDailyMission);
     if (engine.Start("SplashScreen")) {
       AutoPlayer* bot = AutoPlayer::Install();
       bot->Seed(settings.seed);
