@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kShowUiKey = "showui";
 constexpr float kRowPitch = 150.0f;
-constexpr float kFirstRowY = 330.0f;
+constexpr float kFirstRowY = 520.0f;
 
 void Click() { AudioManager::Instance()->PlaySound("Button_Click"); }
 
@@ -38,8 +38,8 @@ void ShowAction(const engine::Ref<engine::Label>& label, bool on) {
 engine::Button* EditorRow(engine::RectTransform& card, const char* name, const char* caption, int row,
                           const char* action, PopupKit::Tone tone = PopupKit::Tone::Blue) {
   const float y = kFirstRowY - kRowPitch * static_cast<float>(row);
-  engine::Label* label = PopupKit::MakeLabel(card.transform(), std::string(name) + "Label", caption, {500, 110},
-                                             {-200, y}, 48, PopupKit::kCream, engine::FontStyle::Regular);
+  engine::Label* label = PopupKit::MakeLabel(card.transform(), std::string(name) + "Label", caption, {560, 110},
+                                             {-190, y}, 46, PopupKit::kCream, engine::FontStyle::Regular);
   label->SetAlignment(engine::Label::Alignment::Left);
   return PopupKit::MakeButton(card.transform(), name, action, tone, {300, 140}, {290, y});
 }
@@ -56,13 +56,13 @@ std::optional<int> ParseLevel(const std::string& text) {
 }  // namespace
 
 PopupEditor* PopupEditor::Make(engine::Transform& parent) {
-  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupEditor", {1000, 1720}, "Developer panel");
+  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupEditor", {1000, 1840}, "Developer panel");
   auto* popup = shell.root->gameObject().AddComponent<PopupEditor>();
   popup->root = &shell.card->gameObject();
   engine::RectTransform& card = *shell.card;
 
   // The level field between its two steppers.
-  const float levelY = kFirstRowY + 200.0f;
+  const float levelY = kFirstRowY + kRowPitch;
   PopupKit::MakeLabel(card.transform(), "LevelLabel", "Level", {220, 110}, {-360, levelY}, 48, PopupKit::kCream,
                       engine::FontStyle::Regular);
   popup->btnLevelDown =
@@ -83,7 +83,7 @@ PopupEditor* PopupEditor::Make(engine::Transform& parent) {
   popup->btnOutfit = EditorRow(card, "BtnOutfit", "Grant every outfit", 4, strEnable);
   popup->btnNerverDie = EditorRow(card, "BtnNerverDie", "Never die", 5, strEnable);
   popup->btnShowUI = EditorRow(card, "BtnShowUI", "Menu bars", 6, strDisable);
-  popup->btnClearData = EditorRow(card, "BtnClearData", "Wipe every stored value", 7, "Wipe", PopupKit::Tone::Red);
+  popup->btnClearData = EditorRow(card, "BtnClearData", "Wipe all stored data", 7, "Wipe", PopupKit::Tone::Red);
   popup->txtBannerAds = PopupKit::CaptionOf(*popup->btnBannerAds);
   popup->txtInterAds = PopupKit::CaptionOf(*popup->btnInterAds);
   popup->txtVideoAds = PopupKit::CaptionOf(*popup->btnVideoAds);

@@ -72,9 +72,13 @@ void PopupSetting::OnShow() {
 
 void PopupSetting::OnShowSetupEditor() {
   AudioManager::Instance()->PlaySound("Button_Click");
-  PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupEditor, [](Popup* panel) {
+  engine::Ref<PopupSetting> self(this);
+  PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupEditor, [self](Popup* panel) {
     if (panel == nullptr) return;
-    panel->onClose.AddListener([] {
+    panel->onClose.AddListener([self] {
+      // The popups outlive the scene: the settings close with the panel, or they would stand
+      // over the fresh menu.
+      if (PopupSetting* settings = self.Get()) settings->Close();
       if (GameManager* level = GameManager::Existing()) level->Reload();
     });
   });

@@ -100,6 +100,8 @@ TEST_F(UiSettings, TheDeveloperButtonShowsOnlyInDeveloperRunsAndItsPanelReloadsT
   Seconds(1.2f);
   EXPECT_FALSE(IsOpen(PopupID::PopupEditor));
   EXPECT_EQ(reloads, 1) << "closing the panel did not reload the main scene";
+  Seconds(1.0f);
+  EXPECT_FALSE(IsOpen(PopupID::PopupSetting)) << "the settings stand over the reloaded menu";
 }
 
 }  // namespace
