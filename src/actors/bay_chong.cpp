@@ -106,7 +106,9 @@ BayChong* BayChong::Create(engine::Transform& parent, Vector2 at, float chain) {
   body->SetBodyType(engine::RigidbodyType2D::Kinematic);
   body->SetFixedRotation(true);
   body->SetGravityScale(kFallGravity);
-  // Solid on the default layer, so the block comes to rest on the ground it falls onto.
+  // Solid on the ragdoll layer, as the dead bodies are: the block comes to rest on the ground it
+  // falls onto, and the hero runs through it instead of shoving it (and its teeth) along his path.
+  block->SetLayer(Layer(StrLayer::Ragdoll));
   block->AddComponent<engine::BoxCollider2D>()->SetSize({kBlockWidth, kBlockHeight});
 
   engine::GameObject* teeth = engine::GameObject::Create("Teeth", &block->transform());

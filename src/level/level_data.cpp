@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "actors/actor_rig.hpp"
@@ -392,12 +393,15 @@ std::vector<std::string> LevelData::Check() const {
     fault("conTinNum", std::to_string(conTinNum) + " but " + std::to_string(hostages.size()) + " hostages are placed");
   if (isBossMap != boss.has_value())
     fault("boss", isBossMap ? "a boss map needs a boss" : "only a boss map has a boss");
-  // A rig of the level's own choosing is read as the boss's builder will read it.
+  // A rig of the level's own choosing is read as the boss's builder will read it; one of the
+  // bodies' shipped tables is read, and its faults listed, by the content check itself.
   if (boss && !boss->rig.empty()) {
     std::error_code missing;
+    const bool shipped = std::ranges::find(ActorRig::kShippedFiles, std::string_view(boss->rig)) !=
+                         std::ranges::end(ActorRig::kShippedFiles);
     if (!std::filesystem::exists(engine::ContentDirectory::Resolve(boss->rig), missing))
       fault("boss.rig", "no rig table \"" + boss->rig + "\" in the content folder");
-    else
+    else if (!shipped)
       ActorRig::Read(engine::ContentDirectory::path(), boss->rig, faults);
   }
   return faults;

@@ -272,6 +272,26 @@ TEST_F(Props, AFallingSpikeKillsBothBodiesUnderItOnceEach) {
   EXPECT_EQ(left->locks + left->outs, 0);
 }
 
+TEST_F(Props, AFallenSpikeLiesWhereItFellWhileTheHeroRunsThroughIt) {
+  // Solid ground along the hero's path, the trap over it just ahead of him, and a body further on.
+  GameObject* ground = GameObject::Create("Ground", &root->transform());
+  ground->transform().SetPosition({15.0f, -3.5f, 0.0f});
+  ground->AddComponent<engine::BoxCollider2D>()->SetSize({40.0f, 1.0f});
+  Dummy* ahead = MakeDummy(&root->transform(), {3.0f, -3.0f});
+  game::BayChong* trap = game::BayChong::Create(root->transform(), {0.0f, 0.0f}, 1.5f);
+  Step();
+  AttackParams arrow = Arrow({0.0f, -1.8f});
+  trap->OnContact(arrow);
+  Steps(60);
+  const Vector3 fallen = trap->objBayChong->transform().position();
+  ASSERT_LT(fallen.y, -2.0f) << "it came to rest on the ground";
+  level->ChangeState(State::Running);
+  Steps(120);
+  ASSERT_GT(hero->transform().position().x, 3.5f) << "the hero ran past the spike and the body";
+  EXPECT_NEAR(trap->objBayChong->transform().position().x, fallen.x, 0.05f);
+  EXPECT_TRUE(ahead->hits.empty()) << "a spike shoved along strikes what it is pushed into";
+}
+
 TEST_F(Props, ATrapPassesLocksOnWhileArmedAndOnScreenOnly) {
   Dummy* under = MakeDummy(&root->transform(), {1.0f, -3.0f});
   game::BayChong* near = game::BayChong::Create(root->transform(), {1.0f, 1.0f});

@@ -223,6 +223,17 @@ TEST_F(ShippedContentCopy, ABossRigALevelNamesIsInTheRegistry) {
   EXPECT_NE(loaded_.Rig("skeletons/boss_own_rig.json"), nullptr);
 }
 
+// A rig among the bodies' shipped tables that a level also names is read once: its fault is one
+// line, not one from the tables and another from the level.
+TEST_F(ShippedContentCopy, ADamagedShippedRigALevelNamesGivesOneLine) {
+  Change("levels/level_5.json", [](json& j) { Boss(j)["rig"] = "skeletons/boss_brute_rig.json"; });
+  Change("skeletons/boss_brute_rig.json", [](json& j) { j["skeleton"] = "Nope"; });
+  const ContentCheck::Result result = Check(dir_);
+  const std::string expected =
+      (dir_ / "skeletons/boss_brute_rig.json").string() + ": skeleton: no skeleton file \"Nope\" beside the table";
+  EXPECT_EQ(result.faults, std::vector<std::string>{expected}) << Joined(result.faults);
+}
+
 // A chapter's own look colours its levels; a chapter without one takes the main scene's.
 TEST_F(ShippedContentCopy, AChaptersLookColoursItsLevelsOnly) {
   // Levels 1 to 3 in a chapter drawn in the main scene's look, every later one in a second
