@@ -28,7 +28,7 @@ constexpr const char* kShowUiKey = "showui";
 constexpr float kRowPitch = 150.0f;
 constexpr float kFirstRowY = 520.0f;
 
-void Click() { AudioManager::Instance()->PlaySound("Button_Click"); }
+void PanelClick() { AudioManager::Instance()->PlaySound("Button_Click"); }
 
 void ShowAction(const engine::Ref<engine::Label>& label, bool on) {
   if (engine::Label* l = label.Get()) l->SetText(on ? PopupEditor::strDisable : PopupEditor::strEnable);
@@ -161,7 +161,7 @@ void PopupEditor::OnLabelNerverDie() { ShowAction(txtNerverDie, SplashScene::Nev
 void PopupEditor::OnLabelShowUI() { ShowAction(txtShowUI, engine::DeviceStore::Get().GetInt(kShowUiKey, 0) == 0); }
 
 void PopupEditor::OnBannerAds() {
-  Click();
+  PanelClick();
   AdsManager* ads = AdsManager::Instance();
   ads->SetEnableBanner(!ads->EnableBanner());
   if (!ads->EnableBanner()) ads->OnHideBanner();
@@ -169,39 +169,39 @@ void PopupEditor::OnBannerAds() {
 }
 
 void PopupEditor::OnInterAds() {
-  Click();
+  PanelClick();
   AdsManager* ads = AdsManager::Instance();
   ads->SetEnableInter(!ads->EnableInter());
   OnLabelAds();
 }
 
 void PopupEditor::OnVideoAds() {
-  Click();
+  PanelClick();
   AdsManager* ads = AdsManager::Instance();
   ads->SetEnableVideo(!ads->EnableVideo());
   OnLabelAds();
 }
 
 void PopupEditor::OnWeapon() {
-  Click();
+  PanelClick();
   isUnlockWeapon = !isUnlockWeapon;
   OnLabelOutfit();
 }
 
 void PopupEditor::OnOutfit() {
-  Click();
+  PanelClick();
   isUnlockOutfit = !isUnlockOutfit;
   OnLabelOutfit();
 }
 
 void PopupEditor::OnNerverDie() {
-  Click();
+  PanelClick();
   SplashScene::NeverDie = !SplashScene::NeverDie;
   OnLabelNerverDie();
 }
 
 void PopupEditor::OnShowUI() {
-  Click();
+  PanelClick();
   engine::KeyValueStore& store = engine::DeviceStore::Get();
   store.SetInt(kShowUiKey, 1 - store.GetInt(kShowUiKey, 0));
   engine::DeviceStore::Save();
@@ -209,7 +209,7 @@ void PopupEditor::OnShowUI() {
 }
 
 void PopupEditor::OnClearData() {
-  Click();
+  PanelClick();
   ProfileAssistant::Ensure()->WipeEverything();
   if (CurrentUser* user = CurrentUser::main()) SetInputText(std::to_string(user->level()));
   OnLabelShowUI();
@@ -217,7 +217,7 @@ void PopupEditor::OnClearData() {
 }
 
 void PopupEditor::OnSetup() {
-  Click();
+  PanelClick();
   SetLevel();
   CurrentUser* user = CurrentUser::main();
   if (user != nullptr && (isUnlockWeapon || isUnlockOutfit)) {
@@ -250,7 +250,7 @@ void PopupEditor::OnLevelDown() { StepLevel(-1); }
 void PopupEditor::OnLevelUp() { StepLevel(1); }
 
 void PopupEditor::StepLevel(int by) {
-  Click();
+  PanelClick();
   const int last = std::max(1, ContentRegistry::Get().levelCount());
   const int now = inputLevel ? ParseLevel(inputLevel->text()).value_or(1) : 1;
   SetInputText(std::to_string(std::clamp(now + by, 1, last)));

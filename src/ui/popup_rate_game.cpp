@@ -17,7 +17,7 @@ constexpr const char* kAsk = "Do you like our game?";
 constexpr const char* kThanks = "Thanks for your rating!";
 constexpr float kStarPitch = 150.0f;
 
-void Click() { AudioManager::Instance()->PlaySound("Button_Click"); }
+void RateClick() { AudioManager::Instance()->PlaySound("Button_Click"); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void PopupRateGame::OnShow() {
   if (engine::Button* b = btnRate.Get()) {
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener([self] {
-      Click();
+      RateClick();
       if (PopupRateGame* p = self.Get()) p->OnRate();
     });
   }
@@ -69,7 +69,7 @@ void PopupRateGame::OnShow() {
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener([self] {
       if (ProfileAssistant* profiles = ProfileAssistant::main()) profiles->SetIsRatedGame(true);
-      Click();
+      RateClick();
       if (PopupRateGame* p = self.Get()) p->Close();
     });
   }
@@ -85,7 +85,7 @@ void PopupRateGame::OnShow() {
 }
 
 void PopupRateGame::OnSelectStar(int index) {
-  Click();
+  RateClick();
   selectedStar = index;
   for (std::size_t i = 0; i < imgStars.size(); ++i)
     if (engine::Label* star = imgStars[i].Get())
