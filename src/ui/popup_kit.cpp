@@ -155,6 +155,17 @@ engine::Button* PopupKit::MakeButton(engine::Transform& parent, const std::strin
   return button;
 }
 
+void PopupKit::WireClose(const engine::Ref<engine::Button>& button, Popup* popup) {
+  engine::Button* b = button.Get();
+  if (b == nullptr) return;
+  b->onClick.RemoveAllListeners();
+  engine::Ref<Popup> self(popup);
+  b->onClick.AddListener([self] {
+    AudioManager::Instance()->PlaySound("Button_Click");
+    if (Popup* p = self.Get()) p->Close();
+  });
+}
+
 engine::Label* PopupKit::CaptionOf(engine::Button& button) {
   for (engine::Transform* child : button.transform().children())
     if (child->gameObject().name() == "Caption") return child->gameObject().GetComponent<engine::Label>();
@@ -188,17 +199,6 @@ engine::GameObject* PopupKit::MakeTick(engine::Transform& parent, const std::str
   disc->SetColor(ToneColor(Tone::Green));
   MakeLabel(tick->transform(), "Tick", "\u2713", {size * 0.82f, size * 0.82f}, {0, 2}, size * 0.65f);
   return &tick->gameObject();
-}
-
-void PopupKit::WireClose(const engine::Ref<engine::Button>& button, Popup* popup) {
-  engine::Button* b = button.Get();
-  if (b == nullptr) return;
-  b->onClick.RemoveAllListeners();
-  engine::Ref<Popup> self(popup);
-  b->onClick.AddListener([self] {
-    AudioManager::Instance()->PlaySound("Button_Click");
-    if (Popup* p = self.Get()) p->Close();
-  });
 }
 
 }  // namespace game

@@ -75,8 +75,7 @@ class PopupKit {
   // The base colour of a tone.
   static engine::Color ToneColor(Tone tone);
 
-  // Rewires `button` as a close button: its older listeners go, and a click plays "Button_Click"
-  // and closes `popup` while the popup lives.
+  // Rewires `button` to play the click and close `popup` (while it lives); older listeners go.
   static void WireClose(const engine::Ref<engine::Button>& button, Popup* popup);
   // Rewires `button`: its older listeners go, and a click runs `action` of `owner` while the
   // owner lives.

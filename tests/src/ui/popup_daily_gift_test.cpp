@@ -69,7 +69,9 @@ TEST_F(UiPopupDailyGift, ARowShowsOneSlotPerItemAndHidesTheRest) {
       const bool filled = k < gift.items.size();
       EXPECT_EQ(cell->imgItem[k]->gameObject().activeSelf(), filled) << "day " << day << " slot " << k;
       EXPECT_EQ(cell->txtValue[k]->gameObject().activeSelf(), filled) << "day " << day << " slot " << k;
-      if (filled) EXPECT_EQ(cell->txtValue[k]->text(), std::to_string(gift.values[k]));
+      if (filled) {
+        EXPECT_EQ(cell->txtValue[k]->text(), std::to_string(gift.values[k]));
+      }
     }
   }
 }
@@ -109,8 +111,9 @@ TEST_F(UiPopupDailyGift, AGiftOfAWeaponAndAnOutfitGrantsThemInTheClaim) {
   for (const Case c : {Case{4, ItemID::WEAPON_SINGLE_BLUE_SKY_BOW}, Case{6, ItemID::OUTFIT_CLASSIC_KANA}}) {
     StartOn(c.day, false);
     OpenAndSettle();
-    ASSERT_NE(Row(c.day), nullptr) << c.day;
-    Press(*Row(c.day)->btnClaim);
+    DailyGiftCellView* row = Row(c.day);
+    ASSERT_NE(row, nullptr) << c.day;
+    Press(*row->btnClaim);
     const std::unique_ptr<CurrentUser> saved = ProfileOnDisk();
     ASSERT_NE(saved, nullptr);
     EXPECT_GE(saved->GetItem(c.item), 1) << "day " << c.day << ": the item is not in the saved claim";
@@ -140,14 +143,17 @@ TEST_F(UiPopupDailyGift, PastItsLastRowTheCalendarRestsOnTheLastRowWithNothingTo
 TEST_F(UiPopupDailyGift, ANewDayWhileTheCalendarIsOpenOffersThatDaysGift) {
   StartOn(2, true);
   OpenAndSettle();
-  ASSERT_NE(Row(3), nullptr);
-  EXPECT_FALSE(Shown(Row(3)->btnClaim));
+  DailyGiftCellView* next = Row(3);
+  DailyGiftCellView* past = Row(2);
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(past, nullptr);
+  EXPECT_FALSE(Shown(next->btnClaim));
   // The menu's gift button runs the day check under the open calendar once the day has run out.
   EndDay(*CurrentUser::main()->onlineRewardSchedule);
   level->OnCheckDailyGift();
   Step();
-  EXPECT_TRUE(Shown(Row(3)->btnClaim)) << "the open calendar still shows yesterday";
-  EXPECT_TRUE(Shown(Row(2)->objClaimedTick));
+  EXPECT_TRUE(Shown(next->btnClaim)) << "the open calendar still shows yesterday";
+  EXPECT_TRUE(Shown(past->objClaimedTick));
 }
 
 TEST_F(UiPopupDailyGift, TheFirstSceneOfADayOpensThatDaysGift) {
