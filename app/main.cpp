@@ -33,10 +33,12 @@
 #include "engine/platform/data_directory_lock.hpp"
 #include "engine/platform/device_id.hpp"
 #include "engine/platform/device_store.hpp"
+#include "engine/platform/haptics.hpp"
 #include "engine/platform/key_value_store.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/sdl_event_pump.hpp"
+#include "engine/platform/url_opener.hpp"
 #include "engine/render/font_library.hpp"
 #include "engine/render/null_render_backend.hpp"
 #include "engine/render/sdl_render_backend.hpp"
@@ -389,6 +391,12 @@ int main(int argc, char** argv) {
     audio = engine::SdlMixerBackend::OpenOrSilent(kSampleRate);
   }
   game::AudioManager::SetBackend(audio.get());
+  // A window is a player's desktop: store pages open in its browser and pulses rumble a device.
+  // Headless runs only log the addresses and count the pulses.
+  if (!options.headless) {
+    engine::UrlOpener::SetHandler(engine::UrlOpener::OpenWithDesktop);
+    engine::Haptics::UseDevice(true);
+  }
   // The clips are made on a worker while the first frames are drawn.
   engine::AudioClipLoader clips(contentDir, kSampleRate);
   bool clipsDelivered = false;
@@ -440,6 +448,8 @@ int main(int argc, char** argv) {
   if (options.soundLog && recorder != nullptr && !WriteSoundLog(*recorder, *options.soundLog, error))
     exitCode = Fail(error);
   engine::UiFonts::Install(nullptr);
+  engine::UrlOpener::SetHandler({});
+  engine::Haptics::Shutdown();
   if (!engine::DeviceStore::Save()) exitCode = 1;
   engine::DeviceStore::Install(nullptr);
   game::ContentRegistry::Install(nullptr);

@@ -158,6 +158,8 @@ void AudioManager::ChangeMusicVolumeTo(float v) {
 engine::Routine AudioManager::MoveMusicVolume(float target) {
   float now = musicVolume();
   while (now != target) {
+    // The player switched the music off on the way: the move ends and leaves it off.
+    if (musicVolume() <= 0.0f) co_return;
     const float step = 3.0f * engine::Time::unscaledDeltaTime();
     now = now < target ? std::min(target, now + step) : std::max(target, now - step);
     SetMusicPlayerVolume(now);

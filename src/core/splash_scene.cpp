@@ -4,11 +4,10 @@
 
 #include "core/this_platform.hpp"
 #include "engine/platform/application.hpp"
-#include "engine/platform/device_store.hpp"
-#include "profile/current_user.hpp"
 #include "profile/profile_assistant.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "ui/popup_manager.hpp"
+#include "ui/popup_setting.hpp"
 
 namespace game {
 
@@ -18,16 +17,14 @@ void SplashScene::Start() {
   EnableEditor = isEnableEditor;
   NeverDie = neverDie;
   if (isClearData) {
-    ProfileAssistant::Ensure()->ClearData();
-    engine::DeviceStore::Get().DeleteAll();
-    engine::DeviceStore::Save();
-    if (CurrentUser* user = CurrentUser::main()) user->Save();
+    ProfileAssistant::Ensure()->WipeEverything();
     spdlog::info("every stored value was cleared (--clear-data)");
   }
   if (unlockToLevel) {
     ProfileAssistant::Ensure()->UnlockToLevel(*unlockToLevel);
     spdlog::info("levels below {} unlocked (--level)", *unlockToLevel);
   }
+  PopupSetting::ApplyStoredVibration();
   engine::Application::SetTargetFrameRate(60);
   StartCoroutine(IEStart());
 }

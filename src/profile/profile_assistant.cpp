@@ -107,6 +107,13 @@ void ProfileAssistant::ClearData() {
   CurrentUser::SetMain(std::make_unique<CurrentUser>());
 }
 
+void ProfileAssistant::WipeEverything() {
+  ClearData();
+  engine::DeviceStore::Get().DeleteAll();
+  engine::DeviceStore::Save();
+  if (CurrentUser* user = CurrentUser::main()) user->Save();
+}
+
 bool ProfileAssistant::IsRatedGame() const { return engine::DeviceStore::Get().GetInt(kIsRatedGameKey, 0) == 1; }
 
 void ProfileAssistant::SetIsRatedGame(bool rated) {

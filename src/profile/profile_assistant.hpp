@@ -46,6 +46,9 @@ class ProfileAssistant : public engine::Component {
   // Removes the stored profile, then makes a fresh profile live (which registers its countdowns).
   // The rest of the device store is left alone.
   void ClearData();
+  // ClearData, then deletes every key of the device store and writes the store and the fresh
+  // profile, so what is left on the device is a new player's.
+  void WipeEverything();
   // True exactly when the device key "IsRatedGame" holds 1.
   bool IsRatedGame() const;
   // Writes 1 or 0 under "IsRatedGame" and saves the device store.

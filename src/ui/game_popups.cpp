@@ -1,13 +1,16 @@
 #include "ui/game_popups.hpp"
 
-#include "ui/message_popup.hpp"
 #include "ui/popup_coming_soon.hpp"
+#include "ui/popup_editor.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/popup_manager.hpp"
 #include "ui/popup_pause.hpp"
 #include "ui/popup_quit_game.hpp"
+#include "ui/popup_rate_game.hpp"
 #include "ui/popup_reborn.hpp"
+#include "ui/popup_setting.hpp"
+#include "ui/popup_update_game.hpp"
 #include "ui/popup_warning.hpp"
 
 namespace game {
@@ -22,7 +25,6 @@ void Register(PopupID id) {
 }  // namespace
 
 void RegisterGamePopups() {
-  MessagePopup::RegisterAll();
   Register<PopupWarning>(PopupID::PopupWarning);
   Register<PopupPause>(PopupID::PopupPause);
   Register<PopupQuitGame>(PopupID::PopupQuitGame);
@@ -30,6 +32,10 @@ void RegisterGamePopups() {
   Register<PopupGameWin>(PopupID::PopupGameWin);
   Register<PopupGameLose>(PopupID::PopupGameLose);
   Register<PopupReborn>(PopupID::PopupReborn);
+  Register<PopupSetting>(PopupID::PopupSetting);
+  Register<PopupRateGame>(PopupID::PopupRateGame);
+  Register<PopupUpdateGame>(PopupID::PopupUpdateGame);
+  Register<PopupEditor>(PopupID::PopupEditor);
 }
 
 }  // namespace game

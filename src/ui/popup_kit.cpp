@@ -1,5 +1,6 @@
 #include "ui/popup_kit.hpp"
 
+#include "core/audio_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -9,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_animation.hpp"
 #include "ui/item_icon.hpp"
+#include "ui/popup.hpp"
 
 namespace game {
 
@@ -151,6 +153,17 @@ engine::Button* PopupKit::MakeButton(engine::Transform& parent, const std::strin
       MakeLabel(rect->transform(), "Caption", text, {textWidth, size.y - 30.0f}, {textX, 4}, size.y * 0.38f, ink);
   if (tone != Tone::Yellow) caption->SetOutline(Shade(base, 0.45f));
   return button;
+}
+
+void PopupKit::WireClose(const engine::Ref<engine::Button>& button, Popup* popup) {
+  engine::Button* b = button.Get();
+  if (b == nullptr) return;
+  b->onClick.RemoveAllListeners();
+  engine::Ref<Popup> self(popup);
+  b->onClick.AddListener([self] {
+    AudioManager::Instance()->PlaySound("Button_Click");
+    if (Popup* p = self.Get()) p->Close();
+  });
 }
 
 engine::Label* PopupKit::CaptionOf(engine::Button& button) {

@@ -20,6 +20,7 @@ class Transform;
 namespace game {
 
 class ItemIcon;
+class Popup;
 
 // The shared look of popups and menus: a dimmed backdrop, a navy card with a title band, large
 // rounded buttons coloured by meaning, labels and item icons. Sizes are canvas units at the
@@ -70,6 +71,8 @@ class PopupKit {
   // The base colour of a tone.
   static engine::Color ToneColor(Tone tone);
 
+  // Rewires `button` to play the click and close `popup` (while it lives); older listeners go.
+  static void WireClose(const engine::Ref<engine::Button>& button, Popup* popup);
   // Rewires `button`: its older listeners go, and a click runs `action` of `owner` while the
   // owner lives.
   template <class Owner>

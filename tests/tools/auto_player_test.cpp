@@ -13,10 +13,13 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/platform/url_opener.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/shapes.hpp"
 #include "level/camera_manager.hpp"
+#include "profile/profile_assistant.hpp"
+#include "services/firebase_analytics_manager.hpp"
 #include "services/house_ads_provider.hpp"
 #include "src/core/level_fixture.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
@@ -240,6 +243,54 @@ TEST_F(ToolsAutoPlayerPopups, QuitsTheGameOnceNoLevelIsLeftToPlay) {
   EXPECT_FALSE(engine::Application::quitRequested()) << "quit before the notice was closed";
   Seconds(1.5f);
   EXPECT_TRUE(engine::Application::quitRequested());
+  engine::Application::Reset();
+}
+
+TEST_F(ToolsAutoPlayerPopups, ClosesTheRatingOverAWinWithLaterAndPlaysOn) {
+  engine::UrlOpener::Reset();
+  auto* profiles = engine::GameObject::Create("Profiles")->AddComponent<ProfileAssistant>(std::vector<InitialItem>{});
+  profiles->SetIsRatedGame(false);
+  Steps(2);
+  SetLevel(5);
+  tools::AutoPlayer* bot = tools::AutoPlayer::Install();
+  Run();
+  level->ChangeState(State::Win);
+  Seconds(1.0f);
+  ASSERT_TRUE(IsOpen(PopupID::PopupRateGame)) << "no rating asked on reaching level 6";
+  Seconds(8.0f);
+  EXPECT_FALSE(IsOpen(PopupID::PopupRateGame));
+  EXPECT_TRUE(Get<Popup>(PopupID::PopupGameWin)->isClosing || !IsOpen(PopupID::PopupGameWin))
+      << "the bot stopped at the win popup";
+  EXPECT_GE(bot->popupPresses(), 2);
+  EXPECT_FALSE(profiles->IsRatedGame()) << "Later must leave the question for the next rating level";
+  EXPECT_TRUE(engine::UrlOpener::requested().empty());
+}
+
+TEST_F(ToolsAutoPlayerPopups, ClosesTheMenuPopupsAndQuitsOnlyAtAForcedUpdate) {
+  struct Case {
+    PopupID id;
+    std::optional<int> typeUpdate;
+    bool quits;
+  };
+  const Case cases[] = {{PopupID::PopupSetting, std::nullopt, false},
+                        {PopupID::PopupEditor, std::nullopt, false},
+                        {PopupID::PopupUpdateGame, 1, false},
+                        {PopupID::PopupUpdateGame, 0, true}};
+  tools::AutoPlayer::Install();
+  Steps(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PopupIDName(c.id));
+    engine::Application::Reset();
+    FirebaseRemote& remote = *FirebaseAnalyticsManager::Instance()->remote;
+    remote = FirebaseRemote{};
+    if (c.typeUpdate) remote.Activate({{"type_update", std::int64_t{*c.typeUpdate}}});
+    popups()->OpenPopup(PopupID(c.id));
+    Seconds(5.0f);
+    EXPECT_EQ(engine::Application::quitRequested(), c.quits);
+    EXPECT_EQ(IsOpen(c.id), c.quits);
+    if (IsOpen(c.id)) Get<Popup>(c.id)->gameObject().SetActive(false);
+  }
+  *FirebaseAnalyticsManager::Instance()->remote = FirebaseRemote{};
   engine::Application::Reset();
 }
 

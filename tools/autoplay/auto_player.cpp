@@ -25,11 +25,15 @@
 #include "profile/current_user.hpp"
 #include "ui/ad_card_screen.hpp"
 #include "ui/popup_coming_soon.hpp"
+#include "ui/popup_editor.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/popup_manager.hpp"
 #include "ui/popup_pause.hpp"
+#include "ui/popup_rate_game.hpp"
 #include "ui/popup_reborn.hpp"
+#include "ui/popup_setting.hpp"
+#include "ui/popup_update_game.hpp"
 #include "ui/popup_warning.hpp"
 #include "weapons/base_gun.hpp"
 
@@ -227,6 +231,21 @@ bool AutoPlayer::HandlePopup() {
     choice = pause->btnResume.Get();
   } else if (auto* soon = dynamic_cast<game::PopupComingSoon*>(popup)) {
     choice = soon->btnClose.Get();
+  } else if (auto* rate = dynamic_cast<game::PopupRateGame*>(popup)) {
+    // "Later": the game asks again at its next rating level, and nothing leaves for the store.
+    choice = rate->btnLater.Get();
+  } else if (auto* update = dynamic_cast<game::PopupUpdateGame*>(popup)) {
+    if (!update->canClose()) {
+      spdlog::info("autoplay: a forced update blocks play, the game quits");
+      engine::Application::Quit();
+      return true;
+    }
+    engine::GameObject* close = update->objButtonClose.Get();
+    choice = close != nullptr ? close->GetComponent<engine::Button>() : nullptr;
+  } else if (auto* settings = dynamic_cast<game::PopupSetting*>(popup)) {
+    choice = settings->btnClose.Get();
+  } else if (auto* panel = dynamic_cast<game::PopupEditor*>(popup)) {
+    choice = panel->btnClose.Get();
   }
   engine::Button* video = OfferedVideo(*popup);
   if (video != nullptr) choice = video;

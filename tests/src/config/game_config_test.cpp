@@ -61,6 +61,9 @@ TEST(ConfigGameConfig, BadFieldsAreNamedAndKeepTheirDefault) {
       {R"({"ShowShopEndGameLevels": 5, "OutfitProgressPerLevel": 10, "OutfitProgressPerBossLevel": 20,
            "RebornCountPerLevel": 1, "RebornCountPerLevl": 2})",
        "test.json: RebornCountPerLevl: unknown field"},
+      {R"({"ShowShopEndGameLevels": 5, "OutfitProgressPerLevel": 10, "OutfitProgressPerBossLevel": 20,
+           "RebornCountPerLevel": 1, "StorePageUrl": 7})",
+       "test.json: StorePageUrl: must be a non-empty string"},
   };
   for (const FaultCase& c : cases) {
     std::vector<std::string> faults;

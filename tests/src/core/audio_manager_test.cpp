@@ -230,6 +230,36 @@ TEST_F(AudioManagerTest, MovingTheMusicVolumeStepsAtThreeASecondAndStoresTheEnd)
   EXPECT_EQ(Audio()->musicVolume(), 0.0f);
 }
 
+TEST_F(AudioManagerTest, MusicSwitchedOffInTheMiddleOfAnyChangeStaysSilent) {
+  struct Case {
+    const char* during;
+    void (*start)(AudioManager&);
+  };
+  const Case cases[] = {
+      {"the first track's ramp", [](AudioManager& a) { a.PlayMusic("Nhac_Menu"); }},
+      {"a crossfade", [](AudioManager& a) { a.PlayMusic(a.currentMusic() == "Nhac_Nen" ? "Nhac_Boss" : "Nhac_Nen"); }},
+      {"a volume move", [](AudioManager& a) { a.ChangeMusicVolumeTo(0.5f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.during);
+    Audio()->ChangeMusicVolume(1.0f);
+    Frames(40);
+    c.start(*Audio());
+    Frames(3);
+    Audio()->ChangeMusicVolume(0.0f);
+    float loudest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      loudest = std::max(loudest, backend.musicVolume());
+    }
+    EXPECT_EQ(loudest, 0.0f);
+    EXPECT_EQ(Audio()->musicVolume(), 0.0f) << "the switch was overwritten";
+    // Switched on again, the music comes back at once at the full volume.
+    Audio()->ChangeMusicVolume(1.0f);
+    EXPECT_FLOAT_EQ(backend.musicVolume(), 1.0f);
+  }
+}
+
 TEST(AudioTables, ShippedTablesNameAClipForEverySoundTheGamePlays) {
   testing_support::InstalledContent content;
   content.LoadShipped();

@@ -11,6 +11,7 @@
 #include "src/core/installed_content.hpp"
 #include "src/profile/profile_fixture.hpp"
 #include "ui/popup_manager.hpp"
+#include "ui/popup_update_game.hpp"
 
 using game::LaunchSettings;
 using game::SceneName;
@@ -108,6 +109,29 @@ TEST_F(CoreSplashScene, ARemoteMinimumVersionAboveThisBuildAsksForAnUpdateFirst)
       Steps(2);
       EXPECT_TRUE(InMainScene()) << "closing the update popup moves on";
     }
+  }
+}
+
+TEST_F(CoreSplashScene, AForcedUpdateKeepsThePlayerOutOfTheGameAndAnOptionalOneLetsThemIn) {
+  for (const int typeUpdate : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "type_update " << typeUpdate);
+    LaunchSettings::Current().buildNumber = 3;
+    auto& remote = *game::FirebaseAnalyticsManager::Instance()->remote;
+    remote = game::FirebaseRemote{};
+    remote.Activate({{"android_version", std::int64_t{4}}, {"type_update", std::int64_t{typeUpdate}}});
+    Launch(200);
+    auto* update = dynamic_cast<game::PopupUpdateGame*>(
+        game::PopupManager::Instance()->GetPopup(game::PopupID::PopupUpdateGame));
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(update->gameObject().activeSelf());
+    engine.input().QueueKeyDown(engine::KeyCode::Escape);
+    Step();
+    engine.input().QueueKeyUp(engine::KeyCode::Escape);
+    Steps(120);
+    EXPECT_EQ(InMainScene(), typeUpdate == 1) << "the back key";
+    update->Close();
+    Steps(120);
+    EXPECT_EQ(InMainScene(), typeUpdate == 1);
   }
 }
 
