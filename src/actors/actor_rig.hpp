@@ -50,7 +50,7 @@ class ActorRig {
   static constexpr const char* kShippedFiles[] = {
       "skeletons/enemy_dung_rig.json",  "skeletons/enemy_bay_rig.json",     "skeletons/enemy_duday_rig.json",
       "skeletons/boss_brute_rig.json",  "skeletons/boss_storm_rig.json",    "skeletons/hostage_rig.json",
-      "skeletons/boss_bramble_rig.json", "skeletons/boss_scarab_rig.json"};
+      "skeletons/boss_bramble_rig.json", "skeletons/boss_scarab_rig.json", "skeletons/boss_marshal_rig.json"};
 
   // Reads `file` (relative to the content folder) with its skeleton; absent with every fault,
   // one "file: field: what" per line, in `error`.
