@@ -162,7 +162,7 @@ void BayChong::OnRaycastIn() {
     spdlog::debug("BayChong: no main scene to show the trap tutorial");
     return;
   }
-  scene->OnShowTutorial();
+  scene->OnShowTutorial({}, kTutorialHint);
 }
 
 void BayChong::PassOn(const std::vector<engine::Ref<Character>>& bodies, void (Character::*notice)()) {

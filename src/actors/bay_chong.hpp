@@ -23,6 +23,8 @@ class BayChong : public engine::Component, public ContactInterface, public Rayca
  public:
   // Device store key of the trap tutorial (1 once shown on this device).
   static constexpr const char* kTutorialKey = "baychong.tut";
+  // What the trap tutorial says under its "TAP TO SHOOT!".
+  static constexpr const char* kTutorialHint = "on the spikes: they drop on the one below";
   // The profile level that teaches the trap.
   static constexpr int kTutorialLevel = 20;
   // Chain length of a standard trap, world units.

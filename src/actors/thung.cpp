@@ -113,7 +113,7 @@ void Thung::OnRaycastIn() {
     spdlog::debug("Thung: no main scene to show the barrel tutorial");
     return;
   }
-  scene->OnShowTutorial(kTutorialKey);
+  scene->OnShowTutorial(kTutorialKey, kTutorialHint);
 }
 
 void Thung::OnRaycastOut() {

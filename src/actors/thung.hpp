@@ -24,6 +24,8 @@ class Thung : public engine::Component, public ContactInterface, public RaycastI
   static constexpr int kTutorialLevel = 6;
   // Device store key of the barrel tutorial: 1 once the player shot while it showed.
   static constexpr const char* kTutorialKey = "thung.tut";
+  // What the barrel tutorial says under its "TAP TO SHOOT!".
+  static constexpr const char* kTutorialHint = "on the barrel: its blast takes those beside it";
   // Damage of the blast on each listed body.
   static constexpr int kDamage = 1;
 

@@ -168,9 +168,11 @@ void GameScene::OnNewWeapon(ItemID item, std::function<void()> onClose) {
                 "New Weapon", std::move(onClose));
 }
 
-void GameScene::OnShowTutorial(std::string learntKey) {
+void GameScene::OnShowTutorial(std::string learntKey, std::string hint) {
   if (isShowTutorial) return;
   isShowTutorial = true;
+  tutorialHint = std::move(hint);
+  if (engine::Label* line = txtTutorialHint.Get()) line->SetText(tutorialHint);
   const CurrentUser* user = CurrentUser::main();
   spdlog::info("tutorial overlay opens on level {}{}", user != nullptr ? user->level() : 0,
                learntKey.empty() ? std::string() : " (" + learntKey + ")");

@@ -28,6 +28,9 @@ class CapacityUI;
 // screen shows through it.
 class GameScene : public BaseScene {
  public:
+  // The tutorial overlay's second line for the aim lesson; the barrel and the spike trap say
+  // what their shot does instead.
+  static constexpr const char* kAimHint = "when the line crosses the target";
   // The level label: "Level " and the level number.
   engine::Ref<engine::Label> txtLevel;
   // The tap-to-play prompt, shown in the Start state.
@@ -55,8 +58,11 @@ class GameScene : public BaseScene {
   engine::Ref<engine::Image> imgBossHealth2;
   // True once the start-up popups are done; play starts only then.
   bool isInit = false;
-  // The tutorial overlay; may be absent.
+  // The tutorial overlay and its second line, which says what to shoot; either may be absent.
   engine::Ref<engine::GameObject> objTutorial;
+  engine::Ref<engine::Label> txtTutorialHint;
+  // What the overlay's second line says while it shows (kept without the line too).
+  std::string tutorialHint;
   // The tutorial overlay is showing (the game is frozen until the hero's next shot).
   bool isShowTutorial = false;
   // Device store key set once the hero shot while the showing tutorial asked for it; empty for
@@ -85,9 +91,10 @@ class GameScene : public BaseScene {
   // Offers a newly earned weapon; `onClose` may be empty.
   void OnNewWeapon(ItemID item, std::function<void()> onClose);
 
-  // Shows the tutorial overlay and freezes the game (time scale 0), unless it already shows;
-  // `learntKey` (may be empty) is marked in the device store when the hero's shot ends it.
-  void OnShowTutorial(std::string learntKey = {});
+  // Shows the tutorial overlay with `hint` under its "TAP TO SHOOT!" and freezes the game (time
+  // scale 0), unless it already shows; `learntKey` (may be empty) is marked in the device store
+  // when the hero's shot ends it.
+  void OnShowTutorial(std::string learntKey = {}, std::string hint = kAimHint);
   // Hides the tutorial overlay and lets the game run again (time scale 1), if it shows, and
   // keeps the mark that the player has done what it asked.
   void OnEndTutorial();

@@ -250,7 +250,7 @@ void HudBuilder::Build(GameScene& scene, int level, InputManager* input) {
   dim->SetColor(Color::FromHex(0x0B0E1E, 0.55f));
   dim->SetRaycastTarget(false);
   Text(tutorial->transform(), "Hint", "TAP TO SHOOT!", {900, 100}, {0, 22}, 72);
-  Text(tutorial->transform(), "Sub", "when the line crosses the target", {900, 50}, {0, -50}, 36);
+  scene.txtTutorialHint = Text(tutorial->transform(), "Sub", GameScene::kAimHint, {900, 50}, {0, -50}, 36);
   tutorial->gameObject().SetActive(false);
   scene.objTutorial = &tutorial->gameObject();
 

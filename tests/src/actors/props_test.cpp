@@ -362,6 +362,9 @@ TEST_F(Props, TheTrapTutorialShowsOnItsLevelOncePerDevice) {
     scene->OnEndTutorial();
     trap->OnRaycastIn();
     EXPECT_EQ(scene->isShowTutorial, c.shown);
+    if (c.shown) {
+      EXPECT_EQ(scene->tutorialHint, game::BayChong::kTutorialHint);
+    }
     EXPECT_EQ(engine::DeviceStore::Get().GetInt(game::BayChong::kTutorialKey, 0), c.level == 20 ? 1 : 0);
   }
   scene->OnEndTutorial();
@@ -460,6 +463,9 @@ TEST_F(Props, TheBarrelTutorialShowsOnceOnItsLevel) {
       scene->OnEndTutorial();
       barrel->OnRaycastIn();
       shows += scene->isShowTutorial ? 1 : 0;
+      if (scene->isShowTutorial) {
+        EXPECT_EQ(scene->tutorialHint, game::Thung::kTutorialHint);
+      }
     }
     EXPECT_EQ(shows, c.shown ? 1 : 0);
     EXPECT_EQ(barrel->isShowTutorial, c.shown);

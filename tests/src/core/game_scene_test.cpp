@@ -1,9 +1,12 @@
 #include "core/game_scene.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "actors/bay_chong.hpp"
+#include "actors/thung.hpp"
 #include "core/audio_manager.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
@@ -110,6 +113,30 @@ TEST_F(MainScene, TheTutorialBandHangsAtTheTopClearOfTheBarsAndOfWhereTheHeroAim
   // the top third of the view.
   EXPECT_GT(band.min.y, 0.0f);
   EXPECT_LT(band.max.y, 960.0f / 3.0f);
+}
+
+// The band's second line says what the showing lesson asks for: a lesson after another one does
+// not keep the earlier one's words, and a second request while one shows changes nothing.
+TEST_F(MainScene, TheTutorialBandSaysWhatEachLessonAsksFor) {
+  Run();
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"the spike trap", [&] { scene->OnShowTutorial({}, BayChong::kTutorialHint); }, BayChong::kTutorialHint},
+      {"the aim lesson after it", [&] { scene->OnShowTutorial("enemy.tut"); }, GameScene::kAimHint},
+      {"the barrel", [&] { scene->OnShowTutorial(Thung::kTutorialKey, Thung::kTutorialHint); }, Thung::kTutorialHint},
+  };
+  ASSERT_NE(scene->txtTutorialHint.Get(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.show();
+    scene->OnShowTutorial({}, "a second request");
+    EXPECT_EQ(scene->txtTutorialHint->text(), c.says);
+    scene->OnEndTutorial();
+  }
 }
 
 TEST_F(MainScene, TheCheckpointBarShowsOneSegmentPerCheckpointAndTheEnd) {
