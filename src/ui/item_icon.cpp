@@ -11,12 +11,14 @@ namespace game {
 
 void ItemIcon::SetRecipe(IconRecipe recipe) {
   recipe_ = std::move(recipe);
+  item_ = ItemID::None;
   meshValid_ = false;
 }
 
 bool ItemIcon::SetItem(ItemID id) {
   const IconRecipe* recipe = ConfigDataManager::Instance()->SpriteManager().GetSprite(id);
   SetRecipe(recipe != nullptr ? *recipe : IconRecipe{});
+  item_ = recipe != nullptr ? id : ItemID::None;
   return recipe != nullptr;
 }
 

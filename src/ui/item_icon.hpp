@@ -22,6 +22,8 @@ class ItemIcon : public engine::UiGraphic {
   void SetRecipe(IconRecipe recipe);
   // Draws the icon the sprite table has for `id`; false, and nothing drawn, when it has none.
   bool SetItem(ItemID id);
+  // The item last set by SetItem; None after SetRecipe or when the table had no icon for it.
+  ItemID item() const { return item_; }
   // Triangles of the last draw (local units), for tests and layouts.
   const std::vector<engine::Vertex>& mesh() const { return mesh_; }
 
@@ -29,6 +31,7 @@ class ItemIcon : public engine::UiGraphic {
 
  private:
   IconRecipe recipe_;
+  ItemID item_ = ItemID::None;
   std::vector<engine::Vertex> mesh_;
   engine::UiRect meshRect_;
   float meshPixelsPerUnit_ = 0.0f;
