@@ -16,10 +16,18 @@ void ItemIcon::SetRecipe(IconRecipe recipe) {
 }
 
 bool ItemIcon::SetItem(ItemID id) {
+  // The same item again keeps its cut triangles: a list refilling a reused cell costs nothing.
+  if (id == item_ && id != ItemID::None) return true;
   const IconRecipe* recipe = ConfigDataManager::Instance()->SpriteManager().GetSprite(id);
-  SetRecipe(recipe != nullptr ? *recipe : IconRecipe{});
-  item_ = recipe != nullptr ? id : ItemID::None;
-  return recipe != nullptr;
+  if (recipe == nullptr) {
+    SetRecipe(IconRecipe{});
+    return false;
+  }
+  // Assigned in place, so the storage of the icon shown before is reused.
+  recipe_ = *recipe;
+  item_ = id;
+  meshValid_ = false;
+  return true;
 }
 
 void ItemIcon::Populate(engine::UiDrawContext& context) {

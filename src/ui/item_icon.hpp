@@ -20,7 +20,8 @@ class ItemIcon : public engine::UiGraphic {
 
   // Draws `recipe` (kept as a copy; its colour slots must be filled).
   void SetRecipe(IconRecipe recipe);
-  // Draws the icon the sprite table has for `id`; false, and nothing drawn, when it has none.
+  // Draws the icon the sprite table has for `id` (the same item again changes nothing); false, and
+  // nothing drawn, when it has none.
   bool SetItem(ItemID id);
   // The item last set by SetItem; None after SetRecipe or when the table had no icon for it.
   ItemID item() const { return item_; }

@@ -267,6 +267,26 @@ TEST_F(UiPopupWeapon, ScrollingReusesTheRowsItMade) {
   EXPECT_FALSE(last->cellViews[1]->container->activeSelf());
 }
 
+TEST_F(UiPopupWeapon, AFingerDraggingUpOverAPageScrollsItsList) {
+  user->inventory[ItemID::WEAPON_BURST_GIANT_CRYSTAL] = 1;
+  user->weapon = ItemID::WEAPON_BURST_GIANT_CRYSTAL;  // the Power page: three rows, more than fit
+  PopupWeapon* screen = Open();
+  engine::ScrollListView& list = *screen->pages[1]->scroller;
+  ASSERT_GT(list.maxScrollPosition(), 0.0f);
+  const auto corners = list.gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
+  const engine::Vector2 middle = (corners[0] + corners[2]) * 0.5f;
+  engine.input().QueuePointerDown(middle);
+  Step();
+  for (int i = 1; i <= 10; ++i) {
+    engine.input().QueuePointerMove({middle.x, middle.y - 12.0f * static_cast<float>(i)});
+    Step();
+  }
+  engine.input().QueuePointerUp({middle.x, middle.y - 120.0f});
+  Seconds(1.0f);
+  EXPECT_GT(list.scrollPosition(), 0.0f) << "the drag did not move the list";
+  EXPECT_EQ(user->weapon, ItemID::WEAPON_BURST_GIANT_CRYSTAL) << "a drag counted as a tap on a tile";
+}
+
 TEST_F(UiPopupWeapon, TheMenuButtonOpensIt) {
   scene->OnWeapons();
   Step();
