@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-const HeroRig* Rig() {
+const HeroRig* PreviewRig() {
   const std::optional<HeroRig>& rig = ContentRegistry::Get().heroRig;
   return rig ? &*rig : nullptr;
 }
@@ -21,7 +21,7 @@ HeroPreview* HeroPreview::Build(engine::Transform& parent, engine::Vector2 size,
                                 float unitsPerMetre) {
   engine::RectTransform* rect = PopupKit::MakeRect(parent, "HeroPreview", size, at);
   auto* preview = rect->gameObject().AddComponent<HeroPreview>();
-  const HeroRig* rig = Rig();
+  const HeroRig* rig = PreviewRig();
   if (rig == nullptr || rig->skeletonData == nullptr) return preview;
   engine::RectTransform* feet = PopupKit::MakeRect(rect->transform(), "Skeleton", size, {0.0f, 0.0f});
   feet->SetPivot({0.5f, 0.0f});
@@ -35,7 +35,7 @@ HeroPreview* HeroPreview::Build(engine::Transform& parent, engine::Vector2 size,
 }
 
 bool HeroPreview::DressSkin(ItemID outfit) {
-  const HeroRig* rig = Rig();
+  const HeroRig* rig = PreviewRig();
   const PlayerOutfit* entry = rig != nullptr ? rig->FindOutfit(outfit) : nullptr;
   engine::SkeletonGraphic* graphic = skeleton.Get();
   if (entry == nullptr || graphic == nullptr || graphic->skeleton() == nullptr) return false;
@@ -47,7 +47,7 @@ bool HeroPreview::DressSkin(ItemID outfit) {
 }
 
 bool HeroPreview::DressWeapon(ItemID weapon) {
-  const HeroRig* rig = Rig();
+  const HeroRig* rig = PreviewRig();
   const SpineWeapon* entry = rig != nullptr ? rig->FindWeapon(weapon) : nullptr;
   engine::SkeletonGraphic* graphic = skeleton.Get();
   if (entry == nullptr || graphic == nullptr || graphic->skeleton() == nullptr) return false;

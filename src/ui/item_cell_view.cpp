@@ -13,17 +13,17 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kIconDim = engine::Color{0.42f, 0.44f, 0.52f, 1.0f};
-constexpr engine::Color kBandGreen = engine::Color::FromHex(0x4CC36B);
+constexpr engine::Color kShelfIconDim = engine::Color{0.42f, 0.44f, 0.52f, 1.0f};
+constexpr engine::Color kShelfBandGreen = engine::Color::FromHex(0x4CC36B);
 
-PopupItemShelf* ShelfOf(const engine::Ref<ItemCellViewRow>& row) {
+PopupItemShelf* ShelfOfRow(const engine::Ref<ItemCellViewRow>& row) {
   const ItemCellViewRow* r = row.Get();
   const ItemScroller* scroll = r != nullptr ? r->scroll.Get() : nullptr;
   return scroll != nullptr ? scroll->popupParent.Get() : nullptr;
 }
 
 // A padlock: a dark disc with a gold body and shackle.
-engine::GameObject* MakeLock(engine::Transform& parent, engine::Vector2 at) {
+engine::GameObject* MakeShelfLock(engine::Transform& parent, engine::Vector2 at) {
   engine::RectTransform* disc = PopupKit::MakeRect(parent, "ObjLock", {64, 64}, at);
   auto* back = disc->gameObject().AddComponent<engine::Image>();
   back->SetShape(engine::Image::Shape::Ellipse);
@@ -63,7 +63,7 @@ ItemCellView* ItemCellView::Build(engine::Transform& parent, engine::Vector2 siz
   const float low = -h * 0.5f + 36.0f;
   engine::RectTransform* band = PopupKit::MakeRect(t, "ObjEquipped", {size.x - 60.0f, 48}, {0, low});
   auto* bandImage = band->gameObject().AddComponent<engine::Image>();
-  bandImage->SetColor(kBandGreen);
+  bandImage->SetColor(kShelfBandGreen);
   bandImage->SetCornerRadius(24);
   bandImage->SetRaycastTarget(false);
   PopupKit::MakeLabel(band->transform(), "Caption", "EQUIPPED", {size.x - 80.0f, 40}, {0, 2}, 30)
@@ -76,7 +76,7 @@ ItemCellView* ItemCellView::Build(engine::Transform& parent, engine::Vector2 siz
   cell->txtPrice = PopupKit::MakeLabel(price->transform(), "TxtPrice", "0", {150, 50}, {30, 2}, 38, PopupKit::kGold);
   cell->txtPrice->SetOutline(PopupKit::kInk);
   cell->txtLocked = PopupKit::MakeLabel(t, "TxtLocked", "", {size.x - 30.0f, 44}, {0, low}, 28, PopupKit::kMuted);
-  cell->objLock = MakeLock(t, {size.x * 0.5f - 42.0f, h * 0.5f - 42.0f});
+  cell->objLock = MakeShelfLock(t, {size.x * 0.5f - 42.0f, h * 0.5f - 42.0f});
   return cell;
 }
 
@@ -91,13 +91,13 @@ void ItemCellView::SetData(const ShelfItem* data, ItemCellViewRow& row) {
 }
 
 void ItemCellView::OnRefreshUI() {
-  const PopupItemShelf* shelf = ShelfOf(cellviewParrent);
+  const PopupItemShelf* shelf = ShelfOfRow(cellviewParrent);
   if (item == nullptr || shelf == nullptr) return;
   const bool worn = item->id == shelf->Equipped();
   const bool owned = worn || shelf->IsOwned(item->id);
   const bool sold = IsCurrency(item->priceItem);
   if (engine::Image* tile = bg.Get()) tile->SetColor(worn ? kSelect : owned ? kNoSelect : kLocked);
-  if (ItemIcon* picture = icon.Get()) picture->SetColor(owned ? engine::Color::White() : kIconDim);
+  if (ItemIcon* picture = icon.Get()) picture->SetColor(owned ? engine::Color::White() : kShelfIconDim);
   if (engine::GameObject* band = objEquipped.Get()) band->SetActive(worn);
   if (engine::GameObject* lock = objLock.Get()) lock->SetActive(!owned);
   if (engine::GameObject* row = objPrice.Get()) row->SetActive(!owned && sold);
@@ -112,7 +112,7 @@ void ItemCellView::OnRefreshUI() {
 }
 
 void ItemCellView::OnSelect() {
-  PopupItemShelf* shelf = ShelfOf(cellviewParrent);
+  PopupItemShelf* shelf = ShelfOfRow(cellviewParrent);
   if (item == nullptr || shelf == nullptr) return;
   // Copied: the tap may reload the page whose list holds the item.
   const ShelfItem picked = *item;

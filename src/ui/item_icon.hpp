@@ -11,7 +11,8 @@
 namespace game {
 
 // An item's vector icon on a canvas, fitted into the element's rect (aspect kept, centred), so a
-// counter shows the same coin or gem as the icons that fly to it. The graphic's colour multiplies
+// counter shows the same coin or gem as the icons that fly to it. An item's recipe is read from
+// the sprite table when the triangles are cut. The graphic's colour multiplies
 // the drawing. The triangles are cut once and again only when the rect, the pixel scale or the
 // colour changes. Not a raycast target by default.
 class ItemIcon : public engine::UiGraphic {
@@ -31,6 +32,9 @@ class ItemIcon : public engine::UiGraphic {
   void Populate(engine::UiDrawContext& context) override;
 
  private:
+  // The recipe drawn: the sprite table's for item_, else recipe_; null when the table lost it.
+  const IconRecipe* Source() const;
+
   IconRecipe recipe_;
   ItemID item_ = ItemID::None;
   std::vector<engine::Vertex> mesh_;

@@ -18,13 +18,13 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kDotOn = engine::Color::FromHex(0xF2B630);
-constexpr engine::Color kDotOff = engine::Color::FromHex(0x4A5384);
-constexpr engine::Color kGroove = engine::Color::FromHex(0x121831);
+constexpr engine::Color kShelfDotOn = engine::Color::FromHex(0xF2B630);
+constexpr engine::Color kShelfDotOff = engine::Color::FromHex(0x4A5384);
+constexpr engine::Color kShelfGroove = engine::Color::FromHex(0x121831);
 
-engine::Image* Panel(engine::Transform& parent, const std::string& name, engine::Vector2 size, engine::Vector2 at) {
+engine::Image* ShelfPanel(engine::Transform& parent, const std::string& name, engine::Vector2 size, engine::Vector2 at) {
   auto* panel = PopupKit::MakeRect(parent, name, size, at)->gameObject().AddComponent<engine::Image>();
-  panel->SetColor(kGroove);
+  panel->SetColor(kShelfGroove);
   panel->SetCornerRadius(24);
   return panel;
 }
@@ -36,7 +36,7 @@ void PopupItemShelf::BuildShelf(PopupItemShelf& popup, const PopupKit::Shell& sh
   engine::Transform& card = shell.card->transform();
   popup.btnClose = PopupKit::MakeCloseButton(*shell.card);
 
-  engine::Image* stage = Panel(card, "PreviewPanel", {420, 500}, {-255, 370});
+  engine::Image* stage = ShelfPanel(card, "PreviewPanel", {420, 500}, {-255, 370});
   stage->SetGradientTop(engine::Color::FromHex(0x2C3563));
   popup.skeleton = HeroPreview::Build(stage->transform(), {400, 470}, {0, 0}, 250.0f);
   if (auto* rect = popup.skeleton->gameObject().GetComponent<engine::RectTransform>()) rect->SetPivot({0.5f, 0.5f});
@@ -52,11 +52,11 @@ void PopupItemShelf::BuildShelf(PopupItemShelf& popup, const PopupKit::Shell& sh
                     ->gameObject()
                     .AddComponent<engine::Image>();
     dot->SetShape(engine::Image::Shape::Ellipse);
-    dot->SetColor(kDotOff);
+    dot->SetColor(kShelfDotOff);
     popup.toggle.emplace_back(dot);
   }
 
-  engine::Image* viewport = Panel(card, "Pages", {kPageWidth, kPageHeight}, {0, -440});
+  engine::Image* viewport = ShelfPanel(card, "Pages", {kPageWidth, kPageHeight}, {0, -440});
   viewport->gameObject().AddComponent<engine::RectClip>();
   engine::RectTransform* strip = PopupKit::MakeRect(viewport->transform(), "Content",
                                                     {kPageWidth * static_cast<float>(pageCount), kPageHeight}, {});
@@ -114,7 +114,7 @@ void PopupItemShelf::OnRefreshUI() {
   if (engine::Button* next = btnNext.Get()) next->gameObject().SetActive(currentPanel < last);
   if (engine::Button* prev = btnPrev.Get()) prev->gameObject().SetActive(currentPanel > 0);
   for (std::size_t i = 0; i < toggle.size(); ++i)
-    if (engine::Image* dot = toggle[i].Get()) dot->SetColor(static_cast<int>(i) == currentPanel ? kDotOn : kDotOff);
+    if (engine::Image* dot = toggle[i].Get()) dot->SetColor(static_cast<int>(i) == currentPanel ? kShelfDotOn : kShelfDotOff);
   if (engine::Label* title = txtTab.Get()) title->SetText(PageName(currentPanel));
 }
 

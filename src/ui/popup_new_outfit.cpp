@@ -25,7 +25,7 @@ namespace game {
 
 namespace {
 
-std::string NameOf(ItemID item, bool isOutfit) {
+std::string AnnouncedName(ItemID item, bool isOutfit) {
   ConfigDataManager* config = ConfigDataManager::Instance();
   if (isOutfit) {
     if (const OutfitData* outfit = config->OutfitDataManager().Find(item)) return outfit->name;
@@ -35,7 +35,7 @@ std::string NameOf(ItemID item, bool isOutfit) {
   return std::string(ItemIDName(item));
 }
 
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+void ShowAnnounceButton(const engine::Ref<engine::Button>& button, bool shown) {
   if (engine::Button* b = button.Get()) {
     b->SetInteractable(true);
     b->gameObject().SetActive(shown);
@@ -75,7 +75,7 @@ void PopupNewOutfit::Grant(ItemID item, bool isOutfit) {
   }
   // One write: the count and the worn item together.
   user->SetItem(item, std::max(user->GetItem(item), 1));
-  spdlog::info("new {} handed over: {}", isOutfit ? "outfit" : "weapon", NameOf(item, isOutfit));
+  spdlog::info("new {} handed over: {}", isOutfit ? "outfit" : "weapon", AnnouncedName(item, isOutfit));
 }
 
 void PopupNewOutfit::OnShow() {
@@ -83,13 +83,13 @@ void PopupNewOutfit::OnShow() {
   isOutfit = false;
   Popup::OnShow();
   AudioManager::Instance()->PlaySound("Pop_Unlock_New_Outfit");
-  SetShown(btnLoseIt, false);
-  SetShown(btnGetIt, isHasAds);
-  SetShown(btnClaim, !isHasAds);
+  ShowAnnounceButton(btnLoseIt, false);
+  ShowAnnounceButton(btnGetIt, isHasAds);
+  ShowAnnounceButton(btnClaim, !isHasAds);
   PopupKit::Wire(btnGetIt, this, &PopupNewOutfit::OnGetIt);
   PopupKit::Wire(btnLoseIt, this, &PopupNewOutfit::OnLoseIt);
   PopupKit::Wire(btnClaim, this, &PopupNewOutfit::OnClaim);
-  if (engine::Label* name = txtName.Get()) name->SetText(NameOf(itemID, isOutfit));
+  if (engine::Label* name = txtName.Get()) name->SetText(AnnouncedName(itemID, isOutfit));
   HeroPreview* preview = skeleton.Get();
   if (preview != nullptr) preview->gameObject().SetActive(isOutfit);
   if (ItemIcon* icon = imgArrow.Get()) {
@@ -148,7 +148,7 @@ void PopupNewOutfit::OnGetIt() {
 
 void PopupNewOutfit::OnLoseIt() {
   AudioManager::Instance()->PlaySound("Button_Click");
-  spdlog::info("new outfit declined: {}", NameOf(itemID, isOutfit));
+  spdlog::info("new outfit declined: {}", AnnouncedName(itemID, isOutfit));
   Close();
 }
 

@@ -12,14 +12,14 @@ namespace game {
 
 namespace {
 
-const OutfitDataManager& Outfits() { return ConfigDataManager::Instance()->OutfitDataManager(); }
+const OutfitDataManager& ShelfOutfits() { return ConfigDataManager::Instance()->OutfitDataManager(); }
 
-bool IsLevelReward(OutfitGroup::OutfitGroupID group) {
-  const std::vector<OutfitGroup::OutfitGroupID>& rewards = Outfits().levelRewardIDs;
+bool IsLevelRewardOutfit(OutfitGroup::OutfitGroupID group) {
+  const std::vector<OutfitGroup::OutfitGroupID>& rewards = ShelfOutfits().levelRewardIDs;
   return std::find(rewards.begin(), rewards.end(), group) != rewards.end();
 }
 
-std::string ProgressText() {
+std::string OutfitProgressText() {
   return std::to_string(std::clamp(OutfitDataManager::NewOutfitProgress(), 0, 100)) + "%";
 }
 
@@ -29,7 +29,7 @@ PopupOutfit* PopupOutfit::Make(engine::Transform& parent) {
   const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupOutfit", kCardSize, "Outfits", kCardOffset);
   auto* popup = shell.root->gameObject().AddComponent<PopupOutfit>();
   popup->popupID = PopupID::PopupOutfit;
-  BuildShelf(*popup, shell, static_cast<int>(Outfits().outfitGroups.size()));
+  BuildShelf(*popup, shell, static_cast<int>(ShelfOutfits().outfitGroups.size()));
   engine::Transform& p = PopupKit::MakeRect(shell.card->transform(), "Statistics", {440, 500}, {245, 370})->transform();
   PopupKit::MakeLabel(p, "TxtWorn", "Wearing", {420, 50}, {0, 200}, 36, PopupKit::kMuted, engine::FontStyle::Regular);
   popup->txtName = PopupKit::MakeLabel(p, "TxtName", "", {420, 90}, {0, 140}, 54, PopupKit::kGold);
@@ -44,23 +44,23 @@ PopupOutfit* PopupOutfit::Make(engine::Transform& parent) {
 
 const char* PopupOutfit::OpenSound() const { return "Pop_Outfit_Open"; }
 
-int PopupOutfit::PageCount() const { return static_cast<int>(Outfits().outfitGroups.size()); }
+int PopupOutfit::PageCount() const { return static_cast<int>(ShelfOutfits().outfitGroups.size()); }
 
 std::string PopupOutfit::PageName(int page) const {
-  const std::vector<OutfitGroup>& groups = Outfits().outfitGroups;
+  const std::vector<OutfitGroup>& groups = ShelfOutfits().outfitGroups;
   return page >= 0 && page < static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(page)].name : "";
 }
 
 std::vector<ShelfItem> PopupOutfit::ItemsOf(int page) const {
   std::vector<ShelfItem> items;
-  const std::vector<OutfitGroup>& groups = Outfits().outfitGroups;
+  const std::vector<OutfitGroup>& groups = ShelfOutfits().outfitGroups;
   if (page < 0 || page >= static_cast<int>(groups.size())) return items;
   for (const OutfitData& outfit : groups[static_cast<std::size_t>(page)].outfitDataCollection)
     items.push_back({outfit.id, outfit.name, ItemID::None, 0});
   return items;
 }
 
-int PopupOutfit::EquippedPage() const { return static_cast<int>(Outfits().GetOutfitType(Equipped())); }
+int PopupOutfit::EquippedPage() const { return static_cast<int>(ShelfOutfits().GetOutfitType(Equipped())); }
 
 ItemID PopupOutfit::Equipped() const {
   const CurrentUser* user = CurrentUser::main();
@@ -68,29 +68,29 @@ ItemID PopupOutfit::Equipped() const {
 }
 
 bool PopupOutfit::IsOwned(ItemID id) const {
-  const OutfitData* outfit = Outfits().Find(id);
+  const OutfitData* outfit = ShelfOutfits().Find(id);
   return outfit != nullptr && OutfitDataManager::IsOwned(*outfit);
 }
 
 std::string PopupOutfit::LockedText(const ShelfItem& item) const {
-  const OutfitData* outfit = Outfits().Find(item.id);
+  const OutfitData* outfit = ShelfOutfits().Find(item.id);
   if (outfit == nullptr) return PopupItemShelf::LockedText(item);
-  const OutfitData* next = Outfits().NextRewardOutfit();
-  if (next != nullptr && next->id == outfit->id) return ProgressText() + " won";
-  return IsLevelReward(outfit->groupID) ? "Win levels" : "Gem spin";
+  const OutfitData* next = ShelfOutfits().NextRewardOutfit();
+  if (next != nullptr && next->id == outfit->id) return OutfitProgressText() + " won";
+  return IsLevelRewardOutfit(outfit->groupID) ? "Win levels" : "Gem spin";
 }
 
 void PopupOutfit::Equip(const ShelfItem& item) {
-  const OutfitData* outfit = Outfits().Find(item.id);
+  const OutfitData* outfit = ShelfOutfits().Find(item.id);
   if (outfit == nullptr) return;
   OutfitDataManager::Equip(*outfit);
   spdlog::info("outfit equipped: {}", outfit->name);
 }
 
 void PopupOutfit::Unlock(const ShelfItem& item) {
-  const OutfitData* outfit = Outfits().Find(item.id);
+  const OutfitData* outfit = ShelfOutfits().Find(item.id);
   if (outfit == nullptr) return;
-  const std::string how = IsLevelReward(outfit->groupID)
+  const std::string how = IsLevelRewardOutfit(outfit->groupID)
                               ? "Win levels to fill the outfit bar: every 100% brings a new outfit."
                               : "This outfit comes from the gem spin after a level.";
   if (GameScene* scene = GameScene::instance()) scene->OnShowWarning(how, "Locked", {});
@@ -98,10 +98,10 @@ void PopupOutfit::Unlock(const ShelfItem& item) {
 
 void PopupOutfit::OnRefreshStatistics() {
   PopupItemShelf::OnRefreshStatistics();
-  if (const OutfitData* worn = Outfits().Find(Equipped()))
+  if (const OutfitData* worn = ShelfOutfits().Find(Equipped()))
     if (engine::Label* l = txtName.Get()) l->SetText(worn->name);
   if (engine::Label* l = txtProgress.Get())
-    l->SetText(Outfits().NextRewardOutfit() != nullptr ? ProgressText() : "All won");
+    l->SetText(ShelfOutfits().NextRewardOutfit() != nullptr ? OutfitProgressText() : "All won");
 }
 
 }  // namespace game

@@ -21,9 +21,9 @@ namespace {
 
 using WeaponGroupID = WeaponGroup::WeaponGroupID;
 
-const GunDataManager& Weapons() { return ConfigDataManager::Instance()->WeaponDataManager(); }
+const GunDataManager& ShelfWeapons() { return ConfigDataManager::Instance()->WeaponDataManager(); }
 
-void Warn(const std::string& text, const std::string& title) {
+void WarnOnWeaponScreen(const std::string& text, const std::string& title) {
   if (GameScene* scene = GameScene::instance()) {
     scene->OnShowWarning(text, title, {});
   } else {
@@ -74,23 +74,23 @@ std::string PopupWeapon::FireModeText(const GunData& gun) {
 
 const char* PopupWeapon::OpenSound() const { return "Pop_Weapon_Open"; }
 
-int PopupWeapon::PageCount() const { return std::min(kPages, static_cast<int>(Weapons().weaponGroups.size())); }
+int PopupWeapon::PageCount() const { return std::min(kPages, static_cast<int>(ShelfWeapons().weaponGroups.size())); }
 
 std::string PopupWeapon::PageName(int page) const {
-  const std::vector<WeaponGroup>& groups = Weapons().weaponGroups;
+  const std::vector<WeaponGroup>& groups = ShelfWeapons().weaponGroups;
   return page >= 0 && page < static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(page)].name : "";
 }
 
 std::vector<ShelfItem> PopupWeapon::ItemsOf(int page) const {
   std::vector<ShelfItem> items;
-  const std::vector<WeaponGroup>& groups = Weapons().weaponGroups;
+  const std::vector<WeaponGroup>& groups = ShelfWeapons().weaponGroups;
   if (page < 0 || page >= PageCount()) return items;
   for (const GunData& gun : groups[static_cast<std::size_t>(page)].weaponDataCollection)
     items.push_back({gun.id, gun.name, gun.priceItem, gun.price});
   return items;
 }
 
-int PopupWeapon::EquippedPage() const { return static_cast<int>(Weapons().GetWeaponType(Equipped())); }
+int PopupWeapon::EquippedPage() const { return static_cast<int>(ShelfWeapons().GetWeaponType(Equipped())); }
 
 ItemID PopupWeapon::Equipped() const {
   const CurrentUser* user = CurrentUser::main();
@@ -98,12 +98,12 @@ ItemID PopupWeapon::Equipped() const {
 }
 
 bool PopupWeapon::IsOwned(ItemID id) const {
-  const GunData* gun = Weapons().Find(id);
+  const GunData* gun = ShelfWeapons().Find(id);
   return gun != nullptr && GunDataManager::IsOwned(*gun);
 }
 
 void PopupWeapon::Equip(const ShelfItem& item) {
-  const GunData* gun = Weapons().Find(item.id);
+  const GunData* gun = ShelfWeapons().Find(item.id);
   if (gun == nullptr) return;
   if (!HeroCarries(*gun)) {
     spdlog::warn("weapon {}: the hero has no gun for it, not equipped", gun->name);
@@ -114,14 +114,14 @@ void PopupWeapon::Equip(const ShelfItem& item) {
 }
 
 void PopupWeapon::Unlock(const ShelfItem& item) {
-  const GunData* gun = Weapons().Find(item.id);
+  const GunData* gun = ShelfWeapons().Find(item.id);
   if (gun == nullptr) return;
   if (!HeroCarries(*gun) || !IsCurrency(gun->priceItem)) {
     spdlog::warn("weapon {}: not for sale to the hero", gun->name);
     return;
   }
   if (!GunDataManager::CanBuy(*gun)) {
-    Warn(gun->priceItem == ItemID::GEM ? "Not enough Gem" : "Not enough Coin", "Warning");
+    WarnOnWeaponScreen(gun->priceItem == ItemID::GEM ? "Not enough Gem" : "Not enough Coin", "Warning");
     return;
   }
   CurrentUser* user = CurrentUser::main();
@@ -136,7 +136,7 @@ void PopupWeapon::Unlock(const ShelfItem& item) {
 
 void PopupWeapon::OnRefreshStatistics() {
   PopupItemShelf::OnRefreshStatistics();
-  const GunData* gun = Weapons().Find(Equipped());
+  const GunData* gun = ShelfWeapons().Find(Equipped());
   if (gun == nullptr) return;
   if (engine::Label* l = txtName.Get()) l->SetText(gun->name);
   if (engine::Label* l = txtDamage.Get()) l->SetText(std::to_string(gun->damage));
