@@ -103,6 +103,12 @@ class AutoPlayer : public engine::Component {
   void PressAt(engine::Vector2 pixel);
   // Handles the topmost popup, if one is open; true when it did (or is waiting on one).
   bool HandlePopup();
+  // Uses the end-of-level shop screen that is up, if one is: buys what it can afford, opens the
+  // chests and takes the free offers by video unless it declines videos, spins while it has the
+  // gems, then closes the screen. True while a screen is up.
+  bool HandleEndGameShop();
+  // The button it presses next on the shop screen `screen`, or null to close it.
+  engine::Button* ShopChoice(engine::GameObject& screen);
   // Waits on the advert card, or closes it early; true while one is up.
   bool HandleAdvertCard();
   // The rewarded-video button of `popup` to press now, or null (not told to, none offered, or
@@ -140,6 +146,8 @@ class AutoPlayer : public engine::Component {
   engine::Ref<game::Popup> videoAskedOf_;
   std::vector<engine::Ref<const engine::Component>> lastShot_;
   bool lastShotMirrored_ = false;
+  // Real seconds the shop screen on top has been up since the last press.
+  float shopSeconds_ = 0.0f;
   // Whether it has opened the missions from the menu in this run.
   bool missionsLooked_ = false;
 };
