@@ -93,7 +93,7 @@ EndGameShopAnim* EndGameShopAnim::Build(engine::Vector3 at) {
   engine::GameObject* glow = engine::GameObject::Create("Glow", &root->transform());
   glow->transform().SetLocalPosition({0.0f, kStallBodyHeight, 0.0f});
   std::vector<engine::Vertex>& light = StallShape(*glow, -1)->mesh();
-  Shapes::Ellipse(light, {0.0f, 0.05f}, {w * 1.1f, 0.5f}, Color::FromHex(0xFFD35A, 0.35f));
+  Shapes::Ellipse(light, {0.0f, 0.05f}, {w * 1.1f, 0.5f}, Color::FromHex(0xFFC640, 0.55f));
   Shapes::Ellipse(light, {0.0f, 0.0f}, {w * 0.8f, 0.16f}, Color::FromHex(0xFFF2B0, 0.9f));
   glow->SetActive(false);
   chest->glow = glow;

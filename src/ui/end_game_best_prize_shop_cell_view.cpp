@@ -28,9 +28,9 @@ EndGameBestPrizeShopCellView* EndGameBestPrizeShopCellView::Build(engine::Transf
   auto* cell = rect->gameObject().AddComponent<EndGameBestPrizeShopCellView>();
   engine::Transform& t = rect->transform();
   const float top = size.y * 0.5f;
-  cell->imgItemIcon = PopupKit::MakeIcon(t, "ImgItemIcon", ItemID::COIN, {170, 170}, {0, top - 160});
+  cell->imgItemIcon = PopupKit::MakeIcon(t, "ImgItemIcon", ItemID::COIN, {150, 150}, {0, top - 150});
   cell->imgItemIcon->gameObject().SetActive(false);
-  cell->txtItemCount = PopupKit::MakeLabel(t, "TxtItemCount", "", {size.x - 30, 70}, {0, top - 290}, 56, PopupKit::kGold);
+  cell->txtItemCount = PopupKit::MakeLabel(t, "TxtItemCount", "", {size.x - 30, 64}, {0, top - 272}, 54, PopupKit::kGold);
   cell->txtItemCount->gameObject().SetActive(false);
   cell->homAnim = EndGameHomAnim::Build(t, {220, 200}, {0, top - 170});
   const engine::Vector2 buttonSize{size.x - 40.0f, 140.0f};

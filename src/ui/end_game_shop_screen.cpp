@@ -2,10 +2,13 @@
 
 #include "core/audio_manager.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/platform/input.hpp"
 #include "engine/ui/image.hpp"
 #include "level/end_game_shop_anim.hpp"
 #include "services/ads_manager.hpp"
+#include "ui/ad_card_screen.hpp"
 #include "ui/popup_kit.hpp"
+#include "ui/popup_manager.hpp"
 
 namespace game {
 
@@ -43,6 +46,13 @@ void EndGameShopScreen::OnEnable() {
 
 void EndGameShopScreen::OnDisable() {
   if (EndGameShopAnim* chest = shopAnim.Get()) chest->PlayEnd();
+}
+
+void EndGameShopScreen::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || AdCardScreen::IsUp()) return;
+  // A popup still up this frame (even one closing on this very key) keeps the key.
+  if (PopupManager::HasInstance() && PopupManager::Instance()->hasPopup()) return;
+  OnClose();
 }
 
 void EndGameShopScreen::OnClose() {

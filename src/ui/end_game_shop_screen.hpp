@@ -17,7 +17,7 @@ class EndGameShopAnim;
 // What the three end-of-level shop screens share. They are plain scene objects, not popups:
 // the level controller switches one on, its close button switches it off, and switching off
 // asks the chest at the path's end for its End. While one is on, the banner advert is hidden
-// once a second.
+// once a second. The back key closes it like its close button.
 class EndGameShopScreen : public engine::Component {
  public:
   // Seconds of game time between two hidings of the banner.
@@ -34,6 +34,8 @@ class EndGameShopScreen : public engine::Component {
   void OnClose();
   void OnEnable() override;
   void OnDisable() override;
+  // The back key closes the screen, unless a popup over it takes the key.
+  void Update() override;
 
  protected:
   // The parts of a screen's frame.

@@ -9,6 +9,7 @@
 #include "config/gun_data_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "ui/end_game_best_prize_shop_cell_view.hpp"
 #include "ui/item_icon.hpp"
 #include "ui/popup_end_game_weapon_shop.hpp"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr engine::Vector2 kPrizeCardSize{1000.0f, 1100.0f};
 constexpr engine::Vector2 kPrizeCellSize{300.0f, 480.0f};
+constexpr float kPrizeIconX = -150.0f;
 
 }  // namespace
 
@@ -33,14 +35,14 @@ PopupEndGameBestPrizeShop* PopupEndGameBestPrizeShop::Make(engine::Transform& pa
   glow->SetGradientTop(engine::Color::FromHex(0x6B5320));
   glow->SetCornerRadius(40);
   glow->SetOutline(PopupKit::kGold, 5);
-  screen->imgBestPrizeRewardIcon = PopupKit::MakeIcon(plate->transform(), "ImgBestPrize", ItemID::COIN, {150, 150}, {-150, 0});
+  screen->imgBestPrizeRewardIcon = PopupKit::MakeIcon(plate->transform(), "ImgBestPrize", ItemID::COIN, {150, 150}, {kPrizeIconX, 0});
   screen->txtBestPrizeRewardCount =
       PopupKit::MakeLabel(plate->transform(), "TxtBestPrize", "", {300, 110}, {90, 0}, 70, PopupKit::kGold);
   PopupKit::MakeLabel(card, "TxtHint", "Open all three for the best prize!", {900, 60}, {0, 170}, 42,
                       PopupKit::kMuted, engine::FontStyle::Regular);
   for (int i = 0; i < 3; ++i)
     screen->cellViews.emplace_back(
-        EndGameBestPrizeShopCellView::Build(card, kPrizeCellSize, {-320.0f + 320.0f * static_cast<float>(i), -130.0f}));
+        EndGameBestPrizeShopCellView::Build(card, kPrizeCellSize, {-320.0f + 320.0f * static_cast<float>(i), -110.0f}));
   return screen;
 }
 
@@ -73,9 +75,15 @@ void PopupEndGameBestPrizeShop::OnEnable() {
                rewards[0].itemCount, ItemIDName(rewards[1].itemID), rewards[1].itemCount, ItemIDName(rewards[2].itemID),
                rewards[2].itemCount);
   const RewardData& best = rewards[2];
-  if (ItemIcon* icon = imgBestPrizeRewardIcon.Get()) icon->SetItem(best.itemID);
+  const bool counted = IsCurrency(best.itemID);
+  if (ItemIcon* icon = imgBestPrizeRewardIcon.Get()) {
+    icon->SetItem(best.itemID);
+    // A weapon stands alone in the middle of the plate; coins sit beside their count.
+    if (auto* rect = icon->gameObject().GetComponent<engine::RectTransform>())
+      rect->SetAnchoredPosition({counted ? kPrizeIconX : 0.0f, 0.0f});
+  }
   if (engine::Label* count = txtBestPrizeRewardCount.Get()) {
-    count->gameObject().SetActive(IsCurrency(best.itemID));
+    count->gameObject().SetActive(counted);
     count->SetText("+" + std::to_string(best.itemCount));
   }
   engine::Ref<PopupEndGameBestPrizeShop> self(this);

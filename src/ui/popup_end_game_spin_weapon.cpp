@@ -27,17 +27,17 @@ constexpr engine::Vector2 kSpinCardSize{1000.0f, 1100.0f};
 PopupEndGameSpinWeapon* PopupEndGameSpinWeapon::Make(engine::Transform& parent) {
   auto* screen = MakeScreen<PopupEndGameSpinWeapon>(parent, "PopupEndGameSpinWeapon", "Lucky Spin", kSpinCardSize);
   engine::Transform& card = screen->card->transform();
-  PopupKit::MakeLabel(card, "TxtHint", "Spin for a weapon or outfit!", {880, 60}, {0, 330}, 44, PopupKit::kMuted,
+  PopupKit::MakeLabel(card, "TxtHint", "Spin for a weapon or outfit!", {880, 60}, {0, 350}, 44, PopupKit::kMuted,
                       engine::FontStyle::Regular);
-  screen->slotController = WeaponSpinController::Build(card, {0, 40}, 3);
+  screen->slotController = WeaponSpinController::Build(card, {0, 70}, 3);
   // The pointers at the middle slot, where the reel's prize stops.
   for (float side : {-1.0f, 1.0f}) {
-    auto* mark = PopupKit::MakeRect(card, "Pointer", {40, 60}, {side * 240.0f, 40})->gameObject().AddComponent<engine::Image>();
+    auto* mark = PopupKit::MakeRect(card, "Pointer", {40, 60}, {side * 240.0f, 70})->gameObject().AddComponent<engine::Image>();
     mark->SetColor(PopupKit::kGold);
     mark->SetCornerRadius(12);
   }
   engine::Button* lever =
-      PopupKit::MakeButton(card, "PullLever", "", PopupKit::Tone::Green, {420, 150}, {0, -330});
+      PopupKit::MakeButton(card, "PullLever", "", PopupKit::Tone::Green, {420, 140}, {0, -265});
   PopupKit::MakeIcon(lever->transform(), "ImgGem", ItemID::GEM, {80, 80}, {-130, 0});
   engine::Label* price = PopupKit::MakeLabel(lever->transform(), "TxtGem", "100", {260, 100}, {40, 2}, 66);
   price->SetOutline(engine::Color::FromHex(0x1F5A2E));

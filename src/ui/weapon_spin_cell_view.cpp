@@ -47,7 +47,7 @@ void WeaponSpinCellView::SetBlur(float length, float direction) {
     const float k = static_cast<float>(i + 1) / static_cast<float>(kGhosts);
     // Behind the motion: a reel moving its cells up leaves the trail below.
     ghost->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -direction * length * k});
-    ghost->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.45f * (1.0f - k) + 0.08f});
+    ghost->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.38f * (1.0f - k) + 0.06f});
   }
   if (ItemIcon* icon = itemIcon.Get()) {
     // The sharp icon itself fades a little when the reel is at full speed.

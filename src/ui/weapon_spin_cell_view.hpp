@@ -19,7 +19,7 @@ class ItemIcon;
 class WeaponSpinCellView : public engine::ScrollListCell {
  public:
   // Fading copies drawn behind the icon at full blur.
-  static constexpr std::size_t kGhosts = 4;
+  static constexpr std::size_t kGhosts = 6;
 
   engine::Ref<ItemIcon> itemIcon;
   std::array<engine::Ref<ItemIcon>, kGhosts> ghosts;

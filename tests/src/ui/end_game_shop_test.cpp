@@ -25,6 +25,7 @@
 #include "ui/popup_reborn.hpp"
 #include "ui/popup_warning.hpp"
 #include "ui/shop_payment.hpp"
+#include "ui/weapon_spin_cell_view.hpp"
 #include "ui/weapon_spin_controller.hpp"
 
 namespace game::test {
@@ -94,6 +95,15 @@ class EndGameShop : public DailyScreens {
         CurrentUser::main()->inventory[gun.id] = 1;
   }
   int Count(ItemID id) { return CurrentUser::main()->GetItem(id); }
+  // The largest blur of the reel's slots in view.
+  static float ReelBlur(const PopupEndGameSpinWeapon& spin) {
+    const engine::ScrollListView& list = *spin.slotController->scroller;
+    float most = 0.0f;
+    for (int i = list.firstVisibleIndex(); i >= 0 && i <= list.lastVisibleIndex(); ++i)
+      if (auto* slot = dynamic_cast<const WeaponSpinCellView*>(list.GetCellViewAtDataIndex(i)))
+        most = std::max(most, slot->blur());
+    return most;
+  }
   // Runs frames until the reel has come to rest (at most 20 s).
   void UntilRest(const PopupEndGameSpinWeapon& spin) {
     for (int i = 0; i < 1200 && spin.spinning(); ++i) Step();
@@ -185,7 +195,10 @@ TEST_F(EndGameShop, AWeaponOneCoinShortWarnsAndTakesNothingAndTheExactPriceBuysI
   EXPECT_EQ(Writes(), writes);
   EXPECT_FALSE(cell.taken());
   EXPECT_FALSE(cell.objTick->activeSelf());
-  CloseWarning();
+  Back();
+  Seconds(1.0f);
+  EXPECT_FALSE(IsOpen(PopupID::PopupWarning)) << "the back key closes the warning";
+  EXPECT_EQ(ScreenUp(), 0) << "and only the warning";
 
   CurrentUser::main()->SetItem(gun.priceItem, gun.price);
   writes = Writes();
@@ -198,6 +211,10 @@ TEST_F(EndGameShop, AWeaponOneCoinShortWarnsAndTakesNothingAndTheExactPriceBuysI
   EXPECT_TRUE(cell.objTick->activeSelf());
   EXPECT_FALSE(cell.btnBuy->gameObject().activeSelf());
   EXPECT_EQ(WeaponShop().selectedCount, 1);
+  CloseWarning();  // the new-weapon message
+  Back();
+  Step();
+  EXPECT_EQ(ScreenUp(), -1) << "with no popup over it the back key closes the shop";
 }
 
 TEST_F(EndGameShop, AFailedVideoLeavesTheOfferAndAWatchedOneHandsItOver) {
@@ -344,8 +361,10 @@ TEST_F(EndGameShop, EachSpinPaysAndWinsInOneWriteAndDoublesThePrice) {
     Press(*spin.pullLeverButton);
     ASSERT_TRUE(spin.spinning());
     EXPECT_FALSE(spin.pullLeverButton->interactable());
+    EXPECT_GT(ReelBlur(spin), 1.0f) << "the running reel is blurred";
     UntilRest(spin);
     ASSERT_FALSE(spin.spinning());
+    EXPECT_EQ(ReelBlur(spin), 0.0f) << "the reel at rest is sharp";
     EXPECT_EQ(Gems(), gems - price);
     EXPECT_EQ(Count(spin.currentItem), 1) << ItemIDName(spin.currentItem);
     EXPECT_EQ(Writes() - writes, 1u) << "the gems and the prize go to the store together";
