@@ -28,6 +28,7 @@ struct RenderStats {
   std::size_t triangleCalls = 0;  // DrawTriangles calls (after batching)
   std::size_t triangles = 0;
   std::size_t textRuns = 0;
+  std::size_t culledItems = 0;  // world triangle items a camera skipped: none of them in its view
 };
 
 // Turns a sorted DrawList into backend calls: for each camera in depth order, its world items

@@ -122,6 +122,35 @@ TEST_F(RenderRenderer, ConsecutiveTrianglesShareOneCallAndTextSplitsThem) {
   EXPECT_EQ(renderer.LastStats().textRuns, 1u);
 }
 
+TEST_F(RenderRenderer, ItemsWhollyBesideTheViewAreSkipped) {
+  // The camera sees x in [-2.5, 2.5] and y in [-5, 5]; each marker is a unit triangle.
+  struct Case {
+    const char* name;
+    std::vector<Vertex> triangles;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"inside", Marker({0, 0}, 0.1f), true},
+      {"over the right edge", Marker({2.2f, 0}, 0.1f), true},
+      {"over the bottom edge", Marker({0, -5.5f}, 0.1f), true},
+      {"right of the view", Marker({2.6f, 0}, 0.1f), false},
+      {"left of the view", Marker({-3.6f, 0}, 0.1f), false},
+      {"above the view", Marker({0, 5.1f}, 0.1f), false},
+      {"below the view", Marker({0, -6.2f}, 0.1f), false},
+      {"around the whole view", {{{-50, -50}, {}}, {{50, -50}, {}}, {{0, 60}, {}}}, true},
+  };
+  for (const Case& c : cases) {
+    list.Clear();
+    backend.calls.clear();
+    list.AddTriangles(DrawSpace::World, 0, 0, c.triangles);
+    list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({9000, 9000}, 0.5f));  // screen items are never skipped
+    list.Sort();
+    renderer.Render(list, std::vector<RenderCamera>{Camera(Color::Black(), 0, 0, 0)}, backend);
+    EXPECT_EQ(backend.Trace(), c.drawn ? "BTTE" : "BTE") << c.name;
+    EXPECT_EQ(renderer.LastStats().culledItems, c.drawn ? 0u : 1u) << c.name;
+  }
+}
+
 TEST_F(RenderRenderer, EveryCameraDrawsItsOwnLayerRange) {
   for (int layer = 0; layer < 4; ++layer) {
     list.AddTriangles(DrawSpace::World, layer, 0, Marker({0, 0}, 0.1f * static_cast<float>(layer)));
