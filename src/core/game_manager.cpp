@@ -309,9 +309,15 @@ void GameManager::OpenEndGameShop() {
 void GameManager::ShowEndGameShop() {
   const int turn = randShop();
   engine::GameObject* screen = turn == 1 ? objBestPrizeShop.Get() : turn == 3 ? objSpinShop.Get() : objWeaponShop.Get();
-  spdlog::info("end-of-level shop: {} (randShop {})", screen != nullptr ? screen->name() : "none", turn);
-  if (screen != nullptr) screen->SetActive(true);
+  const CurrentUser* user = CurrentUser::main();
+  spdlog::info("end-of-level shop: {} (randShop {}) on level {}", screen != nullptr ? screen->name() : "none", turn,
+               user != nullptr ? user->level() : 0);
   SetRandShop(turn + 1);
+  if (screen != nullptr) {
+    screen->SetActive(true);
+  } else if (EndGameShopAnim* chest = endGameShopAnim.Get()) {
+    chest->PlayEnd();  // nothing to show: straight on to the win popup
+  }
 }
 
 void GameManager::OpenWinPopup(bool hideTopOnClose) {

@@ -30,6 +30,8 @@ namespace tools {
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
 // popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
 // per showing of that popup, and waits the advert card out, or closes it early when told to.
+// At an end-of-level shop it buys every weapon it can afford, spins while it has the gems and,
+// when it takes videos, the free offers and the chests too; then it closes the shop.
 // Given a seed, it plays with a person's habits drawn from it: it takes a moment to tap start
 // and to press a popup's button, and now and then taps while no aim window is open (a tap that
 // lands as a window opens is a wasted arrow, as it would be for a person); the same seed plays
