@@ -70,7 +70,8 @@ void WeaponSpinController::Reload() {
   engine::ScrollListView* list = scroller.Get();
   ItemID resting = ItemID::None;
   if (list != nullptr && !datas.empty()) {
-    const float at = list->scrollPosition() / kCellSize;
+    // The slot under the middle of the window (the list centres its slots there).
+    const float at = (list->scrollPosition() + 0.5f * list->viewportSize() - 0.5f * kCellSize) / kCellSize;
     resting = ItemAt(static_cast<int>(std::lround(at)));
   }
   datas = GetDatas();

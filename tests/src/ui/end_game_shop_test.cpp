@@ -104,6 +104,27 @@ class EndGameShop : public DailyScreens {
         most = std::max(most, slot->blur());
     return most;
   }
+  // The item of the reel's slot whose middle is nearest the middle of the reel's window, on screen.
+  static ItemID ItemUnderPointers(const PopupEndGameSpinWeapon& spin) {
+    const engine::ScrollListView& list = *spin.slotController->scroller;
+    const auto middle = [](const engine::GameObject& go) {
+      const auto corners = go.GetComponent<engine::RectTransform>()->GetScreenCorners();
+      return (corners[0].y + corners[2].y) * 0.5f;
+    };
+    const float window = middle(list.gameObject());
+    ItemID nearest = ItemID::None;
+    float best = 1e9f;
+    for (int i = list.firstVisibleIndex(); i >= 0 && i <= list.lastVisibleIndex(); ++i) {
+      auto* slot = dynamic_cast<const WeaponSpinCellView*>(list.GetCellViewAtDataIndex(i));
+      if (slot == nullptr) continue;
+      const float off = std::abs(middle(slot->gameObject()) - window);
+      if (off < best) {
+        best = off;
+        nearest = slot->id;
+      }
+    }
+    return nearest;
+  }
   // Runs frames until the reel has come to rest (at most 20 s).
   void UntilRest(const PopupEndGameSpinWeapon& spin) {
     for (int i = 0; i < 1200 && spin.spinning(); ++i) Step();
@@ -379,6 +400,24 @@ TEST_F(EndGameShop, EachSpinPaysAndWinsInOneWriteAndDoublesThePrice) {
   EXPECT_FALSE(spin.spinning());
   EXPECT_EQ(Gems(), 0);
   EXPECT_EQ(Writes(), writes);
+}
+
+TEST_F(EndGameShop, TakingTheReelsItemsAfreshKeepsTheItemUnderThePointers) {
+  StartWithTurn(3);
+  WinToShop();
+  ASSERT_EQ(ScreenUp(), 3);
+  WeaponSpinController& reel = *Spin().slotController;
+  ASSERT_GE(reel.datas.size(), 3u);
+  for (int slot : {1, 2}) {
+    SCOPED_TRACE(slot);
+    reel.scroller->JumpToDataIndex(reel.StripLength() / 2 + slot);
+    Step();
+    const ItemID shown = ItemUnderPointers(Spin());
+    ASSERT_NE(shown, ItemID::None);
+    reel.Reload();
+    Step();
+    EXPECT_EQ(ItemUnderPointers(Spin()), shown);
+  }
 }
 
 TEST_F(EndGameShop, ASpinWithEverythingOnTheReelOwnedSpendsNothingAndLeavesTheLeverOff) {
