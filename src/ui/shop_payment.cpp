@@ -2,8 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "config/config_data_manager.hpp"
-#include "config/outfit_data_manager.hpp"
 #include "core/game_scene.hpp"
 #include "fx/fx_manager.hpp"
 #include "profile/current_user.hpp"
@@ -65,13 +63,11 @@ void ShopPayment::Announce(ItemID item, std::int32_t count, engine::Transform* f
   if (IsCurrency(item)) {
     FxManager::Instance()->OnShowCollectedItem(count, item, from, 1.0f);
   } else if (GameScene* scene = GameScene::instance()) {
+    // The new-item screen finds the item the player's already and only puts it on again.
     if (IsWeapon(item)) {
       scene->OnNewWeapon(item, {});
     } else {
-      // Already the player's: the message only shows it.
-      const OutfitData* outfit = ConfigDataManager::Instance()->OutfitDataManager().Find(item);
-      const std::string name = outfit != nullptr ? outfit->name : std::string(ItemIDName(item));
-      scene->OnShowWarning("You won the outfit " + name + "!\nIt is on your hero now.", "New Outfit", {});
+      scene->OnNewOutfit(item, false, {});
     }
   }
 }

@@ -29,8 +29,8 @@ class ShopPayment {
   static bool Pay(ItemID currency, std::int32_t price, const Amounts& rewards, const std::string& location);
   // Adds `rewards` (a video's gift) in one save, logged for `location`; false without a profile.
   static bool Give(const Amounts& rewards, const std::string& location);
-  // Hands over a won reward in one save and shows it: a weapon or outfit is announced by its
-  // new-item message, coins and gems fly from `from` to their counter.
+  // Hands over a won reward in one save and shows it: a weapon or outfit is announced by the
+  // new-item screen, coins and gems fly from `from` to their counter.
   static bool Deliver(ItemID item, std::int32_t count, const std::string& location, engine::Transform* from);
   // Shows a reward already handed over, as Deliver does.
   static void Announce(ItemID item, std::int32_t count, engine::Transform* from);

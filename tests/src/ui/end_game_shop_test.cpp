@@ -22,6 +22,7 @@
 #include "ui/popup_end_game_best_prize_shop.hpp"
 #include "ui/popup_end_game_spin_weapon.hpp"
 #include "ui/popup_end_game_weapon_shop.hpp"
+#include "ui/popup_new_outfit.hpp"
 #include "ui/popup_reborn.hpp"
 #include "ui/popup_warning.hpp"
 #include "ui/shop_payment.hpp"
@@ -86,6 +87,12 @@ class EndGameShop : public DailyScreens {
     if (!IsOpen(PopupID::PopupWarning)) return;
     Press(*Get<PopupWarning>(PopupID::PopupWarning)->btnClose);
     Seconds(1.0f);  // the popup's close wait
+  }
+  // Claims what the new-item screen announces, when it is up.
+  void CloseNewItem() {
+    if (!IsOpen(PopupID::PopupNewOutfit)) return;
+    Press(*Get<PopupNewOutfit>(PopupID::PopupNewOutfit)->btnClaim);
+    Seconds(1.0f);
   }
   // Gives the profile every weapon of `groups`.
   static void OwnAll(std::span<const WeaponGroupID> groups) {
@@ -232,7 +239,7 @@ TEST_F(EndGameShop, AWeaponOneCoinShortWarnsAndTakesNothingAndTheExactPriceBuysI
   EXPECT_TRUE(cell.objTick->activeSelf());
   EXPECT_FALSE(cell.btnBuy->gameObject().activeSelf());
   EXPECT_EQ(WeaponShop().selectedCount, 1);
-  CloseWarning();  // the new-weapon message
+  CloseNewItem();
   Back();
   Step();
   EXPECT_EQ(ScreenUp(), -1) << "with no popup over it the back key closes the shop";
@@ -352,7 +359,7 @@ TEST_F(EndGameShop, TheBestPrizeComesWithTheThirdOpeningWhicheverChestAndAfterAR
         EXPECT_NE(shop.txtClose->text(), "I'm Done!");
       }
       if (cell.rewardID == ItemID::COIN) coinsDealt += cell.rewardCount;
-      CloseWarning();  // the new-weapon message
+      CloseNewItem();
     }
     if (c.weaponLeft) {
       EXPECT_EQ(Count(best.itemID), 1);
@@ -391,7 +398,7 @@ TEST_F(EndGameShop, EachSpinPaysAndWinsInOneWriteAndDoublesThePrice) {
     EXPECT_EQ(Writes() - writes, 1u) << "the gems and the prize go to the store together";
     const auto& reel = spin.slotController->datas;
     EXPECT_EQ(std::find(reel.begin(), reel.end(), spin.currentItem), reel.end()) << "a won item leaves the reel";
-    CloseWarning();  // the new-item message
+    CloseNewItem();
   }
   EXPECT_EQ(spin.Gem(), 800);
   const auto writes = Writes();
