@@ -242,7 +242,12 @@ TEST_F(UiImageFill, ACanvasRedrawsTheImageWhenAnythingItIsCutFromChanges) {
   const std::vector<Change> changes = {
       {"nothing", [](Image*) {}},
       {"colour", [](Image* i) { i->SetColor(engine::Color::FromHex(0xD8433B)); }},
-      {"size", [](Image* i) { i->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({260, 90}); }},
+      {"size",
+       [](Image* i) {
+         auto* rect = i->gameObject().GetComponent<engine::RectTransform>();
+         ASSERT_NE(rect, nullptr);
+         rect->SetSizeDelta({260, 90});
+       }},
       {"corners", [](Image* i) { i->SetCornerRadius(24.0f); }},
       {"outline", [](Image* i) { i->SetOutline(engine::Color::Black(), 4.0f); }},
       {"shadow", [](Image* i) { i->SetShadow(engine::Color::Black(), {0, -6}); }},
