@@ -1,0 +1,98 @@
+#include "services/http_get.hpp"
+
+#include <mutex>
+
+#include <curl/curl.h>
+
+namespace game {
+
+namespace {
+
+// The transfer's state the libcurl callbacks see.
+struct Transfer {
+  std::string body;
+  std::size_t maxBytes = 0;
+  bool tooLarge = false;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+std::size_t HttpGetWrite(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->maxBytes) {
+    transfer->tooLarge = true;
+    return 0;  // anything short of `bytes` makes libcurl stop with a write error
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+int HttpGetProgress(void* user, curl_off_t /*total*/, curl_off_t /*now*/, curl_off_t /*upTotal*/, curl_off_t /*up*/) {
+  const auto* transfer = static_cast<const Transfer*>(user);
+  return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
+}
+
+// libcurl's global set-up is not safe to race with itself; it happens once, for the whole run.
+void HttpGetGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, const std::atomic<bool>* cancel) {
+  HttpGetGlobalInit();
+  Result result;
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    result.error = "libcurl could not start a transfer";
+    return result;
+  }
+  Transfer transfer;
+  transfer.maxBytes = limits.maxBytes;
+  transfer.cancel = cancel;
+  char curlError[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // a worker thread must not take signals for timeouts
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, HttpGetWrite);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, HttpGetProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "slowshot");
+
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_easy_cleanup(curl);
+
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    result.canceled = true;
+    result.error = "the transfer was canceled";
+  } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    result.error = "the document is larger than " + std::to_string(limits.maxBytes) + " bytes";
+  } else if (code == CURLE_PARTIAL_FILE) {
+    result.error = "the document was cut short after " + std::to_string(transfer.body.size()) + " bytes";
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    result.error = "no answer within " + std::to_string(limits.timeout.count()) + " ms";
+  } else if (code != CURLE_OK) {
+    result.error = curlError[0] != '\0' ? std::string(curlError) : std::string(curl_easy_strerror(code));
+  } else if (result.status != 0 && (result.status < 200 || result.status > 299)) {
+    result.error = "the server answered HTTP " + std::to_string(result.status);
+  } else {
+    result.ok = true;
+    result.body = std::move(transfer.body);
+  }
+  return result;
+}
+
+}  // namespace game
