@@ -13,8 +13,10 @@ struct Transfer {
   std::string body;
   std::size_t maxBytes = 0;
   bool tooLarge = false;
-  const std::atomic<bool>* cancel = nullptr;
 };
+
+// How often a transfer that waits on the network looks at its cancel flag.
+constexpr int kCancelCheckMillis = 10;
 
 std::size_t HttpGetWrite(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -25,11 +27,6 @@ std::size_t HttpGetWrite(char* data, std::size_t size, std::size_t count, void* 
   }
   transfer->body.append(data, bytes);
   return bytes;
-}
-
-int HttpGetProgress(void* user, curl_off_t /*total*/, curl_off_t /*now*/, curl_off_t /*upTotal*/, curl_off_t /*up*/) {
-  const auto* transfer = static_cast<const Transfer*>(user);
-  return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
 }
 
 // libcurl's global set-up is not safe to race with itself; it happens once, for the whole run.
@@ -50,7 +47,6 @@ HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, con
   }
   Transfer transfer;
   transfer.maxBytes = limits.maxBytes;
-  transfer.cancel = cancel;
   char curlError[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
@@ -66,16 +62,39 @@ HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, con
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, HttpGetWrite);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, HttpGetProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "slowshot");
 
-  const CURLcode code = curl_easy_perform(curl);
+  // The multi interface lets the wait for the network end every few milliseconds, so a cancel
+  // (the game quitting) is seen at once rather than when libcurl next reports progress.
+  CURLcode code = CURLE_OK;
+  bool canceled = false;
+  CURLM* multi = curl_multi_init();
+  if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    code = CURLE_FAILED_INIT;
+  } else {
+    int running = 1;
+    while (running > 0) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        code = CURLE_FAILED_INIT;
+        break;
+      }
+      if (running == 0) break;
+      if (cancel != nullptr && cancel->load()) {
+        canceled = true;
+        break;
+      }
+      curl_multi_poll(multi, nullptr, 0, kCancelCheckMillis, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+    curl_multi_remove_handle(multi, curl);
+  }
+  if (multi != nullptr) curl_multi_cleanup(multi);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
 
-  if (code == CURLE_ABORTED_BY_CALLBACK) {
+  if (canceled) {
     result.canceled = true;
     result.error = "the transfer was canceled";
   } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
