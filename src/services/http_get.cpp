@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/platform/atomic_file.hpp"
+
 namespace game {
 
 namespace {
@@ -35,11 +37,31 @@ void HttpGetGlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// For a file address, why it must not be read: libcurl would wait for ever opening a FIFO, and no
+// cancel reaches it there. Empty for every other address and for regular files.
+std::string HttpGetFileFault(const std::string& url) {
+  CURLU* parts = curl_url();
+  if (parts == nullptr) return "";
+  std::string fault;
+  char* scheme = nullptr;
+  char* path = nullptr;
+  if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && std::string(scheme) == "file" &&
+      curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK)
+    engine::AtomicFile::IsAbsentOrRegular(path, fault);
+  curl_free(scheme);
+  curl_free(path);
+  curl_url_cleanup(parts);
+  return fault;
+}
+
 }  // namespace
 
 HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, const std::atomic<bool>* cancel) {
   HttpGetGlobalInit();
   Result result;
+  result.error = HttpGetFileFault(url);
+  if (!result.error.empty()) return result;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
     result.error = "libcurl could not start a transfer";

@@ -1,6 +1,7 @@
 #include "services/firebase_remote.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -166,6 +167,16 @@ TEST_F(RemoteFetch, ReadsAFileAddress) {
   FirebaseRemote remote;
   FetchAndWait(remote, "file://" + file.string());
   EXPECT_EQ(remote.GetIntValue("show_video", 1), 0);
+}
+
+TEST_F(RemoteFetch, RefusesAFileAddressThatIsAFifo) {
+  const std::filesystem::path fifo = dir.Path() / "remote.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FirebaseRemote remote;
+  // Opening a FIFO nobody writes would hold the worker, and the game's quit with it, for ever.
+  FetchAndWait(remote, "file://" + fifo.string());
+  EXPECT_FALSE(remote.IsInit);
+  EXPECT_TRUE(log.Contains(spdlog::level::warn, "is a FIFO"));
 }
 
 TEST_F(RemoteFetch, WithoutAnAddressFetchesNothingAndTheDefaultsHold) {
