@@ -7,7 +7,7 @@ namespace engine {
 void DrawList::Clear() {
   items_.clear();
   vertices_.clear();
-  texts_.clear();
+  textCount_ = 0;
   nextSequence_ = 0;
 }
 
@@ -37,7 +37,7 @@ void DrawList::AddTriangles(DrawSpace space, int layer, int order, std::span<con
   items_.push_back(item);
 }
 
-void DrawList::AddText(DrawSpace space, int layer, int order, TextRun run) {
+void DrawList::AddText(DrawSpace space, int layer, int order, const TextRun& run) {
   if (run.text.empty()) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
@@ -45,8 +45,13 @@ void DrawList::AddText(DrawSpace space, int layer, int order, TextRun run) {
   item.layer = layer;
   item.order = order;
   item.sequence = nextSequence_++;
-  item.first = static_cast<std::uint32_t>(texts_.size());
-  texts_.push_back(std::move(run));
+  item.first = static_cast<std::uint32_t>(textCount_);
+  if (textCount_ < texts_.size()) {
+    texts_[textCount_] = run;
+  } else {
+    texts_.push_back(run);
+  }
+  ++textCount_;
   items_.push_back(item);
 }
 

@@ -22,18 +22,19 @@ constexpr float kCardHeight = 760.0f;
 constexpr float kDeveloperRoom = 240.0f;
 
 // Keeps `rect` `fromTop` below the top edge of its parent, however tall the parent grows.
-void PinToTop(engine::RectTransform& rect, float fromTop) {
-  rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-  rect.SetAnchoredPosition({rect.anchoredPosition().x, -fromTop});
+void PinToTop(engine::RectTransform* rect, float fromTop) {
+  if (rect == nullptr) return;
+  rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rect->SetAnchoredPosition({rect->anchoredPosition().x, -fromTop});
 }
 
 // One row, `fromTop` below the card's top edge: a caption on the left, its switch on the right.
 ToggleController* SwitchRow(engine::RectTransform& card, const char* name, const char* caption, float fromTop) {
   engine::Label* label =
       PopupKit::MakeLabel(card.transform(), std::string(name) + "Label", caption, {420, 110}, {-150, 0}, 56);
-  PinToTop(*label->GetComponent<engine::RectTransform>(), fromTop);
+  PinToTop(label->GetComponent<engine::RectTransform>(), fromTop);
   ToggleController* toggle = ToggleController::Make(card.transform(), name, {220, 110}, {230, 0});
-  PinToTop(*toggle->GetComponent<engine::RectTransform>(), fromTop);
+  PinToTop(toggle->GetComponent<engine::RectTransform>(), fromTop);
   return toggle;
 }
 
@@ -60,7 +61,7 @@ PopupSetting* PopupSetting::Make(engine::Transform& parent) {
   popup->toggleSounds = SwitchRow(*shell.card, "ToggleSounds", "Sound", 430);
   popup->toggleHaptic = SwitchRow(*shell.card, "ToggleHaptic", "Vibration", 590);
   engine::RectTransform* setup = PopupKit::MakeRect(shell.card->transform(), "Setup", {600, 160}, {0, 0});
-  PinToTop(*setup, 800);
+  PinToTop(setup, 800);
   popup->objSetup = &setup->gameObject();
   popup->btnSetup =
       PopupKit::MakeButton(setup->transform(), "BtnSetup", "Developer", PopupKit::Tone::Blue, {520, 150}, {0, 0});

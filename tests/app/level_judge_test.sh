@@ -27,7 +27,7 @@ frames=$((2500 * count + 5000))
 # The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
 # level is past the last, and the coins grew by every coin reward logged (win popups, daily
-# gifts, missions).
+# gifts, missions) less the weapons it bought.
 # It runs beside the reports below, and ends once the game has no level left.
 "$bin" --headless --data-dir "$work/loop" --content-dir "$content" --autoplay-report "$work/loop.jsonl" \
   --frames "$frames" --log-level info >"$work/out" 2>&1 &
@@ -58,7 +58,12 @@ coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-
 earned=$(grep -o '"earn_virtual_currency".*"item_name":"COIN".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
   grep -o '[0-9]*' | awk '{ s += $1 } END { print s + 0 }')
 [ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
-[ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
+# The weapon screen's purchases, as the game logs them ("weapon bought: NAME for N coins").
+spent=$(grep -o "weapon bought: .* for [0-9]* coins" "$work/out" | grep -o "[0-9]* coins" | awk '{ s += $1 } END { print s + 0 }')
+grep -q "weapon bought: " "$work/out" || fail "the bot bought no weapon on the weapon screen"
+echo "$profile" | grep -q ' weapon="300"' && fail "the hero still carries the starting bow after the purchases"
+[ "$coins" = "$((500 + earned - spent))" ] ||
+  fail "coins $coins are not the 500 to start with plus the $earned shown less the $spent spent on weapons"
 
 # On the way the new player met every boss, who came on screen and died, and every tutorial
 # the content has: aiming on levels 1 and 17, the barrel on 6, the spike trap on 20.

@@ -14,6 +14,7 @@ class Button;
 }  // namespace engine
 
 namespace game {
+class GameScene;
 class Player;
 class Popup;
 }  // namespace game
@@ -24,7 +25,8 @@ namespace tools {
 // for a tap, as a person would; while the hero aims, it taps (or, with an automatic weapon,
 // holds) as soon as the aim line crosses something worth shooting and no hostage; and it presses
 // the buttons of the popups that end a level (next, restart, revive by gems when it has them),
-// each by a tap on the button's place on screen; once the game says no level is left, it closes
+// each by a tap on the button's place on screen; at the menu it buys the weapons it can pay for
+// on the weapon screen and wears its newest outfit; once the game says no level is left, it closes
 // that notice and quits the game. It lives across scene loads, so it plays attempt after
 // attempt. Told to lose, it stops firing once a death would be offered a revive,
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
@@ -110,6 +112,15 @@ class AutoPlayer : public engine::Component {
   engine::Button* OfferedVideo(game::Popup& popup);
   // A number in [lo, hi] from its habits; 0 when it has none.
   float Draw(float lo, float hi);
+  // The button it presses on the weapon, outfit and new-item screens: on the weapon screen it pages
+  // to the first weapon it can buy and taps it (buying equips it), on the outfit screen it taps
+  // the outfit it means to wear, then it closes; a new item is claimed, or declined when it is
+  // offered for a video (a video it is told to watch is OfferedVideo's). Null for other popups.
+  engine::Button* ScreenChoice(game::Popup& popup);
+  // At the menu, once it has won a level in this run: opens the weapon screen when there is a
+  // weapon it can buy, and once a run the outfit screen when it owns an outfit it does not wear;
+  // true when it pressed a button.
+  bool VisitShelves(const game::GameScene& scene);
   // Taps to start once its reaction time has passed; true when it tapped.
   bool TapToStart();
   // Now and then taps while the hero runs with the aim line off.
@@ -142,6 +153,10 @@ class AutoPlayer : public engine::Component {
   bool lastShotMirrored_ = false;
   // Whether it has opened the missions from the menu in this run.
   bool missionsLooked_ = false;
+  // Whether it has opened the outfit screen in this run.
+  bool outfitsLooked_ = false;
+  // Whether a win popup has shown in this run (it shops only after its first win).
+  bool wonOnce_ = false;
 };
 
 }  // namespace tools

@@ -22,6 +22,7 @@
 #include "ui/hud_builder.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_id.hpp"
+#include "ui/popup_manager.hpp"
 
 namespace game::test {
 namespace {
@@ -133,7 +134,8 @@ TEST_F(MainScene, EveryMenuScreenAndItsCloseButtonShowWholeClearOfTheTopBar) {
                                         &scene->tfTopUI->transform().Find("Counters")->gameObject()};
   for (const PopupID id : {PopupID::PopupDailyGift, PopupID::PopupDailyMission, PopupID::PopupSetting,
                            PopupID::PopupEditor, PopupID::PopupRateGame, PopupID::PopupUpdateGame,
-                           PopupID::PopupComingSoon, PopupID::PopupWarning, PopupID::PopupQuitGame}) {
+                           PopupID::PopupComingSoon, PopupID::PopupWarning, PopupID::PopupQuitGame,
+                           PopupID::PopupWeapon, PopupID::PopupOutfit, PopupID::PopupNewOutfit}) {
     popups()->OpenPopup(id);
     Seconds(0.6f);
     Popup* popup = popups()->GetPopup(id);
@@ -227,12 +229,15 @@ TEST_F(MainScene, FeatureScreensCannotOpenWhileRunningNotEvenTheClick) {
 
 TEST_F(MainScene, ButtonsOfScreensThisGameLacksAreHiddenAndLockedOnesShowTheirLevel) {
   Steps(2);
-  // The weapon and outfit screens are not part of this game: their buttons do not show; the daily
-  // screens are, and theirs do.
-  for (const auto& b : {scene->btnWeapons, scene->btnOutfits})
-    EXPECT_FALSE(b->gameObject().activeSelf()) << b->gameObject().name();
-  for (const auto& b : {scene->btnMissions, scene->btnDailyGift})
+  // Every feature screen is part of this game: each has its button.
+  for (const auto& b : {scene->btnWeapons, scene->btnOutfits, scene->btnMissions, scene->btnDailyGift})
     EXPECT_TRUE(b->gameObject().activeSelf()) << b->gameObject().name();
+  // A menu built while nothing makes a screen leaves that screen's button out.
+  PopupManager::UnregisterPopup(PopupID::PopupOutfit);
+  auto* lacking = engine::GameObject::Create("LackingScene")->AddComponent<GameScene>();
+  HudBuilder::Build(*lacking, 1);
+  EXPECT_FALSE(lacking->btnOutfits->gameObject().activeSelf());
+  EXPECT_TRUE(lacking->btnWeapons->gameObject().activeSelf());
   EXPECT_TRUE(scene->btnPause->gameObject().activeInHierarchy());
   // Shown, a button of a locked feature is not usable.
   scene->btnWeapons->gameObject().SetActive(true);
