@@ -14,6 +14,7 @@
 #include "actors/practice_target.hpp"
 #include "actors/thung.hpp"
 #include "config/config_data_manager.hpp"
+#include "config/gun_data.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
 #include "engine/core/engine.hpp"
@@ -27,11 +28,16 @@
 #include "profile/current_user.hpp"
 #include "ui/ad_card_screen.hpp"
 #include "ui/daily_gift_cell_view.hpp"
+#include "ui/end_game_best_prize_shop_cell_view.hpp"
+#include "ui/end_game_shop_cell_view.hpp"
 #include "ui/mission_cell_view.hpp"
 #include "ui/popup_coming_soon.hpp"
 #include "ui/popup_daily_gift.hpp"
 #include "ui/popup_daily_mission.hpp"
 #include "ui/popup_editor.hpp"
+#include "ui/popup_end_game_best_prize_shop.hpp"
+#include "ui/popup_end_game_spin_weapon.hpp"
+#include "ui/popup_end_game_weapon_shop.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/item_cell_view.hpp"
@@ -392,6 +398,65 @@ bool AutoPlayer::HandlePopup() {
   return true;
 }
 
+engine::Button* AutoPlayer::ShopChoice(engine::GameObject& screen) {
+  const bool videos = adverts != Adverts::Decline;
+  game::CurrentUser* user = game::CurrentUser::main();
+  if (auto* shop = screen.GetComponent<game::PopupEndGameWeaponShop>()) {
+    for (const auto& ref : {shop->freeCell, shop->buy1Cell, shop->buy2Cell}) {
+      const game::EndGameShopCellView* cell = ref.Get();
+      if (cell == nullptr || cell->taken()) continue;
+      const game::GunData* gun = cell->gunData;
+      if (Pressable(cell->btnBuy.Get()) && gun != nullptr && user != nullptr &&
+          user->GetItem(gun->priceItem) >= gun->price)
+        return cell->btnBuy.Get();
+      if (videos && Pressable(cell->btnAds.Get())) return cell->btnAds.Get();
+    }
+    return nullptr;
+  }
+  if (auto* prizes = screen.GetComponent<game::PopupEndGameBestPrizeShop>()) {
+    if (!videos) return nullptr;
+    for (const auto& ref : prizes->cellViews)
+      if (ref && Pressable(ref->btnAds.Get())) return ref->btnAds.Get();
+    return nullptr;
+  }
+  if (auto* spin = screen.GetComponent<game::PopupEndGameSpinWeapon>()) {
+    if (spin->spinning()) return nullptr;
+    if (user != nullptr && user->GetItem(game::ItemID::GEM) >= spin->Gem() && Pressable(spin->pullLeverButton.Get()))
+      return spin->pullLeverButton.Get();
+  }
+  return nullptr;
+}
+
+bool AutoPlayer::HandleEndGameShop() {
+  GameManager* level = GameManager::Existing();
+  engine::GameObject* screen = nullptr;
+  if (level != nullptr)
+    for (const auto& ref : {level->objWeaponShop, level->objBestPrizeShop, level->objSpinShop})
+      if (ref && ref->activeInHierarchy()) screen = ref.Get();
+  if (screen == nullptr) {
+    shopSeconds_ = 0.0f;
+    return false;
+  }
+  shopSeconds_ += engine::Time::unscaledDeltaTime();
+  if (shopSeconds_ < kPopupPatience) return true;
+  // A spin runs until the reel rests, and a chest until its prize is out: neither is left early.
+  if (auto* spin = screen->GetComponent<game::PopupEndGameSpinWeapon>(); spin != nullptr && spin->spinning()) return true;
+  if (auto* prizes = screen->GetComponent<game::PopupEndGameBestPrizeShop>()) {
+    for (const auto& ref : prizes->cellViews)
+      if (ref && ref->rewardID != game::ItemID::None && !ref->delivered()) return true;
+  }
+  engine::Button* choice = ShopChoice(*screen);
+  if (choice == nullptr) {
+    auto* base = screen->GetComponent<game::EndGameShopScreen>();
+    choice = base != nullptr ? base->btnClose.Get() : nullptr;
+  }
+  if (!Pressable(choice)) return true;
+  PressAt(Middle(*choice));
+  shopSeconds_ = 0.0f;
+  spdlog::info("autoplay: press {} on {}", choice->gameObject().name(), screen->name());
+  return true;
+}
+
 bool AutoPlayer::TapToStart() {
   if (startReaction_ < 0.0f) {
     startReaction_ = Draw(kMinStartReaction, kMaxStartReaction);
@@ -427,6 +492,7 @@ void AutoPlayer::Update() {
     return;
   }
   if (HandlePopup()) return;
+  if (HandleEndGameShop()) return;
   GameManager* level = GameManager::Existing();
   if (level == nullptr) return;
   const game::GameScene* scene = level->gameScene.Get();

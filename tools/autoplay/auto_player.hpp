@@ -32,6 +32,8 @@ namespace tools {
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
 // popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
 // per showing of that popup, and waits the advert card out, or closes it early when told to.
+// At an end-of-level shop it buys every weapon it can afford, spins while it has the gems and,
+// when it takes videos, the free offers and the chests too; then it closes the shop.
 // Given a seed, it plays with a person's habits drawn from it: it takes a moment to tap start
 // and to press a popup's button, and now and then taps while no aim window is open (a tap that
 // lands as a window opens is a wasted arrow, as it would be for a person); the same seed plays
@@ -105,6 +107,12 @@ class AutoPlayer : public engine::Component {
   void PressAt(engine::Vector2 pixel);
   // Handles the topmost popup, if one is open; true when it did (or is waiting on one).
   bool HandlePopup();
+  // Uses the end-of-level shop screen that is up, if one is: buys what it can afford, opens the
+  // chests and takes the free offers by video unless it declines videos, spins while it has the
+  // gems, then closes the screen. True while a screen is up.
+  bool HandleEndGameShop();
+  // The button it presses next on the shop screen `screen`, or null to close it.
+  engine::Button* ShopChoice(engine::GameObject& screen);
   // Waits on the advert card, or closes it early; true while one is up.
   bool HandleAdvertCard();
   // The rewarded-video button of `popup` to press now, or null (not told to, none offered, or
@@ -151,6 +159,8 @@ class AutoPlayer : public engine::Component {
   engine::Ref<game::Popup> videoAskedOf_;
   std::vector<engine::Ref<const engine::Component>> lastShot_;
   bool lastShotMirrored_ = false;
+  // Real seconds the shop screen on top has been up since the last press.
+  float shopSeconds_ = 0.0f;
   // Whether it has opened the missions from the menu in this run.
   bool missionsLooked_ = false;
   // Whether it has opened the outfit screen in this run.
