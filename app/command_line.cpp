@@ -194,6 +194,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->type_name("DIR")
       ->check(NotEmpty())
       ->check(ExistingFolder());
+  CLI::App* icon = cli.add_subcommand(
+      "draw-icon", "Draw the launcher icon into the icon theme folder DIR: DIR/<N>x<N>/apps/slowshot.png for N = 48, "
+                   "64, 128 and 256 (no window needed)");
+  icon->add_option("DIR", out.iconTheme, "The theme folder to write, made when missing")->required()->check(NotEmpty());
+  icon->add_option("--content-dir", out.contentDir, "The content folder to read the bow's icon from (default: the game's)")
+      ->type_name("DIR")
+      ->check(NotEmpty());
   CLI::App* report = cli.add_subcommand(
       "level-report",
       "Play each level (or level N) with the bot, headless and on a throwaway profile, and report its length, aim "
@@ -239,6 +246,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (check->parsed()) out.command = Options::Command::CheckContent;
   if (draw->parsed()) out.command = Options::Command::DrawLevel;
   if (report->parsed()) out.command = Options::Command::LevelReport;
+  if (icon->parsed()) out.command = Options::Command::DrawIcon;
   return std::nullopt;
 }
 

@@ -36,14 +36,14 @@ int ToButton(Uint8 sdlButton) {
 
 }  // namespace
 
-bool SdlEventPump::Pump(Engine& engine, int outputWidth, int outputHeight) {
+bool SdlEventPump::Pump(Engine& engine, const Letterbox& view) {
   bool keepRunning = true;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) keepRunning = Handle(engine, event, outputWidth, outputHeight) && keepRunning;
+  while (SDL_PollEvent(&event) != 0) keepRunning = Handle(engine, event, view) && keepRunning;
   return keepRunning;
 }
 
-bool SdlEventPump::Handle(Engine& engine, const SDL_Event& event, int outputWidth, int outputHeight) {
+bool SdlEventPump::Handle(Engine& engine, const SDL_Event& event, const Letterbox& view) {
   Input& input = engine.input();
   using Type = Input::Event::Type;
   switch (event.type) {
@@ -53,18 +53,18 @@ bool SdlEventPump::Handle(Engine& engine, const SDL_Event& event, int outputWidt
     case SDL_MOUSEBUTTONUP: {
       const int button = ToButton(event.button.button);
       if (button < 0) break;
-      const Vector2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      const Vector2 at = view.WindowToView({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
       input.Queue({event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp, button, at, 0,
                    KeyCode::Unknown});
       break;
     }
     case SDL_MOUSEMOTION:
-      input.QueuePointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+      input.QueuePointerMove(view.WindowToView({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vector2 at{event.tfinger.x * static_cast<float>(outputWidth), event.tfinger.y * static_cast<float>(outputHeight)};
+      const Vector2 at = view.TouchToView({event.tfinger.x, event.tfinger.y});
       const Type type = event.type == SDL_FINGERDOWN ? Type::TouchDown
                         : event.type == SDL_FINGERUP ? Type::TouchUp
                                                      : Type::TouchMove;
@@ -73,6 +73,10 @@ bool SdlEventPump::Handle(Engine& engine, const SDL_Event& event, int outputWidt
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (event.key.keysym.sym == SDLK_F11) {
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && fullscreenKey_) fullscreenKey_();
+        break;
+      }
       const KeyCode key = ToKey(event.key.keysym.sym);
       if (key == KeyCode::Unknown) break;
       if (event.type == SDL_KEYDOWN) {
