@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/build_info.hpp"
+#include "services/service_settings.hpp"
 
 namespace app {
 
@@ -74,6 +75,11 @@ CLI::Validator ExistingFolder() {
             return std::string();
           },
           ""};
+}
+
+// An address the remote configuration can be fetched from.
+CLI::Validator FetchableUrl() {
+  return {[](std::string& text) { return game::ServiceSettings::UrlFault(text); }, "URL"};
 }
 
 }  // namespace
@@ -155,6 +161,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(Seconds(0.0, 600.0));
   cli.add_flag("--ad-fill-fails", out.adFillFails,
                "Every house advert fails to load, so rewarded buttons answer that no video is ready");
+  cli.add_option("--remote-config-url", out.remoteConfigUrl,
+                 "Fetch the remote tuning values from URL (http, https or file); wins over settings.json")
+      ->check(FetchableUrl());
+  cli.add_option("--remote-config-timeout", out.remoteConfigTimeout,
+                 "Seconds the remote tuning values' fetch may take (default 3, or settings.json's)")
+      ->type_name("S")
+      ->check(Seconds(game::ServiceSettings::kMinTimeoutSeconds, game::ServiceSettings::kMaxTimeoutSeconds));
 
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);

@@ -50,6 +50,7 @@
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/house_ads_provider.hpp"
+#include "services/service_settings.hpp"
 #include "tools/autoplay/auto_player.hpp"
 #include "tools/autoplay/level_judge.hpp"
 #include "tools/autoplay/level_report.hpp"
@@ -143,6 +144,23 @@ void InstallHouseAds(const std::string& contentDir, const app::Options& options)
   }
   game::AdsManager::Instance()->SetProvider(std::make_unique<game::HouseAdsProvider>(
       std::move(*ads), game::HouseAdsProvider::Settings{options.adLoadSeconds, options.adFillFails}));
+}
+
+// The remote configuration's address and timeout: settings.json of the data directory, with the
+// command line winning. A damaged settings file is one log line and the defaults.
+game::FirebaseRemote::FetchSettings RemoteSettings(const app::Options& options, const std::filesystem::path& dataDir) {
+  std::vector<std::string> faults;
+  const game::ServiceSettings file = game::ServiceSettings::Read(dataDir / game::ServiceSettings::kFileName, faults);
+  if (!faults.empty())
+    spdlog::warn("{}{}", faults.front(),
+                 faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more; the file is not used)"
+                                   : std::string(" (the file is not used)"));
+  game::FirebaseRemote::FetchSettings settings;
+  settings.url = options.remoteConfigUrl.value_or(file.remoteConfigUrl);
+  const double seconds = options.remoteConfigTimeout.value_or(file.remoteConfigTimeoutSeconds);
+  settings.limits.timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+  settings.cacheFile = dataDir / game::ServiceSettings::kRemoteCacheFileName;
+  return settings;
 }
 
 // Runs frames in a window until it closes, the game quits or the frame budget is spent.
@@ -378,6 +396,7 @@ int main(int argc, char** argv) {
   engine::DeviceStore::Install(&store);
   game::ContentRegistry::Install(&registry);
   game::FirebaseAnalyticsManager::SetEventFile(dataDir->path / kAnalyticsFile);
+  game::FirebaseAnalyticsManager::SetRemoteSettings(RemoteSettings(options, dataDir->path));
 
   game::LaunchSettings& launch = game::LaunchSettings::Current();
   launch.editor = options.editor;
@@ -440,8 +459,10 @@ int main(int argc, char** argv) {
   // The clips are made on a worker while the first frames are drawn.
   engine::AudioClipLoader clips(contentDir, kSampleRate);
   bool clipsDelivered = false;
+  // Between frames: the clips once made, and the remote values once their fetch has ended.
   const auto deliver = [&] {
     if (!clipsDelivered) clipsDelivered = DeliverClips(clips, *audio);
+    if (game::FirebaseAnalyticsManager::HasInstance()) game::FirebaseAnalyticsManager::Instance()->remote->Poll();
   };
 
   int exitCode = 0;

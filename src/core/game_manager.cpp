@@ -368,8 +368,8 @@ void GameManager::LoseStateBegin() {
 
 bool GameManager::IsCanRevive() const {
   const FirebaseRemote* remote = FirebaseAnalyticsManager::Instance()->remote.get();
-  const float normal = remote != nullptr ? remote->GetFloatValue("progress_revive_level_normal", 0.5f) : 0.5f;
-  const float boss = remote != nullptr ? remote->GetFloatValue("progress_revive_level_boss", 0.7f) : 0.7f;
+  const float normal = remote != nullptr ? remote->Get_Progress_revive_level_normal() : 0.5f;
+  const float boss = remote != nullptr ? remote->Get_Progress_revive_level_boss() : 0.7f;
   const MapManager* maps = mapManager.Get();
   const Map* map = maps != nullptr ? maps->currentMap() : nullptr;
   const CurrentUser* user = CurrentUser::main();
