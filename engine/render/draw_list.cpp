@@ -22,17 +22,20 @@ void DrawList::AddTriangles(DrawSpace space, int layer, int order, std::span<con
   item.sequence = nextSequence_++;
   item.first = static_cast<std::uint32_t>(vertices_.size());
   item.count = static_cast<std::uint32_t>(usable);
-  // Measured as they come: cameras skip the items their view does not reach.
-  float minX = vertices.front().position.x, minY = vertices.front().position.y;
-  float maxX = minX, maxY = minY;
-  for (const Vertex& v : vertices.first(usable)) {
-    minX = std::min(minX, v.position.x);
-    minY = std::min(minY, v.position.y);
-    maxX = std::max(maxX, v.position.x);
-    maxY = std::max(maxY, v.position.y);
+  // World items are measured as they come: cameras skip the ones their view does not reach.
+  // Screen items are never skipped, so theirs is left unmeasured.
+  if (space == DrawSpace::World) {
+    float minX = vertices.front().position.x, minY = vertices.front().position.y;
+    float maxX = minX, maxY = minY;
+    for (const Vertex& v : vertices.first(usable)) {
+      minX = std::min(minX, v.position.x);
+      minY = std::min(minY, v.position.y);
+      maxX = std::max(maxX, v.position.x);
+      maxY = std::max(maxY, v.position.y);
+    }
+    item.min = {minX, minY};
+    item.max = {maxX, maxY};
   }
-  item.min = {minX, minY};
-  item.max = {maxX, maxY};
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(usable));
   items_.push_back(item);
 }

@@ -49,7 +49,7 @@ struct DrawItem {
   std::uint32_t sequence = 0; // submission order, keeps equal keys stable
   std::uint32_t first = 0;    // Triangles: first vertex; Text: index into texts()
   std::uint32_t count = 0;    // Triangles: vertex count (a multiple of 3)
-  Vector2 min, max;           // Triangles: the box around their corners, in the item's space
+  Vector2 min, max;           // World triangles: the box around their corners
 };
 
 // What render components submit each frame and a backend consumes. Cleared by the engine
