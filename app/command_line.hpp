@@ -38,8 +38,9 @@ struct Options {
   std::optional<double> remoteConfigTimeout;
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
   // "draw-level" draws level drawLevel whole into drawFile; "level-report" plays the levels with
-  // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme.
-  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport, DrawIcon };
+  // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme;
+  // "notifications" lists the pending reminders.
+  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport, DrawIcon, Notifications };
   Command command = Command::Play;
   std::string storeKey;
   int drawLevel = 0;

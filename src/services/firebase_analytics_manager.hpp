@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/singleton.hpp"
+#include "services/firebase_message.hpp"
 #include "services/firebase_remote.hpp"
 
 #include "profile/item_id.hpp"
@@ -42,6 +43,8 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
   bool firebaseInitialized = false;
   // The remote tuning values; never null once the service exists.
   std::unique_ptr<FirebaseRemote> remote;
+  // The push messaging hook; never null once the service exists.
+  std::unique_ptr<FirebaseMessage> message;
 
   // Sends `name` with no parameters (dropped while not initialised).
   void LogEvent(const std::string& name);
