@@ -133,10 +133,13 @@ TEST_F(Reminders, ANotificationWithoutAChannelGoesOnTheDefaultOne) {
   const DateTime at = DateTime::FromCivil(2027, 3, 2, 8);
   manager->SendNotification(90, "t", "b", at, 4, false, "", "s", "l");
   manager->SendNotification(91, "t", "b", at, std::nullopt, true, "news_channel2", "s", "l");
-  EXPECT_EQ(backend.Find(90)->channelId, "game_channel0");
-  EXPECT_EQ(backend.Find(90)->badgeNumber, 4);
-  EXPECT_FALSE(backend.Find(90)->reschedule);
-  EXPECT_EQ(backend.Find(91)->channelId, "news_channel2");
+  const engine::Notification* plain = backend.Find(90);
+  const engine::Notification* news = backend.Find(91);
+  ASSERT_TRUE(plain != nullptr && news != nullptr);
+  EXPECT_EQ(plain->channelId, "game_channel0");
+  EXPECT_EQ(plain->badgeNumber, 4);
+  EXPECT_FALSE(plain->reschedule);
+  EXPECT_EQ(news->channelId, "news_channel2");
 }
 
 TEST_F(Reminders, SwitchingRemindersOffCancelsThemAllAndKeepsNewOnesAwayUntilOn) {

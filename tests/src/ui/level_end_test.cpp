@@ -425,7 +425,9 @@ TEST_F(LevelEndFlow, TheDailyGiftDayAdvancesOncePerCountdown) {
   level->OnCheckDailyGift();
   EXPECT_EQ(user.GetItem(ItemID::DAY), day + 2);
   EXPECT_EQ(reminders.schedule.pending().size(), pending) << "two gift days left two reminders";
-  EXPECT_EQ(reminders.Find(gift->id)->deliveryTime, reading(start + std::chrono::days(2)));
+  gift = reminders.Find(gift->id);
+  ASSERT_NE(gift, nullptr);
+  EXPECT_EQ(gift->deliveryTime, reading(start + std::chrono::days(2)));
 }
 
 TEST_F(LevelEndFlow, APausedLevelAlwaysRunsAgainWhenThePauseCloses) {
