@@ -22,7 +22,7 @@ void FirebaseMessage::OnInit() {
 void FirebaseMessage::OnTokenReceived(const std::string& token) {
   // The token identifies the device to the push service: it stays out of the log.
   spdlog::info("push messaging: received a registration token");
-  InstallAttribution::UpdateServerUninstallToken(token);
+  InstallAttribution::SetUninstallToken(token);
 }
 
 void FirebaseMessage::OnMessageReceived(const std::string& body) { spdlog::info("Received a new message: {}", body); }

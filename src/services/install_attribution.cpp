@@ -9,7 +9,7 @@ std::string& InstallAttribution::stored() {
   return token;
 }
 
-void InstallAttribution::UpdateServerUninstallToken(const std::string& token) {
+void InstallAttribution::SetUninstallToken(const std::string& token) {
   stored() = token;
   spdlog::info("install attribution: uninstall tracking token set ({} characters)", token.size());
 }

@@ -8,7 +8,7 @@ namespace game {
 class InstallAttribution {
  public:
   // Keeps `token` as the uninstall-tracking token (logged by its length only).
-  static void UpdateServerUninstallToken(const std::string& token);
+  static void SetUninstallToken(const std::string& token);
   // The token kept; empty before one came.
   static const std::string& uninstallToken();
   // Forgets the token (tests).

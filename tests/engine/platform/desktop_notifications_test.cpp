@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/platform/log_capture.hpp"
+#include "tests/engine/platform/sample_notification.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 
 namespace engine {
@@ -46,19 +47,12 @@ class ScriptedDesktop : public CommandRunner {
   std::vector<Argv> ran_;
 };
 
-std::chrono::local_seconds DesktopAt(int day, int hour, int minute = 0, int second = 0) {
-  return std::chrono::local_days(std::chrono::year(2027) / 4 / static_cast<unsigned>(day)) + std::chrono::hours(hour) +
-         std::chrono::minutes(minute) + std::chrono::seconds(second);
+std::chrono::local_seconds DesktopAt(unsigned day, int hour, int minute = 0, int second = 0) {
+  return test::ClockFace(2027, 4, day, hour, minute, second);
 }
 
 Notification DesktopNotice(int id, std::chrono::local_seconds at, std::string body = "Come and play") {
-  Notification n;
-  n.id = id;
-  n.title = "Daily Gift";
-  n.body = std::move(body);
-  n.deliveryTime = at;
-  n.channelId = "game_channel0";
-  return n;
+  return test::SampleNotification(id, at, std::move(body), "Daily Gift");
 }
 
 class PlatformDesktopNotifications : public ::testing::Test {

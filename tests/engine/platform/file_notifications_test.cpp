@@ -5,26 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log_capture.hpp"
+#include "tests/engine/platform/sample_notification.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
 
 namespace engine {
 namespace {
 
-std::chrono::local_seconds FileNoticeAt(int day, int hour = 9) {
-  return std::chrono::local_days(std::chrono::year(2027) / 3 / static_cast<unsigned>(day)) + std::chrono::hours(hour);
-}
+std::chrono::local_seconds FileNoticeAt(unsigned day, int hour = 9) { return test::ClockFace(2027, 3, day, hour); }
 
-Notification FileNotice(int id, int day, std::string body = "Come and play") {
-  Notification n;
-  n.id = id;
-  n.title = "Slowshot";
-  n.body = std::move(body);
-  n.deliveryTime = FileNoticeAt(day);
-  n.channelId = "game_channel0";
-  n.smallIcon = "notify_icon_small";
-  n.largeIcon = "notify_large_icon";
-  n.reschedule = true;
-  return n;
+Notification FileNotice(int id, unsigned day, std::string body = "Come and play") {
+  return test::SampleNotification(id, FileNoticeAt(day), std::move(body));
 }
 
 class PlatformFileNotifications : public ::testing::Test {

@@ -5,35 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/platform/sample_notification.hpp"
+
 namespace engine {
 namespace {
 
-using std::chrono::local_days;
-using std::chrono::local_seconds;
+using test::ClockFace;
 
-local_seconds ScheduleAt(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0) {
-  return local_days(std::chrono::year(year) / month / day) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-         std::chrono::seconds(second);
-}
-
-Notification ScheduledOne(int id, local_seconds at, std::string body = "body") {
-  Notification n;
-  n.id = id;
-  n.title = "Title";
-  n.body = std::move(body);
-  n.deliveryTime = at;
-  n.channelId = "game_channel0";
-  n.smallIcon = "small";
-  n.largeIcon = "large";
-  n.reschedule = true;
-  return n;
+Notification ScheduledOne(int id, std::chrono::local_seconds at, std::string body = "body") {
+  return test::SampleNotification(id, at, std::move(body));
 }
 
 TEST(PlatformNotificationSchedule, TimesReadBackAndOnlyRealCalendarTimesAreRead) {
-  const local_seconds leap = ScheduleAt(2028, 2, 29, 23, 59, 58);
+  const std::chrono::local_seconds leap = ClockFace(2028, 2, 29, 23, 59, 58);
   EXPECT_EQ(NotificationSchedule::TimeText(leap), "2028-02-29T23:59:58");
   EXPECT_EQ(NotificationSchedule::ParseTime("2028-02-29T23:59:58"), leap);
-  EXPECT_EQ(NotificationSchedule::TimeText(ScheduleAt(2027, 1, 2, 3, 4, 5)), "2027-01-02T03:04:05");
+  EXPECT_EQ(NotificationSchedule::TimeText(ClockFace(2027, 1, 2, 3, 4, 5)), "2027-01-02T03:04:05");
   for (const char* bad : {"2027-02-29T10:00:00", "2027-13-01T10:00:00", "2027-01-01T24:00:00", "2027-01-01T10:60:00",
                           "2027-01-01 10:00:00", "2027-01-01T10:00", "+027-01-01T10:00:00", "2027-01-01T10:00:00Z", ""})
     EXPECT_FALSE(NotificationSchedule::ParseTime(bad)) << bad;
@@ -41,26 +28,26 @@ TEST(PlatformNotificationSchedule, TimesReadBackAndOnlyRealCalendarTimesAreRead)
 
 TEST(PlatformNotificationSchedule, APutReplacesTheSameIdAndTheScheduleStaysEarliestFirst) {
   NotificationSchedule schedule;
-  schedule.Put(ScheduledOne(1, ScheduleAt(2027, 1, 3)));
-  schedule.Put(ScheduledOne(2, ScheduleAt(2027, 1, 2)));
-  schedule.Put(ScheduledOne(3, ScheduleAt(2027, 1, 2)));
-  schedule.Put(ScheduledOne(1, ScheduleAt(2027, 1, 1), "again"));
+  schedule.Put(ScheduledOne(1, ClockFace(2027, 1, 3)));
+  schedule.Put(ScheduledOne(2, ClockFace(2027, 1, 2)));
+  schedule.Put(ScheduledOne(3, ClockFace(2027, 1, 2)));
+  schedule.Put(ScheduledOne(1, ClockFace(2027, 1, 1), "again"));
   std::vector<int> ids;
   for (const Notification& n : schedule.pending()) ids.push_back(n.id);
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(schedule.pending().front().body, "again");
 
-  const std::vector<Notification> due = schedule.TakeDue(ScheduleAt(2027, 1, 2));
+  const std::vector<Notification> due = schedule.TakeDue(ClockFace(2027, 1, 2));
   ASSERT_EQ(due.size(), 3u) << "a reminder due at the very second was kept back";
   EXPECT_TRUE(schedule.pending().empty());
 }
 
 TEST(PlatformNotificationSchedule, TheDocumentReadsBackAsTheSameSchedule) {
   NotificationSchedule schedule;
-  Notification withBadge = ScheduledOne(-7, ScheduleAt(2027, 5, 6, 7, 8, 9), "Don't \"quote\" me\nor\\this");
+  Notification withBadge = ScheduledOne(-7, ClockFace(2027, 5, 6, 7, 8, 9), "Don't \"quote\" me\nor\\this");
   withBadge.badgeNumber = 3;
   schedule.Put(withBadge);
-  schedule.Put(ScheduledOne(2147483647, ScheduleAt(2027, 5, 6, 7, 8, 10)));
+  schedule.Put(ScheduledOne(2147483647, ClockFace(2027, 5, 6, 7, 8, 10)));
   std::vector<std::string> faults;
   const std::optional<NotificationSchedule> read = NotificationSchedule::FromText(schedule.ToText(), "r.json", faults);
   ASSERT_TRUE(read) << (faults.empty() ? "" : faults.front());
