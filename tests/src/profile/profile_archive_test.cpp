@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -180,6 +181,8 @@ struct RefusedFile {
   std::function<std::string(std::string)> damage;  // from the good file's bytes to the bad file's
   const char* fault;                               // the start of the line after "<file>: "
 };
+
+void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.name; }
 
 std::string Replaced(std::string file, const std::string& what, const std::string& with) {
   const std::size_t at = file.find(what);

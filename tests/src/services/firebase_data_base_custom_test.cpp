@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/log_capture.hpp"
@@ -39,6 +40,8 @@ struct CloudSaveCase {
   const char* facebookID;
   int notLoggedInLines;  // the one line a request without start or login logs
 };
+
+void PrintTo(const CloudSaveCase& c, std::ostream* os) { *os << c.name; }
 
 class CloudSaveRequest : public test::ProfileFixture, public ::testing::WithParamInterface<CloudSaveCase> {};
 
