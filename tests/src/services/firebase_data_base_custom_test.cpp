@@ -8,7 +8,6 @@
 
 #include "engine/platform/log_capture.hpp"
 #include "profile/current_user.hpp"
-#include "profile/user_utils.hpp"
 #include "services/facebook_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "tests/src/profile/profile_fixture.hpp"
