@@ -34,6 +34,7 @@ void FirebaseAnalyticsManager::SetRemoteSettings(std::optional<FirebaseRemote::F
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
   message = std::make_unique<FirebaseMessage>();
+  database = std::make_unique<FirebaseDataBaseCustom>(this);
   if (const auto& settings = remoteSettings()) {
     // The last good document holds from the first frame; a fresher one replaces it when it comes.
     // Without an address nothing is fetched and the built-in values hold, cached or not.
@@ -43,6 +44,7 @@ void FirebaseAnalyticsManager::Awake() {
   // The desktop services need nothing from the platform, so they are ready at once.
   firebaseInitialized = true;
   message->OnInit();
+  database->OnInit(url_db);
 }
 
 void FirebaseAnalyticsManager::LogEvent(const std::string& name) { LogEvent(name, {}); }
