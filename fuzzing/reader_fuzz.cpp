@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <variant>
-
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <stdexcept>
 #include <system_error>
+#include <variant>
+
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "actors/actor_rig.hpp"
@@ -67,8 +67,9 @@ Asset ReadAsset(const fs::path& dir, const char* assetPath) {
 }
 
 const Catalogues& ShippedCatalogues(const fs::path& dir) {
-  static const Catalogues catalogues{ReadAsset<game::GunDataManager>(dir, game::ConfigDataManager::kWeaponConfigPath),
-                                     ReadAsset<game::OutfitDataManager>(dir, game::ConfigDataManager::kOutfitConfigPath)};
+  static const Catalogues catalogues{
+      ReadAsset<game::GunDataManager>(dir, game::ConfigDataManager::kWeaponConfigPath),
+      ReadAsset<game::OutfitDataManager>(dir, game::ConfigDataManager::kOutfitConfigPath)};
   return catalogues;
 }
 
@@ -133,29 +134,37 @@ const std::vector<ContentTarget>& ContentTargets() {
   static const std::vector<ContentTarget> targets = {
       // Without the skeletons the content check also reads, so the search spends its time on the
       // configuration files (with them it runs one input a second).
-      {"config", {"skeletons"},
+      {"config",
+       {"skeletons"},
        [](const fs::path&) { return game::ContentCheck::Files(); },
        [](const fs::path& dir, const std::string&) -> std::optional<std::string> {
          game::ContentCheck::Run(dir);
          return std::nullopt;
        }},
-      {"levels", {}, LevelFiles,
+      {"levels",
+       {},
+       LevelFiles,
        [](const fs::path&, const std::string& file) {
          Faults faults;
          bool read = false;
          game::ContentCheck::Guard(file, faults, [&] { read = game::LevelData::Load(file, faults).has_value(); });
          return ValueWithoutFault(read, faults);
        }},
-      {"chapters", {}, [](const fs::path&) { return One(game::MapManager::kChaptersFile); },
+      {"chapters",
+       {},
+       [](const fs::path&) { return One(game::MapManager::kChaptersFile); },
        [](const fs::path&, const std::string& file) {
          Faults faults;
          std::size_t chapters = 0;
          game::ContentCheck::Guard(file, faults, [&] { chapters = game::MapManager::LoadChapters(faults).size(); });
          return ValueWithoutFault(chapters > 0, faults);
        }},
-      {"rigs", {}, [](const fs::path&) { return RigFiles(); },
+      {"rigs",
+       {},
+       [](const fs::path&) { return RigFiles(); },
        [](const fs::path& dir, const std::string& file) { return ReadRig(dir, file); }},
-      {"skeletons", {},
+      {"skeletons",
+       {},
        [](const fs::path&) {
          std::vector<std::string> files;
          for (const std::string& rig : RigFiles()) files.push_back(SkeletonOf(rig));
@@ -167,19 +176,25 @@ const std::vector<ContentTarget>& ContentTargets() {
            if (SkeletonOf(rig) == file) return ReadRig(dir, rig);
          return std::optional<std::string>("no rig names " + file);
        }},
-      {"effects", {}, [](const fs::path&) { return One(game::FxTemplates::kFile); },
+      {"effects",
+       {},
+       [](const fs::path&) { return One(game::FxTemplates::kFile); },
        [](const fs::path& dir, const std::string&) -> std::optional<std::string> {
          Faults faults;
          game::FxTemplates::Read(dir, faults);
          return std::nullopt;
        }},
-      {"bullets", {}, [](const fs::path&) { return One(game::BulletTemplates::kFile); },
+      {"bullets",
+       {},
+       [](const fs::path&) { return One(game::BulletTemplates::kFile); },
        [](const fs::path& dir, const std::string&) -> std::optional<std::string> {
          Faults faults;
          game::BulletTemplates::Read(dir, ShippedCatalogues(dir).weapons, faults);
          return std::nullopt;
        }},
-      {"physics", {}, [](const fs::path&) { return One(engine::PhysicsLayers::kFile); },
+      {"physics",
+       {},
+       [](const fs::path&) { return One(engine::PhysicsLayers::kFile); },
        [](const fs::path& dir, const std::string& file) {
          Faults faults;
          bool read = false;
@@ -187,7 +202,8 @@ const std::vector<ContentTarget>& ContentTargets() {
                                    [&] { read = engine::PhysicsLayers::Read(dir / file, faults).has_value(); });
          return ValueWithoutFault(read, faults);
        }},
-      {"audio", {},
+      {"audio",
+       {},
        [](const fs::path&) {
          return std::vector<std::string>{engine::AudioClipLoader::kSoundsFile, engine::AudioClipLoader::kMusicFile,
                                          game::AudioTables::kFile};
@@ -204,13 +220,17 @@ const std::vector<ContentTarget>& ContentTargets() {
                                    [&] { read = game::AudioTables::Read(faults, known).has_value(); });
          return ValueWithoutFault(read, faults);
        }},
-      {"adverts", {}, [](const fs::path&) { return One(game::HouseAdsProvider::kFile); },
+      {"adverts",
+       {},
+       [](const fs::path&) { return One(game::HouseAdsProvider::kFile); },
        [](const fs::path& dir, const std::string&) {
          Faults faults;
          const bool read = game::ShippedContent::ReadAdverts(dir, faults).has_value();
          return ValueWithoutFault(read, faults);
        }},
-      {"look", {}, [](const fs::path&) { return One(game::SceneLook::kFile); },
+      {"look",
+       {},
+       [](const fs::path&) { return One(game::SceneLook::kFile); },
        [](const fs::path& dir, const std::string& file) {
          Faults faults;
          bool read = false;
@@ -373,7 +393,8 @@ std::optional<std::string> ReaderFuzz::FeedRemote(std::string_view bytes) {
 std::optional<std::string> ReaderFuzz::FeedSettings(std::string_view bytes) {
   Write(game::ServiceSettings::kFileName, bytes);
   Faults faults;
-  const game::ServiceSettings settings = game::ServiceSettings::Read(scratch_ / game::ServiceSettings::kFileName, faults);
+  const game::ServiceSettings settings =
+      game::ServiceSettings::Read(scratch_ / game::ServiceSettings::kFileName, faults);
   // The fetch is started with this timeout: whatever the file says, it stays within its bounds.
   const double timeout = settings.remoteConfigTimeoutSeconds;
   if (!(timeout >= game::ServiceSettings::kMinTimeoutSeconds && timeout <= game::ServiceSettings::kMaxTimeoutSeconds))
@@ -424,7 +445,8 @@ std::vector<ReaderFuzz::Seed> ReaderFuzz::Seeds() const {
     return seeds;
   }
   if (target_ == kSettingsTarget) {
-    seeds.push_back({"settings.json", R"({"remoteConfigUrl": "https://example.org/slowshot.json", "remoteConfigTimeoutSeconds": 3})"});
+    seeds.push_back({"settings.json",
+                     R"({"remoteConfigUrl": "https://example.org/slowshot.json", "remoteConfigTimeoutSeconds": 3})"});
     seeds.push_back({"file_url.json", R"({"remoteConfigUrl": "file:///tmp/remote.json"})"});
     return seeds;
   }
@@ -435,8 +457,10 @@ std::vector<ReaderFuzz::Seed> ReaderFuzz::Seeds() const {
     played[game::ItemID::GEM] += 7;
     for (const game::CurrentUser* user : {&fresh, &played}) {
       const std::string name = user == &fresh ? "fresh" : "played";
-      if (target_ == kStoreTarget) seeds.push_back({name + "_store.json", SavedStore(*user)});
-      else seeds.push_back({name + "_profile.xml", user->SerializeToText()});
+      if (target_ == kStoreTarget)
+        seeds.push_back({name + "_store.json", SavedStore(*user)});
+      else
+        seeds.push_back({name + "_profile.xml", user->SerializeToText()});
     }
     return seeds;
   }
