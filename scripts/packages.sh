@@ -1,4 +1,5 @@
-# Sourced by ./play and ./test: installs the Debian packages the build needs when any is missing.
+# Sourced by ./play, ./test and ./fuzz: installs the Debian packages the build needs when any is
+# missing (and the extra packages given to slowshot_install_packages).
 
 SLOWSHOT_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -8,10 +9,12 @@ SLOWSHOT_PACKAGES=(
   fonts-dejavu-core
   desktop-file-utils
 )
+# ./fuzz also needs clang and libFuzzer's runtime.
+SLOWSHOT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 slowshot_missing_packages() {
   local p
-  for p in "${SLOWSHOT_PACKAGES[@]}"; do
+  for p in "${SLOWSHOT_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       printf '%s\n' "$p"
     fi
@@ -20,7 +23,7 @@ slowshot_missing_packages() {
 
 slowshot_install_packages() {
   local missing
-  mapfile -t missing < <(slowshot_missing_packages)
+  mapfile -t missing < <(slowshot_missing_packages "$@")
   [ "${#missing[@]}" -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
   local sudo=()

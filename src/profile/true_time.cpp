@@ -19,7 +19,8 @@ struct ClockState {
   std::vector<std::shared_ptr<ScheduledTask>> tasks;
   std::vector<std::shared_ptr<ScheduledTask>> unscheduledTasks;
   std::optional<DateTime> now;
-  std::vector<std::function<void(DateTime)>> onGetTime;
+  // Tasks registered before the clock was known, scheduled once it is; one per id.
+  std::vector<std::shared_ptr<ScheduledTask>> waiting;
   TrueTime::DeviceClock deviceClock;
   engine::Ref<TrueTime> driver;
 };
@@ -49,7 +50,11 @@ void TrueTime::Schedule(std::shared_ptr<ScheduledTask> task) {
   if (!task) return;
   ClockState& s = State();
   if (!s.now) {
-    s.onGetTime.push_back([task = std::move(task)](DateTime) { Schedule(task); });
+    // A later registration of the same id replaces the waiting one, as it would a scheduled one:
+    // otherwise every profile read before the clock starts stays queued.
+    if (!task->uniqueID.empty())
+      std::erase_if(s.waiting, [&](const std::shared_ptr<ScheduledTask>& t) { return t->uniqueID == task->uniqueID; });
+    s.waiting.push_back(std::move(task));
     return;
   }
   if (!task->uniqueID.empty()) {
@@ -63,7 +68,7 @@ void TrueTime::Unschedule(ScheduledTask& task) { State().unscheduledTasks.push_b
 
 const std::vector<std::shared_ptr<ScheduledTask>>& TrueTime::tasks() { return State().tasks; }
 
-std::size_t TrueTime::pendingRegistrations() { return State().onGetTime.size(); }
+std::size_t TrueTime::pendingRegistrations() { return State().waiting.size(); }
 
 void TrueTime::SetDeviceClock(DeviceClock clock) { State().deviceClock = std::move(clock); }
 
@@ -72,7 +77,7 @@ void TrueTime::Reset() {
   s.tasks.clear();
   s.unscheduledTasks.clear();
   s.now.reset();
-  s.onGetTime.clear();
+  s.waiting.clear();
   s.driver = nullptr;
 }
 
@@ -104,9 +109,9 @@ void TrueTime::ReadDeviceClock() {
   ClockState& s = State();
   s.now = s.deviceClock ? s.deviceClock() : DateTime::LocalNow();
   spdlog::debug("TrueTime: the clock starts at {} ticks", s.now->ticks());
-  // Callbacks may register more waiters; those run at once since the clock is now known.
-  auto callbacks = std::exchange(s.onGetTime, {});
-  for (auto& callback : callbacks) callback(*s.now);
+  // A task's start may register more; those are scheduled at once since the clock is now known.
+  auto waiting = std::exchange(s.waiting, {});
+  for (auto& task : waiting) Schedule(task);
 }
 
 void TrueTime::Tick(double realSeconds) {

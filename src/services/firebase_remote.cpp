@@ -105,7 +105,9 @@ bool FirebaseRemote::ParseDocument(std::string_view text, std::map<std::string, 
   }
   std::map<std::string, Value> read;
   for (const auto& [key, value] : document.items()) {
-    const auto known = std::find_if(defaults.begin(), defaults.end(), [&](const auto& d) { return d.first == key; });
+    // Named for the lambda: clang before 16 does not capture a structured binding.
+    const std::string& name = key;
+    const auto known = std::find_if(defaults.begin(), defaults.end(), [&](const auto& d) { return d.first == name; });
     if (known == defaults.end()) {
       fault = "\"" + key + "\": is no remote configuration key";
       return false;

@@ -109,6 +109,17 @@ TEST_F(ProfileTrueTime, RegistrationsBeforeTheClockIsKnownWaitForIt) {
   EXPECT_EQ(TrueTime::pendingRegistrations(), 0u);
 }
 
+// Every profile read registers its countdowns; read again and again before the clock is known
+// (a profile thrown away each time), the waiting list keeps one per id, not one per read.
+TEST_F(ProfileTrueTime, RegistrationsWaitingForTheClockKeepOnePerId) {
+  for (int i = 0; i < 3; ++i) TrueTime::Schedule(std::make_shared<ProbeTask>("a", log, std::nullopt));
+  TrueTime::Schedule(std::make_shared<ProbeTask>("b", log, std::nullopt));
+  EXPECT_EQ(TrueTime::pendingRegistrations(), 2u);
+  TrueTime::Ensure();
+  EXPECT_EQ(log, (std::vector<std::string>{"start:a", "start:b"}));
+  EXPECT_EQ(TrueTime::tasks().size(), 2u);
+}
+
 TEST_F(ProfileTrueTime, DuplicateIdsLeaveTheLaterOne) {
   TrueTime::Ensure();
   auto first = std::make_shared<ProbeTask>("DailyMissionSchedule", log, Ticks(std::chrono::hours(1)));
