@@ -479,6 +479,7 @@ int main(int argc, char** argv) {
                                                              : Adverts::CloseEarly;
       tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose, adverts);
       bot->Seed(settings.seed);
+      bot->replay = options.autoplayReplay;
       if (options.autoplayReport && tools::LevelJudge::Install(*bot, *options.autoplayReport, error) == nullptr)
         return Fail(error);
     }
