@@ -444,6 +444,7 @@ int main(int argc, char** argv) {
   engine::NullAudioBackend* recorder = nullptr;
   if (options.headless) {
     auto null = std::make_unique<engine::NullAudioBackend>([] { return engine::Time::unscaledTime(); });
+    null->KeepPlays(options.soundLog.has_value());
     recorder = null.get();
     audio = std::move(null);
   } else {
