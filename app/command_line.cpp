@@ -126,6 +126,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--autoplay-lose", out.autoplayLose,
                "A bot plays to lose: it stops firing once a death would be offered a revive, so the hero dies and "
                "the revive and lose screens are played");
+  cli.add_flag("--autoplay-replay", out.autoplayReplay,
+               "The bot (--autoplay) starts again from level 1 once every level is played, instead of quitting");
   cli.add_option("--watch-ads", out.watchAds,
                  "The bot (--autoplay or --autoplay-lose) takes every rewarded video a popup offers (double coins, "
                  "skip level, video revive) and waits the advert card out; --watch-ads=close-early closes each card "

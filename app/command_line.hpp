@@ -25,6 +25,7 @@ struct Options {
   std::optional<int> level;   // start with every level below this one unlocked
   bool autoplay = false;      // a bot plays for the player
   bool autoplayLose = false;  // the bot plays to lose
+  bool autoplayReplay = false;  // once every level is played, the bot starts again from level 1
   std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
   std::optional<std::string> watchAds;        // the bot takes rewarded videos: "whole" or "close-early"
   bool printWorldHash = false;  // print the digest of every object's transform after the last frame

@@ -514,6 +514,7 @@ int main(int argc, char** argv) {
   engine::NullAudioBackend* recorder = nullptr;
   if (options.headless) {
     auto null = std::make_unique<engine::NullAudioBackend>([] { return engine::Time::unscaledTime(); });
+    null->KeepPlays(options.soundLog.has_value());
     recorder = null.get();
     audio = std::move(null);
   } else {
@@ -549,6 +550,7 @@ int main(int argc, char** argv) {
                                                              : Adverts::CloseEarly;
       tools::AutoPlayer* bot = tools::AutoPlayer::Install(options.autoplayLose, adverts);
       bot->Seed(settings.seed);
+      bot->replay = options.autoplayReplay;
       if (options.autoplayReport && tools::LevelJudge::Install(*bot, *options.autoplayReport, error) == nullptr)
         return Fail(error);
     }

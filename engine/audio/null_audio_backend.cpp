@@ -10,7 +10,7 @@ void NullAudioBackend::Load(const AudioClip& clip) { loaded_.insert(clip.name())
 
 bool NullAudioBackend::Play(std::string_view name, float volume) {
   if (loaded_.find(name) == loaded_.end()) return false;
-  played_.push_back(Played{std::string(name), clock_ ? clock_() : 0.0, volume});
+  if (keepPlays_) played_.push_back(Played{std::string(name), clock_ ? clock_() : 0.0, volume});
   return true;
 }
 
@@ -18,7 +18,7 @@ bool NullAudioBackend::PlayMusic(std::string_view name, float volume) {
   if (loaded_.find(name) == loaded_.end()) return false;
   music_ = name;
   musicVolume_ = volume;
-  played_.push_back(Played{music_, clock_ ? clock_() : 0.0, volume, true});
+  if (keepPlays_) played_.push_back(Played{music_, clock_ ? clock_() : 0.0, volume, true});
   return true;
 }
 

@@ -29,6 +29,9 @@ class NullAudioBackend : public AudioBackend {
   void SetMusicVolume(float volume) override { musicVolume_ = volume; }
   void StopMusic() override { music_.clear(); }
 
+  // Whether plays are kept for played(); on unless turned off, as a long run that writes no
+  // sound log does, so that what it keeps does not grow with every sound.
+  void KeepPlays(bool keep) { keepPlays_ = keep; }
   // The plays of loaded clips so far, oldest first.
   const std::vector<Played>& played() const { return played_; }
   // The music playing; empty when none is.
@@ -42,6 +45,7 @@ class NullAudioBackend : public AudioBackend {
   std::function<double()> clock_;
   std::set<std::string, std::less<>> loaded_;
   std::vector<Played> played_;
+  bool keepPlays_ = true;
   std::string music_;
   float musicVolume_ = 0.0f;
 };

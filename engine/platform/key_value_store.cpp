@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,19 @@ namespace engine {
 namespace {
 
 constexpr int kFormat = 1;
+
+// For the kill test: with SLOWSHOT_KILL_AFTER_SAVE=N in the environment the process kills itself
+// with SIGKILL as soon as its N-th store save has replaced the file, so a test can stop the game
+// exactly between two saves.
+void KillAfterSaveWhenAsked() {
+  static const long wanted = [] {
+    const char* text = std::getenv("SLOWSHOT_KILL_AFTER_SAVE");
+    return text != nullptr ? std::strtol(text, nullptr, 10) : 0L;
+  }();
+  static long saves = 0;
+  if (wanted > 0 && ++saves == wanted) std::raise(SIGKILL);
+}
+
 using Json = nlohmann::json;
 
 bool IsUtf8(std::string_view s) {
@@ -634,6 +648,7 @@ bool KeyValueStore::Save(std::string& error) {
     if (!writer_->Write(text, error)) return false;
   }
   dirty_ = false;
+  KillAfterSaveWhenAsked();
   return true;
 }
 

@@ -231,6 +231,9 @@ void FxManager::FlyReward(int value, ItemID itemID, engine::Transform* tfFrom, f
   const int icons = value >= kMostIcons ? kMostIcons : value;
   const int each = value >= kMostIcons ? value / kMostIcons : 1;
   const int last = value >= kMostIcons ? value / kMostIcons + value % kMostIcons : 1;
+  // The whole reward is owed from now on, so a game stopped before the last icon lands loses none of it.
+  CurrentUser* owner = credit ? CurrentUser::main() : nullptr;
+  if (owner != nullptr) owner->Owe(itemID, value);
   auto arrived = std::make_shared<int>(0);
   auto completed = std::make_shared<Done>(std::move(OnCompleted));
   for (int i = 0; i < icons; ++i) {
@@ -239,7 +242,7 @@ void FxManager::FlyReward(int value, ItemID itemID, engine::Transform* tfFrom, f
       ++*arrived;
       const bool final = *arrived == icons;
       if (CurrentUser* user = CurrentUser::main(); credit && user != nullptr) {
-        (*user)[itemID] += final ? last : each;
+        user->PayOwed(itemID, final ? last : each);
       } else if (credit) {
         spdlog::debug("fx reward: no live profile to credit {} {}", final ? last : each, ItemIDName(itemID));
       }

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include <spdlog/spdlog.h>
+
 #include "config/daily_quest_manager.hpp"
 #include "config/daily_quest_type.hpp"
+#include "engine/platform/device_store.hpp"
 #include "profile/decimal_text.hpp"
 #include "profile/item_counter.hpp"
 #include "profile/profile_assistant.hpp"
@@ -79,6 +82,40 @@ void CurrentUser::AddItems(const std::vector<std::pair<ItemID, std::int32_t>>& a
     inventory[id] = value;
   }
   Save();
+}
+
+std::string CurrentUser::OwedKey(ItemID id) { return "reward.owed." + std::to_string(ItemIDValue(id)); }
+
+void CurrentUser::Owe(ItemID id, std::int32_t amount) {
+  engine::KeyValueStore& store = engine::DeviceStore::Get();
+  store.SetInt(OwedKey(id), store.GetInt(OwedKey(id), 0) + amount);
+  engine::DeviceStore::Save();
+}
+
+void CurrentUser::PayOwed(ItemID id, std::int32_t amount) {
+  engine::KeyValueStore& store = engine::DeviceStore::Get();
+  const std::int32_t left = store.GetInt(OwedKey(id), 0) - amount;
+  if (left > 0) {
+    store.SetInt(OwedKey(id), left);
+  } else {
+    store.DeleteKey(OwedKey(id));
+  }
+  SetItem(id, GetItem(id) + amount);
+}
+
+void CurrentUser::SettleOwed() {
+  engine::KeyValueStore& store = engine::DeviceStore::Get();
+  std::vector<std::pair<ItemID, std::int32_t>> owed;
+  for (const ItemID id : {ItemID::COIN, ItemID::GEM}) {
+    if (!store.HasKey(OwedKey(id))) continue;
+    const std::int32_t amount = store.GetInt(OwedKey(id), 0);
+    store.DeleteKey(OwedKey(id));
+    if (amount > 0) owed.emplace_back(id, amount);
+  }
+  if (owed.empty()) return;
+  for (const auto& [id, amount] : owed)
+    spdlog::info("profile: {} {} owed from a stopped game handed over", amount, ItemIDName(id));
+  AddItems(owed);
 }
 
 void CurrentUser::Save() {

@@ -95,6 +95,17 @@ class CurrentUser : public User {
   // once (device keys set just before, such as a claimed flag, go in the same file write). Coins
   // ending at 1 or more report the balance to the daily missions, as SetItem does.
   void AddItems(const std::vector<std::pair<ItemID, std::int32_t>>& amounts);
+  // Device store key of the amount of `id` granted and not yet handed over ("reward.owed.0" for
+  // coins): a reward that reaches the profile bit by bit, as its icons land, is owed meanwhile.
+  static std::string OwedKey(ItemID id);
+  // Records `amount` more of `id` as owed and saves; a game stopped before it is paid hands it over
+  // at its next start (SettleOwed).
+  void Owe(ItemID id, std::int32_t amount);
+  // Hands over `amount` of what is owed of `id`: the owed amount falls and the item grows (as
+  // SetItem, missions told) in the same file write.
+  void PayOwed(ItemID id, std::int32_t amount);
+  // Hands over whatever is still owed, every item in one save; nothing is saved when nothing is owed.
+  void SettleOwed();
   // Writes the profile to the device store (UserUtils::WriteProfileOnDevice), then refreshes every
   // ItemCounter.
   void Save();

@@ -96,6 +96,7 @@ void ProfileAssistant::Awake() {
   }
   TrueTime::Ensure();
   CurrentUser::SetMain(UserUtils::ReadProfileFromDevice());
+  CurrentUser::main()->SettleOwed();
 }
 
 void ProfileAssistant::OnDestroy() {

@@ -17,9 +17,12 @@
 #include "config/gun_data.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
+#include "core/pool_manager.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "fx/fx_particle.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
@@ -52,6 +55,7 @@
 #include "ui/popup_update_game.hpp"
 #include "ui/popup_warning.hpp"
 #include "ui/popup_weapon.hpp"
+#include "weapons/base_bullet.hpp"
 #include "weapons/base_gun.hpp"
 
 namespace tools {
@@ -392,8 +396,16 @@ bool AutoPlayer::HandlePopup() {
   spdlog::info("autoplay: press {} on {}", choice->gameObject().name(), popup->gameObject().name());
   // The game says it has no level left to play: the run is over.
   if (dynamic_cast<game::PopupComingSoon*>(popup) != nullptr) {
-    spdlog::info("autoplay: every level played, the game quits");
-    engine::Application::Quit();
+    game::CurrentUser* user = game::CurrentUser::main();
+    if (replay && user != nullptr) {
+      spdlog::info("autoplay: every level played, starting again from level 1");
+      user->sessions.clear();
+      user->Save();
+      engine::World::Current().LoadScene("SampleScene");
+    } else {
+      spdlog::info("autoplay: every level played, the game quits");
+      engine::Application::Quit();
+    }
   }
   return true;
 }
@@ -482,6 +494,38 @@ void AutoPlayer::StrayTap(bool aiming) {
   spdlog::info("autoplay: stray tap with no aim window open");
 }
 
+void AutoPlayer::LogMenuCounts(const GameManager& level) {
+  engine::World& world = engine::World::Current();
+  std::size_t components = 0;
+  std::size_t bullets = 0;
+  std::size_t effects = 0;
+  for (const engine::Component* c : world.components()) {
+    if (c == nullptr) continue;
+    ++components;
+    if (!c->isActiveAndEnabled()) continue;
+    if (dynamic_cast<const game::BaseBullet*>(c) != nullptr) ++bullets;
+    if (dynamic_cast<const game::FxParticle*>(c) != nullptr) ++effects;
+  }
+  std::size_t listed = 0;
+  for (const engine::Ref<game::UpdateMonoBeha>& u : level.updateList)
+    if (u.Alive()) ++listed;
+  std::size_t pooled = 0;
+  std::size_t pooledActive = 0;
+  if (const game::PoolManager* pool = game::PoolManager::Existing()) {
+    for (const game::PoolManager::Entry& entry : pool->pools) {
+      const engine::Component* kept = entry.object.Get();
+      if (kept == nullptr) continue;
+      ++pooled;
+      if (kept->gameObject().activeInHierarchy()) ++pooledActive;
+    }
+  }
+  const game::CurrentUser* user = game::CurrentUser::main();
+  spdlog::info("autoplay: menu counts: level {} objects {} components {} update-list {} (of {}) routines {} pooled {} "
+               "pooled-active {} bullets-active {} effects-active {}",
+               user != nullptr ? user->level() : 0, world.ObjectCount(), components, listed, level.updateList.size(),
+               world.routines().RunningCount(), pooled, pooledActive, bullets, effects);
+}
+
 void AutoPlayer::Update() {
   engine::Input& input = engine::Input::Current();
   sinceShot_ += engine::Time::deltaTime();
@@ -510,6 +554,7 @@ void AutoPlayer::Update() {
     }
     if (VisitShelves(*scene)) return;
     if (!TapToStart()) return;
+    LogMenuCounts(*level);
     spdlog::info("autoplay: tap to start");
     return;
   }

@@ -14,6 +14,7 @@ class Button;
 }  // namespace engine
 
 namespace game {
+class GameManager;
 class GameScene;
 class Player;
 class Popup;
@@ -79,6 +80,9 @@ class AutoPlayer : public engine::Component {
   // Stops firing once a revive would be offered: the hero dies, so the revive and lose screens
   // get played.
   bool loseOnPurpose = false;
+  // Once every level is played, starts again from level 1 (the played levels are forgotten, the
+  // inventory kept) instead of quitting the game.
+  bool replay = false;
   // Popup buttons pressed so far.
   int popupPresses() const { return popupPresses_; }
   // Taps given so far, to start and to fire.
@@ -129,6 +133,10 @@ class AutoPlayer : public engine::Component {
   // weapon it can buy, and once a run the outfit screen when it owns an outfit it does not wear;
   // true when it pressed a button.
   bool VisitShelves(const game::GameScene& scene);
+  // Logs what the world holds as the level waits at the menu, for the soak to compare across
+  // levels: objects, components, the level's update list, running routines, the pool's entries
+  // (and how many of them are active), and bullets and effects still active.
+  static void LogMenuCounts(const game::GameManager& level);
   // Taps to start once its reaction time has passed; true when it tapped.
   bool TapToStart();
   // Now and then taps while the hero runs with the aim line off.

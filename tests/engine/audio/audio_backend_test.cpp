@@ -55,6 +55,23 @@ TEST(NullAudioBackend, MusicReplacesMusicAndIsRecordedApartFromOneShots) {
   EXPECT_FLOAT_EQ(backend.played()[1].volume, 0.1f);
 }
 
+// A run that writes no sound log keeps no record of its plays, which would grow with every sound.
+TEST(NullAudioBackend, PlaysNotKeptAreStillPlayedAndMusicFollowed) {
+  NullAudioBackend backend;
+  backend.Load(Blip("coin"));
+  backend.Load(Blip("menu_loop"));
+  backend.KeepPlays(false);
+  EXPECT_TRUE(backend.Play("coin", 1.0f));
+  EXPECT_FALSE(backend.Play("thunder", 1.0f));
+  EXPECT_TRUE(backend.PlayMusic("menu_loop", 0.3f));
+  EXPECT_EQ(backend.music(), "menu_loop");
+  EXPECT_TRUE(backend.played().empty());
+  backend.KeepPlays(true);
+  EXPECT_TRUE(backend.Play("coin", 0.5f));
+  ASSERT_EQ(backend.played().size(), 1u);
+  EXPECT_FLOAT_EQ(backend.played()[0].volume, 0.5f);
+}
+
 // Sets SDL's audio driver for one test and puts the old one back.
 class AudioDriver : public ::testing::Test {
  protected:

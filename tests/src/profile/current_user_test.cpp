@@ -267,6 +267,37 @@ TEST_F(ProfileCurrentUser, ItemWriteStoresAnyValueAndSaves) {
             UserUtils::CheckSum(Store().GetString(UserUtils::kProfileKey)));
 }
 
+// A reward handed over bit by bit: what is paid and what is still owed always add up to it, on
+// disk as in memory, and the next start hands the rest over once.
+TEST_F(ProfileCurrentUser, AnOwedRewardIsHandedOverWholeAcrossAStop) {
+  CurrentUser::SetMain(std::make_unique<CurrentUser>());
+  CurrentUser& user = *CurrentUser::main();
+  user[ItemID::COIN] = 100;
+  user.Owe(ItemID::COIN, 50);
+  user.Owe(ItemID::GEM, 3);
+  user.PayOwed(ItemID::COIN, 20);
+  EXPECT_EQ(Store().GetInt(CurrentUser::OwedKey(ItemID::COIN)), 30);
+  EXPECT_NE(Store().GetString(UserUtils::kProfileKey).find(R"(<item item="0" count="120"/>)"), std::string::npos)
+      << "the payment and the owed amount are in the same file write";
+
+  // The game stops here; its next start reads the store.
+  CurrentUser::SetMain(UserUtils::ReadProfileFromDevice());
+  CurrentUser::main()->SettleOwed();
+  EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::COIN), 150);
+  EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::GEM), 3);
+  EXPECT_FALSE(Store().HasKey(CurrentUser::OwedKey(ItemID::COIN)));
+  EXPECT_FALSE(Store().HasKey(CurrentUser::OwedKey(ItemID::GEM)));
+  CurrentUser::main()->SettleOwed();
+  EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::COIN), 150) << "settled once";
+
+  // Paid to the end, nothing is left owed.
+  CurrentUser::main()->Owe(ItemID::COIN, 10);
+  CurrentUser::main()->PayOwed(ItemID::COIN, 4);
+  CurrentUser::main()->PayOwed(ItemID::COIN, 6);
+  EXPECT_FALSE(Store().HasKey(CurrentUser::OwedKey(ItemID::COIN)));
+  EXPECT_EQ(CurrentUser::main()->GetItem(ItemID::COIN), 160);
+}
+
 TEST_F(ProfileCurrentUser, CoinsAreReportedToEarnCoinWithTheNewBalance) {
   CurrentUser::SetMain(std::make_unique<CurrentUser>());
   CurrentUser& user = *CurrentUser::main();

@@ -488,6 +488,22 @@ TEST_F(LevelEndFlow, AWarningRunsItsCallbackOnlyOnceItHasClosed) {
   EXPECT_EQ(calls, 1);
 }
 
+// The win's coins land bit by bit; until the last one has, the store holds the rest as owed, so a
+// game stopped meanwhile hands it over at its next start.
+TEST_F(LevelEndFlow, TheWinsCoinsAreOwedInTheStoreUntilTheyHaveLanded) {
+  level->EnemyCount = 5;
+  Run();
+  const int before = Coins();
+  level->SetKilledEnemyCount(5);
+  level->ChangeState(State::Win);
+  Seconds(0.6f);  // the flight has started, no coin has landed
+  EXPECT_EQ(Store().GetInt("reward.owed.0", 0) + Coins() - before, 50);
+  EXPECT_EQ(Store().GetInt("reward.owed.0", 0), 50);
+  Seconds(3.0f);
+  EXPECT_EQ(Coins() - before, 50);
+  EXPECT_FALSE(Store().HasKey("reward.owed.0")) << "nothing is owed once every coin has landed";
+}
+
 TEST_F(LevelEndFlow, AReloadWhileThePopupsCountersRunLeavesNothingBehind) {
   level->EnemyCount = 5;
   Run();
