@@ -3,8 +3,8 @@
 // from its start tap to its win, at most a minute of frames, drawn for the null backend; the frame
 // whose draw list sends the most triangles is the chapter's heaviest. BM_ChapterPlay times those
 // frames (everything but rasterising: game logic, physics, animation, building and projecting the
-// draw list). BM_HeaviestChapterFrame replays the level to that frame and then times drawing its
-// draw list again and again, from the first clear to the finished picture.
+// draw list). The heaviest frame's draw list and cameras are kept, and BM_HeaviestChapterFrame
+// times drawing them again and again, from the first clear to the finished picture.
 
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
@@ -41,6 +41,9 @@ struct HeaviestFrame {
   int level = 0;
   int frame = 0;  // frames after the start tap
   std::size_t triangles = 0;
+  // What the frame drew, kept as the engine left it.
+  engine::DrawList list;
+  std::vector<engine::RenderCamera> cameras;
 };
 
 struct ChapterPlay {
@@ -97,7 +100,10 @@ const ChapterPlay& PlayChapter(const game::ContentRegistry& content, int chapter
       const engine::FrameSample& sample = engine::FrameProfile::last();
       play.frameMs.push_back(sample.totalMs);
       play.logicMs.push_back(sample.totalMs - sample.sectionMs[static_cast<std::size_t>(engine::FrameSection::Draw)]);
-      if (sample.triangles > play.heaviest.triangles) play.heaviest = {level, frame, sample.triangles};
+      if (sample.triangles <= play.heaviest.triangles) return;
+      play.heaviest = {level, frame, sample.triangles, scene.engine().drawList(), {}};
+      for (const engine::Camera* c : engine::Camera::All())
+        if (c->isActiveAndEnabled()) play.heaviest.cameras.push_back(c->ToRenderCamera());
     });
   }
   return play;
@@ -138,7 +144,7 @@ void BM_HeaviestChapterFrame(benchmark::State& state) {
   }
   const int chapter = static_cast<int>(state.range(0));
   const bool accelerated = state.range(1) == 1;
-  const HeaviestFrame heaviest = PlayChapter(*content, chapter).heaviest;
+  const HeaviestFrame& heaviest = PlayChapter(*content, chapter).heaviest;
 
   auto fonts = std::make_shared<engine::FontLibrary>(engine::FontLibrary::kDefaultDirectory);
   if (!fonts->Load(error)) {
@@ -162,23 +168,11 @@ void BM_HeaviestChapterFrame(benchmark::State& state) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(out->NativeRenderer(), &info);
 
-  // The same play up to the heaviest frame, drawn for the null backend like the first time.
-  engine::NullRenderBackend none({width, height});
-  bench::LevelScene scene(heaviest.level, true, &none);
-  PlayLevel(scene, heaviest.frame, [](int) {});
-  const engine::Engine& engine = scene.engine();
-  if (engine.renderer().LastStats().triangles != heaviest.triangles) {
-    state.SkipWithError("the replay did not reach the same frame");
-    return;
-  }
-  std::vector<engine::RenderCamera> cameras;
-  for (const engine::Camera* c : engine::Camera::All())
-    if (c->isActiveAndEnabled()) cameras.push_back(c->ToRenderCamera());
   engine::Renderer renderer;
-  for (int i = 0; i < 10; ++i) renderer.Render(engine.drawList(), cameras, *out);  // text textures made
+  for (int i = 0; i < 10; ++i) renderer.Render(heaviest.list, heaviest.cameras, *out);  // text textures made
 
   bench::FrameRecorder frames(static_cast<std::size_t>(state.max_iterations));
-  for (auto _ : state) frames.Record([&] { renderer.Render(engine.drawList(), cameras, *out); });
+  for (auto _ : state) frames.Record([&] { renderer.Render(heaviest.list, heaviest.cameras, *out); });
   frames.ReportTimes(state);
   state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
   state.counters["triangle_calls"] = static_cast<double>(renderer.LastStats().triangleCalls);
@@ -191,7 +185,7 @@ void BM_HeaviestChapterFrame(benchmark::State& state) {
                              (accelerated ? "_accelerated" : "_software") + ".png";
     if (accelerated) {
       out->CaptureNextFrame();
-      renderer.Render(engine.drawList(), cameras, *out);
+      renderer.Render(heaviest.list, heaviest.cameras, *out);
     }
     if (!out->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());
   }
