@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/build_info.hpp"
+#include "services/service_settings.hpp"
 
 namespace app {
 
@@ -74,6 +75,11 @@ CLI::Validator ExistingFolder() {
             return std::string();
           },
           ""};
+}
+
+// An address the remote configuration can be fetched from.
+CLI::Validator FetchableUrl() {
+  return {[](std::string& text) { return game::ServiceSettings::UrlFault(text); }, "URL"};
 }
 
 }  // namespace
@@ -163,6 +169,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(Seconds(0.0, 600.0));
   cli.add_flag("--ad-fill-fails", out.adFillFails,
                "Every house advert fails to load, so rewarded buttons answer that no video is ready");
+  cli.add_option("--remote-config-url", out.remoteConfigUrl,
+                 "Fetch the remote tuning values from URL (http, https or file); wins over settings.json")
+      ->check(FetchableUrl());
+  cli.add_option("--remote-config-timeout", out.remoteConfigTimeout,
+                 "Seconds the remote tuning values' fetch may take (default 3, or settings.json's)")
+      ->type_name("S")
+      ->check(Seconds(game::ServiceSettings::kMinTimeoutSeconds, game::ServiceSettings::kMaxTimeoutSeconds));
 
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);
@@ -189,6 +202,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->type_name("DIR")
       ->check(NotEmpty())
       ->check(ExistingFolder());
+  CLI::App* icon = cli.add_subcommand(
+      "draw-icon", "Draw the launcher icon into the icon theme folder DIR: DIR/<N>x<N>/apps/slowshot.png for N = 48, "
+                   "64, 128 and 256 (no window needed)");
+  icon->add_option("DIR", out.iconTheme, "The theme folder to write, made when missing")->required()->check(NotEmpty());
+  icon->add_option("--content-dir", out.contentDir, "The content folder to read the bow's icon from (default: the game's)")
+      ->type_name("DIR")
+      ->check(NotEmpty());
   CLI::App* report = cli.add_subcommand(
       "level-report",
       "Play each level (or level N) with the bot, headless and on a throwaway profile, and report its length, aim "
@@ -234,6 +254,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (check->parsed()) out.command = Options::Command::CheckContent;
   if (draw->parsed()) out.command = Options::Command::DrawLevel;
   if (report->parsed()) out.command = Options::Command::LevelReport;
+  if (icon->parsed()) out.command = Options::Command::DrawIcon;
   return std::nullopt;
 }
 

@@ -33,14 +33,19 @@ struct Options {
   // The house adverts: real seconds each advert takes to load, and whether every load fails.
   float adLoadSeconds = 1.0f;
   bool adFillFails = false;
+  // Where the remote tuning values come from, and how long their fetch may take; absent: as
+  // settings.json of the data directory says.
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<double> remoteConfigTimeout;
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
   // "draw-level" draws level drawLevel whole into drawFile; "level-report" plays the levels with
-  // the bot and judges them.
-  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport };
+  // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme.
+  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport, DrawIcon };
   Command command = Command::Play;
   std::string storeKey;
   int drawLevel = 0;
   std::string drawFile;
+  std::string iconTheme;
   std::optional<int> reportLevel;          // level-report: only this level
   std::optional<std::string> reportJson;  // level-report: the reports also written here as JSON
 };

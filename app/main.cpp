@@ -16,6 +16,7 @@
 
 #include "app/build_info.hpp"
 #include "command_line.hpp"
+#include "config/config_data_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/content_registry.hpp"
 #include "core/launch_settings.hpp"
@@ -36,6 +37,7 @@
 #include "engine/platform/device_id.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/haptics.hpp"
+#include "engine/platform/json_reader.hpp"
 #include "engine/platform/key_value_store.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
@@ -50,9 +52,11 @@
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/house_ads_provider.hpp"
+#include "services/service_settings.hpp"
 #include "tools/autoplay/auto_player.hpp"
 #include "tools/autoplay/level_judge.hpp"
 #include "tools/autoplay/level_report.hpp"
+#include "ui/desktop_icon.hpp"
 
 namespace {
 
@@ -76,10 +80,19 @@ std::optional<std::string> FromEnv(const char* name) {
   return std::string(value);
 }
 
-// The content folder: --content-dir, else SLOWSHOT_CONTENT_DIR, else the one beside the code.
-std::string ContentDir(const app::Options& options) {
-  return options.contentDir.value_or(FromEnv("SLOWSHOT_CONTENT_DIR").value_or(app::kDefaultContentDir));
+// The content folder: --content-dir, else SLOWSHOT_CONTENT_DIR, else the installed copy beside
+// the executable, else the source tree it was built from.
+engine::ContentDirectory::Found FindContentDir(const app::Options& options) {
+  engine::ContentDirectory::Candidates candidates;
+  if (options.contentDir) candidates.flag = *options.contentDir;
+  if (const std::optional<std::string> env = FromEnv("SLOWSHOT_CONTENT_DIR")) candidates.environment = *env;
+  candidates.executableFolder = engine::ContentDirectory::ExecutableFolder();
+  candidates.besideExecutable = app::kInstalledContentDir;
+  candidates.buildTree = app::kDefaultContentDir;
+  return engine::ContentDirectory::Find(candidates);
 }
+
+std::string ContentDir(const app::Options& options) { return FindContentDir(options).path.string(); }
 
 // The font folder: --font-dir, else SLOWSHOT_FONT_DIR, else the system's.
 std::string FontDir(const app::Options& options) {
@@ -135,15 +148,32 @@ void InstallHouseAds(const std::string& contentDir, const app::Options& options)
       std::move(*ads), game::HouseAdsProvider::Settings{options.adLoadSeconds, options.adFillFails}));
 }
 
+// The remote configuration's address and timeout: settings.json of the data directory, with the
+// command line winning. A damaged settings file is one log line and the defaults.
+game::FirebaseRemote::FetchSettings RemoteSettings(const app::Options& options, const std::filesystem::path& dataDir) {
+  std::vector<std::string> faults;
+  const game::ServiceSettings file = game::ServiceSettings::Read(dataDir / game::ServiceSettings::kFileName, faults);
+  if (!faults.empty())
+    spdlog::warn("{}{}", faults.front(),
+                 faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more; the file is not used)"
+                                   : std::string(" (the file is not used)"));
+  game::FirebaseRemote::FetchSettings settings;
+  settings.url = options.remoteConfigUrl.value_or(file.remoteConfigUrl);
+  const double seconds = options.remoteConfigTimeout.value_or(file.remoteConfigTimeoutSeconds);
+  settings.limits.timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+  settings.cacheFile = dataDir / game::ServiceSettings::kRemoteCacheFileName;
+  return settings;
+}
+
 // Runs frames in a window until it closes, the game quits or the frame budget is spent.
 void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const app::Options& options,
                  const std::function<void()>& beforeFrame, const std::function<void()>& afterFrame) {
   engine::SdlEventPump pump;
+  pump.OnFullscreenKey([&window] { window.ToggleFullscreen(); });
   Uint64 previous = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
-    const engine::PixelSize size = window.OutputSize();
-    if (!pump.Pump(engine, size.width, size.height) || engine::Application::quitRequested()) break;
+    if (!pump.Pump(engine, window.View()) || engine::Application::quitRequested()) break;
     if (options.screenshot && options.frames && frame + 1 == *options.frames) window.CaptureNextFrame();
     beforeFrame();
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -247,6 +277,23 @@ int DrawLevel(const app::Options& options) {
   return 0;
 }
 
+// `slowshot draw-icon DIR`: the launcher icons, drawn around the shop's icon of the first bow.
+int DrawIcon(const app::Options& options) {
+  std::string error;
+  if (!engine::ContentDirectory::Set(ContentDir(options), error)) return Fail("draw-icon: " + error);
+  std::vector<std::string> faults;
+  engine::JsonReader reader(faults);
+  const std::optional<engine::JsonValue> json = reader.Load(
+      engine::ContentDirectory::Resolve(std::string(game::ConfigDataManager::kSpriteManagerPath) + ".json"));
+  const game::SpriteManager sprites = json ? game::SpriteManager::FromJson(*json) : game::SpriteManager{};
+  for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  if (!faults.empty()) return Fail("draw-icon: the item icons have " + std::to_string(faults.size()) + " fault(s), listed above");
+  const game::IconRecipe* bow = sprites.GetSprite(game::ItemID::WEAPON_SINGLE_STEEL_BOW);
+  if (bow == nullptr) return Fail("draw-icon: the item icons have no WEAPON_SINGLE_STEEL_BOW to draw the icon with");
+  if (!game::DesktopIcon::WriteTheme(*bow, options.iconTheme, error)) return Fail("draw-icon: " + error);
+  return 0;
+}
+
 // Plays the levels asked for with the bot and prints their report; 1 when one breaks a rule.
 int RunLevelReport(const app::Options& options) {
   const std::string contentDir = ContentDir(options);
@@ -307,6 +354,7 @@ int main(int argc, char** argv) {
 
   if (options.command == app::Options::Command::DrawLevel) return DrawLevel(options);
   if (options.command == app::Options::Command::LevelReport) return RunLevelReport(options);
+  if (options.command == app::Options::Command::DrawIcon) return DrawIcon(options);
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
@@ -332,7 +380,9 @@ int main(int argc, char** argv) {
   spdlog::info("slowshot {} with data in {} ({})", app::kVersion, dataDir->path.string(),
                engine::DataDirectory::SourceName(dataDir->source));
 
-  const std::string contentDir = ContentDir(options);
+  const engine::ContentDirectory::Found content = FindContentDir(options);
+  const std::string contentDir = content.path.string();
+  spdlog::info("content in {} ({})", contentDir, engine::ContentDirectory::SourceName(content.source));
   if (!engine::ContentDirectory::Set(contentDir, error))
     return Fail(error + " (pass --content-dir DIR or set SLOWSHOT_CONTENT_DIR)");
   // What the check read is what the game plays with; it is installed below, once the start-up
@@ -351,6 +401,7 @@ int main(int argc, char** argv) {
   engine::DeviceStore::Install(&store);
   game::ContentRegistry::Install(&registry);
   game::FirebaseAnalyticsManager::SetEventFile(dataDir->path / kAnalyticsFile);
+  game::FirebaseAnalyticsManager::SetRemoteSettings(RemoteSettings(options, dataDir->path));
 
   game::LaunchSettings& launch = game::LaunchSettings::Current();
   launch.editor = options.editor;
@@ -413,8 +464,10 @@ int main(int argc, char** argv) {
   // The clips are made on a worker while the first frames are drawn.
   engine::AudioClipLoader clips(contentDir, kSampleRate);
   bool clipsDelivered = false;
+  // Between frames: the clips once made, and the remote values once their fetch has ended.
   const auto deliver = [&] {
     if (!clipsDelivered) clipsDelivered = DeliverClips(clips, *audio);
+    if (game::FirebaseAnalyticsManager::HasInstance()) game::FirebaseAnalyticsManager::Instance()->remote->Poll();
   };
 
   // Every frame's cost, one line each (the columns are described in engine/core/frame_stats_log.hpp).

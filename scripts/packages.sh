@@ -6,6 +6,7 @@ SLOWSHOT_PACKAGES=(
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  desktop-file-utils
 )
 
 slowshot_missing_packages() {

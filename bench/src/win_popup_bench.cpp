@@ -11,21 +11,18 @@
 // map (level 1 has no boss of its own), as the level-end tests do.
 
 #include <benchmark/benchmark.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/support/content_and_fonts.hpp"
 #include "bench/support/frame_recorder.hpp"
 #include "bench/support/level_scene.hpp"
 #include "config/config_data_manager.hpp"
 #include "config/outfit_data_manager.hpp"
-#include "core/content_registry.hpp"
 #include "core/game_manager.hpp"
-#include "engine/render/font_library.hpp"
 #include "engine/render/null_render_backend.hpp"
 #include "engine/tween/tween_manager.hpp"
-#include "engine/ui/ui_fonts.hpp"
 #include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "ui/popup_game_win.hpp"
@@ -46,25 +43,6 @@ constexpr int kFirstSecond = 60;
 constexpr int kMeasuredPerShowing = 240;
 // Frames the win step may take to open the popup (its boss finish lasts 150).
 constexpr int kMostFramesToOpen = 600;
-
-// The loaded content and the game's fonts for the labels to measure with, for one benchmark.
-class WinBench {
- public:
-  WinBench() {
-    spdlog::set_level(spdlog::level::warn);
-    if (bench::LevelScene::LoadShippedContent(content_, error_))
-      engine::UiFonts::Load(engine::FontLibrary::kDefaultDirectory, error_);
-  }
-  ~WinBench() { engine::UiFonts::Install(nullptr); }
-  WinBench(const WinBench&) = delete;
-  WinBench& operator=(const WinBench&) = delete;
-  // Empty when ready; else why not.
-  const std::string& error() const { return error_; }
-
- private:
-  game::ContentRegistry content_;
-  std::string error_;
-};
 
 // The level running, then three enemies killed and the map taken for a boss map; false when the
 // level has no map to win.
@@ -112,9 +90,9 @@ const char* NotCounting(const game::PopupGameWin* popup) {
 }
 
 void BM_WinPopupFirstOpen(benchmark::State& state) {
-  WinBench bench;
-  if (!bench.error().empty()) {
-    state.SkipWithError(bench.error().c_str());
+  bench::ContentAndFonts setup;
+  if (!setup.error().empty()) {
+    state.SkipWithError(setup.error().c_str());
     return;
   }
   engine::NullRenderBackend backend;
@@ -161,9 +139,9 @@ void BM_WinPopupFirstOpen(benchmark::State& state) {
 BENCHMARK(BM_WinPopupFirstOpen)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 void BM_WinPopupOpenFrame(benchmark::State& state) {
-  WinBench bench;
-  if (!bench.error().empty()) {
-    state.SkipWithError(bench.error().c_str());
+  bench::ContentAndFonts setup;
+  if (!setup.error().empty()) {
+    state.SkipWithError(setup.error().c_str());
     return;
   }
   engine::NullRenderBackend backend;

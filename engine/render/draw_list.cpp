@@ -7,7 +7,7 @@ namespace engine {
 void DrawList::Clear() {
   items_.clear();
   vertices_.clear();
-  texts_.clear();
+  textCount_ = 0;
   nextSequence_ = 0;
 }
 
@@ -22,11 +22,25 @@ void DrawList::AddTriangles(DrawSpace space, int layer, int order, std::span<con
   item.sequence = nextSequence_++;
   item.first = static_cast<std::uint32_t>(vertices_.size());
   item.count = static_cast<std::uint32_t>(usable);
+  // World items are measured as they come: cameras skip the ones their view does not reach.
+  // Screen items are never skipped, so theirs is left unmeasured.
+  if (space == DrawSpace::World) {
+    float minX = vertices.front().position.x, minY = vertices.front().position.y;
+    float maxX = minX, maxY = minY;
+    for (const Vertex& v : vertices.first(usable)) {
+      minX = std::min(minX, v.position.x);
+      minY = std::min(minY, v.position.y);
+      maxX = std::max(maxX, v.position.x);
+      maxY = std::max(maxY, v.position.y);
+    }
+    item.min = {minX, minY};
+    item.max = {maxX, maxY};
+  }
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(usable));
   items_.push_back(item);
 }
 
-void DrawList::AddText(DrawSpace space, int layer, int order, TextRun run) {
+void DrawList::AddText(DrawSpace space, int layer, int order, const TextRun& run) {
   if (run.text.empty()) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
@@ -34,8 +48,13 @@ void DrawList::AddText(DrawSpace space, int layer, int order, TextRun run) {
   item.layer = layer;
   item.order = order;
   item.sequence = nextSequence_++;
-  item.first = static_cast<std::uint32_t>(texts_.size());
-  texts_.push_back(std::move(run));
+  item.first = static_cast<std::uint32_t>(textCount_);
+  if (textCount_ < texts_.size()) {
+    texts_[textCount_] = run;
+  } else {
+    texts_.push_back(run);
+  }
+  ++textCount_;
   items_.push_back(item);
 }
 

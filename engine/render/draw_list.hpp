@@ -49,6 +49,7 @@ struct DrawItem {
   std::uint32_t sequence = 0; // submission order, keeps equal keys stable
   std::uint32_t first = 0;    // Triangles: first vertex; Text: index into texts()
   std::uint32_t count = 0;    // Triangles: vertex count (a multiple of 3)
+  Vector2 min, max;           // World triangles: the box around their corners
 };
 
 // What render components submit each frame and a backend consumes. Cleared by the engine
@@ -59,21 +60,24 @@ class DrawList {
   void Clear();
   // Adds triangles (vertex count a multiple of 3; extra vertices are dropped).
   void AddTriangles(DrawSpace space, int layer, int order, std::span<const Vertex> vertices);
-  // Adds a text run; an empty text adds nothing.
-  void AddText(DrawSpace space, int layer, int order, TextRun run);
+  // Adds a copy of a text run; an empty text adds nothing. The copy goes into a run kept from an
+  // earlier frame when there is one, so steady text costs no allocation.
+  void AddText(DrawSpace space, int layer, int order, const TextRun& run);
   // Orders items by (space: world first, then screen), layer, order, submission.
   void Sort();
 
   const std::vector<DrawItem>& items() const { return items_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }
-  const std::vector<TextRun>& texts() const { return texts_; }
+  std::span<const TextRun> texts() const { return {texts_.data(), textCount_}; }
   // Number of triangles currently in the list.
   std::size_t TriangleCount() const { return vertices_.size() / 3; }
 
  private:
   std::vector<DrawItem> items_;
   std::vector<Vertex> vertices_;
+  // This frame's runs are the first textCount_; the ones after keep their strings' storage.
   std::vector<TextRun> texts_;
+  std::size_t textCount_ = 0;
   std::uint32_t nextSequence_ = 0;
 };
 

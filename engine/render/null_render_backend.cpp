@@ -8,7 +8,7 @@ void NullRenderBackend::BeginFrame(Color clear) {
   current_.clear = clear;
   current_.triangleCalls = 0;
   current_.triangles = 0;
-  current_.texts.clear();
+  current_.textCount = 0;
 }
 
 void NullRenderBackend::DrawTriangles(std::span<const Vertex> pixelVertices) {
@@ -16,10 +16,19 @@ void NullRenderBackend::DrawTriangles(std::span<const Vertex> pixelVertices) {
   current_.triangles += pixelVertices.size() / 3;
 }
 
-void NullRenderBackend::DrawText(const TextRun& pixelRun) { current_.texts.push_back(pixelRun.text); }
+void NullRenderBackend::DrawText(const TextRun& pixelRun) {
+  // Written over the strings this frame had last time, so steady text allocates nothing.
+  if (current_.textCount < current_.texts.size()) {
+    current_.texts[current_.textCount] = pixelRun.text;
+  } else {
+    current_.texts.push_back(pixelRun.text);
+  }
+  ++current_.textCount;
+}
 
 void NullRenderBackend::EndFrame() {
   ++frames_;
+  current_.texts.resize(current_.textCount);
   totalTriangles_ += current_.triangles;
   totalTexts_ += current_.texts.size();
   // Swapping keeps both frames' string storage alive for reuse.

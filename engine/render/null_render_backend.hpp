@@ -42,7 +42,8 @@ class NullRenderBackend final : public RenderBackend {
     Color clear = Color::Black();
     std::size_t triangleCalls = 0;
     std::size_t triangles = 0;
-    std::vector<std::string> texts;
+    std::vector<std::string> texts;  // while drawing, the first textCount are this frame's
+    std::size_t textCount = 0;
   };
 
   PixelSize size_;

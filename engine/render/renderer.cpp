@@ -56,11 +56,21 @@ void Renderer::DrawCamera(const DrawList& list, const RenderCamera& camera, Pixe
   view.output = output;
   const Affine2 toPixels = view.WorldToPixelTransform();
   const float ppu = view.PixelsPerUnit();
+  const WorldRect seen = view.VisibleRect();
+  auto outOfView = [&](const DrawItem& item) {
+    return ppu > 0.0f &&
+           (item.max.x < seen.min.x || item.min.x > seen.max.x || item.max.y < seen.min.y || item.min.y > seen.max.y);
+  };
   for (const DrawItem& item : list.items()) {
     // Sorted lists keep every world item ahead of the screen ones.
     if (item.space != DrawSpace::World) break;
     if (item.layer < camera.minLayer || item.layer > camera.maxLayer) continue;
     if (item.kind == DrawItem::Kind::Triangles) {
+      // Triangles wholly beside the view would colour no pixel.
+      if (outOfView(item)) {
+        ++stats_.culledItems;
+        continue;
+      }
       const auto source = std::span(list.vertices()).subspan(item.first, item.count);
       for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
         const Vertex a{toPixels.Apply(source[i].position), source[i].color};

@@ -60,6 +60,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::st
     return nullptr;
   }
   spdlog::info("video driver: {}", driver);
+  backend->viewShape_ = {width, height};
   backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE);
   if (backend->window_ == nullptr) {
@@ -118,17 +119,57 @@ SdlRenderBackend::~SdlRenderBackend() {
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-PixelSize SdlRenderBackend::OutputSize() const {
+PixelSize SdlRenderBackend::TargetSize() const {
   PixelSize size;
   if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return {};
   return size;
 }
 
+Letterbox SdlRenderBackend::View() const {
+  const PixelSize target = TargetSize();
+  if (window_ == nullptr) return Letterbox(target);
+  PixelSize points;
+  SDL_GetWindowSize(window_, &points.width, &points.height);
+  return Letterbox(viewShape_, target, points);
+}
+
+PixelSize SdlRenderBackend::OutputSize() const { return window_ != nullptr ? View().ViewSize() : TargetSize(); }
+
+bool SdlRenderBackend::ToggleFullscreen() {
+  if (window_ == nullptr) return false;
+  const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+    spdlog::warn("cannot switch to {}: {}", mode != 0 ? "full screen" : "a window", SDL_GetError());
+    return false;
+  }
+  spdlog::info("{}", mode != 0 ? "full screen" : "windowed");
+  return true;
+}
+
+bool SdlRenderBackend::IsFullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlRenderBackend::BeginFrame(Color clear) {
   ++frame_;
   inFrame_ = true;
-  SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
+  if (window_ == nullptr) {
+    SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // Clearing always covers the whole target, so the bars are cleared first and the view then
+  // filled; everything after draws relative to the view's corner.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  const Letterbox::Rect view = View().ViewRect();
+  const SDL_Rect rect{view.x, view.y, view.width, view.height};
+  SDL_RenderSetViewport(renderer_, &rect);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
+  SDL_RenderFillRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::DrawTriangles(std::span<const Vertex> pixelVertices) {
@@ -213,7 +254,9 @@ void SdlRenderBackend::DrawText(const TextRun& pixelRun) {
 }
 
 bool SdlRenderBackend::CaptureFrame() {
-  const PixelSize size = OutputSize();
+  // Reading covers the viewport only; the whole window is wanted.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const PixelSize size = TargetSize();
   if (captured_ != nullptr && (captured_->w != size.width || captured_->h != size.height)) {
     SDL_FreeSurface(captured_);
     captured_ = nullptr;

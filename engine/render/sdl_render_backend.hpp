@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/font_library.hpp"
+#include "engine/render/letterbox.hpp"
 #include "engine/render/render_backend.hpp"
 
 namespace engine {
@@ -16,7 +17,9 @@ namespace engine {
 // Draws frames with an SDL_Renderer: in a window (accelerated with vsync when there is one,
 // SDL's software renderer otherwise) or offscreen on a surface (software renderer; needs no
 // display and no SDL video subsystem). Triangles go through SDL_RenderGeometry; text runs are
-// rendered by the shared FontLibrary into textures kept while they are being used.
+// rendered by the shared FontLibrary into textures kept while they are being used. A window
+// keeps the shape it was opened with: resized or full screen, the game draws into the largest
+// rect of that shape and the rest is black bars.
 class SdlRenderBackend final : public RenderBackend {
  public:
   static constexpr int kDefaultWidth = 540;
@@ -24,8 +27,8 @@ class SdlRenderBackend final : public RenderBackend {
   // A text texture not drawn for this many frames is dropped.
   static constexpr std::uint64_t kTextKeepFrames = 90;
 
-  // Opens a resizable window of `width` x `height` and its renderer; starts SDL video if nobody
-  // has (and stops it again on destruction). `fonts` may be null or unloaded: text is then
+  // Opens a resizable window of `width` x `height`, whose shape the game's view keeps, and its
+  // renderer; starts SDL video if nobody has (and stops it again on destruction). `fonts` may be null or unloaded: text is then
   // skipped. Null with `error` set on failure.
   static std::unique_ptr<SdlRenderBackend> CreateWindowed(const std::string& title, int width, int height,
                                                           std::shared_ptr<FontLibrary> fonts, std::string& error);
@@ -37,6 +40,7 @@ class SdlRenderBackend final : public RenderBackend {
   SdlRenderBackend(const SdlRenderBackend&) = delete;
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
+  // The size the game draws at: the letterboxed view in a window, the surface offscreen.
   PixelSize OutputSize() const override;
   void BeginFrame(Color clear) override;
   void DrawTriangles(std::span<const Vertex> pixelVertices) override;
@@ -47,8 +51,17 @@ class SdlRenderBackend final : public RenderBackend {
   // is no finished frame, a frame is half drawn, or the file cannot be written.
   bool SaveScreenshot(const std::string& path, std::string& error) override;
 
-  // Windowed: copies the pixels of the next frame to finish, for SaveScreenshot. Offscreen: no need.
+  // Windowed: copies the pixels of the next frame to finish, bars included, for SaveScreenshot.
+  // Offscreen: no need.
   void CaptureNextFrame() { captureRequested_ = true; }
+  // Where the view sits in the window's pixels now, and how window coordinates map to it.
+  // Offscreen: the whole surface.
+  Letterbox View() const;
+  // Windowed: switches between the window and the desktop's full screen; false with SDL's reason
+  // in the log when the switch fails. Offscreen: does nothing and returns false.
+  bool ToggleFullscreen();
+  // True while the window covers the screen.
+  bool IsFullscreen() const;
   // The window for the platform layer; null offscreen. Owned by the backend.
   SDL_Window* Window() const { return window_; }
   // The SDL renderer in use; owned by the backend.
@@ -85,7 +98,11 @@ class SdlRenderBackend final : public RenderBackend {
   void EvictStaleTexts();
   bool CaptureFrame();
 
+  // The renderer's whole target, bars included.
+  PixelSize TargetSize() const;
+
   std::shared_ptr<FontLibrary> fonts_;
+  PixelSize viewShape_;  // windowed: the size the window was opened at
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;   // offscreen target

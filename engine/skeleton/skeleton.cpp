@@ -1,5 +1,6 @@
 #include "engine/skeleton/skeleton.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -93,6 +94,25 @@ void Skeleton::AppendTriangles(std::vector<Vertex>& out, const Affine2& toWorld,
     for (const Vertex& v : a->mesh)
       out.push_back({m.Apply(v.position), {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a}});
   }
+}
+
+bool Skeleton::Bounds(const Affine2& toWorld, Vector2& min, Vector2& max) const {
+  bool any = false;
+  for (const Slot* slot : drawOrder_) {
+    const Attachment* a = slot->attachment();
+    if (a == nullptr || a->mesh.empty() || color.a * slot->color.a <= 0.0f) continue;
+    const Affine2 m = toWorld * slot->bone().world();
+    for (const Vertex& v : a->mesh) {
+      const Vector2 p = m.Apply(v.position);
+      if (!any) {
+        min = max = p;
+        any = true;
+      }
+      min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+      max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+  }
+  return any;
 }
 
 bool Skeleton::BoundingBox(const Slot& slot, std::vector<Vector2>& out, const Affine2& toSpace) const {

@@ -79,6 +79,9 @@ class Skeleton {
   // only those of the slots on that bone and the bones below it.
   void AppendTriangles(std::vector<Vertex>& out, const Affine2& toWorld, Color tint,
                        const Bone* branch = nullptr) const;
+  // The box around the triangles AppendTriangles would give with a white tint, found without
+  // building them; false when nothing is drawn.
+  bool Bounds(const Affine2& toWorld, Vector2& min, Vector2& max) const;
   // The bounding-box outline `slot` shows, moved by `toSpace` after its bone; false (out
   // cleared) when the slot shows no bounding box.
   bool BoundingBox(const Slot& slot, std::vector<Vector2>& out, const Affine2& toSpace = Affine2::Identity()) const;

@@ -27,9 +27,7 @@ void SkeletonAnimation::Submit(DrawList& list) {
 
 bool SkeletonAnimation::WorldBounds(Vector2& min, Vector2& max) const {
   if (skeleton() == nullptr) return false;
-  bounds_.clear();
-  skeleton()->AppendTriangles(bounds_, SkeletonToWorld(), Color::White());
-  return BoundsOf(bounds_, min, max);
+  return skeleton()->Bounds(SkeletonToWorld(), min, max);
 }
 
 }  // namespace engine

@@ -34,7 +34,6 @@ class SkeletonAnimation : public Graphic, public SkeletonPlayer {
 
  private:
   std::vector<Vertex> world_;
-  mutable std::vector<Vertex> bounds_;  // scratch for WorldBounds, kept to avoid reallocating
 };
 
 }  // namespace engine

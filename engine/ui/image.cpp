@@ -121,8 +121,14 @@ void Image::Tessellate(const UiRect& rect, float pixelsPerUnit, std::vector<Vert
 void Image::Populate(UiDrawContext& context) {
   if (context.tint().a <= 0.0f) return;
   if (color().a <= 0.0f && gradientTop_.a <= 0.0f && outlineColor_.a <= 0.0f && shadowColor_.a <= 0.0f) return;
-  mesh_.clear();
-  Tessellate(context.rect(), std::max(context.pixelsPerUnitX(), context.pixelsPerUnitY()), mesh_);
+  const MeshKey key{context.rect(), std::max(context.pixelsPerUnitX(), context.pixelsPerUnitY()), type_, fillMethod_,
+                    fillAmount_, fillOrigin_, fillClockwise_, shape_, cornerRadius_, color(), gradientTop_,
+                    outlineColor_, shadowColor_, outlineWidth_, shadowOffset_};
+  if (meshKey_ != key) {
+    mesh_.clear();
+    Tessellate(key.rect, key.pixelsPerUnit, mesh_);
+    meshKey_ = key;
+  }
   context.AddLocalTriangles(mesh_);
 }
 

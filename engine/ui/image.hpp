@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/math/color.hpp"
@@ -87,7 +88,24 @@ class Image : public UiGraphic {
   mutable std::vector<Vector2> outline_;
   mutable std::vector<Vector2> scratch_;
   mutable std::vector<std::vector<Vector2>> pieces_;
+  // Everything the mesh is cut from: a frame that changes none of it draws last frame's mesh.
+  struct MeshKey {
+    UiRect rect;
+    float pixelsPerUnit = 0.0f;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 0.0f;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    Shape shape = Shape::Rectangle;
+    float cornerRadius = 0.0f;
+    Color color, gradientTop, outlineColor, shadowColor;
+    float outlineWidth = 0.0f;
+    Vector2 shadowOffset;
+    bool operator==(const MeshKey&) const = default;
+  };
   std::vector<Vertex> mesh_;
+  std::optional<MeshKey> meshKey_;
 };
 
 }  // namespace engine

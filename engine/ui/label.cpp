@@ -162,15 +162,16 @@ void Label::Populate(UiDrawContext& context) {
   const Color edge = outline_.a > 0.0f ? Color::Multiply(outline_, tint) : Color::Clear();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].empty()) continue;
-    TextRun run;
-    run.text = lines_[i];
+    // One run reused for every line and frame: its string keeps its storage.
+    TextRun& run = run_;
+    run.text.assign(lines_[i]);
     run.style = style_;
     run.size = static_cast<float>(linePixelSize_);
     run.position = context.toPixels().Apply({x, top - (static_cast<float>(i) + 0.5f) * lineHeight});
     run.pivot = {pivotX, 0.5f};
     run.color = fill;
     run.outline = edge;
-    context.AddText(std::move(run));
+    context.AddText(run);
   }
 }
 

@@ -81,6 +81,7 @@ class Label : public UiGraphic {
   LayoutKey key_;
   bool laidOut_ = false;
   std::vector<std::string> lines_;
+  TextRun run_;
   std::vector<std::string> paragraphs_;  // Wrap and Ellipsis: the text split at '\n', kept for its storage
   int linePixelSize_ = 0;
   int layoutCount_ = 0;

@@ -79,11 +79,11 @@ void UiDrawContext::AddClipped(const Vertex (&triangle)[3]) {
   for (std::size_t i = 1; i + 1 < count; ++i) pending_.insert(pending_.end(), {a[0], a[i], a[i + 1]});
 }
 
-void UiDrawContext::AddText(TextRun pixelRun) {
+void UiDrawContext::AddText(const TextRun& pixelRun) {
   if (clip_ && !clip_->Contains(pixelRun.position)) return;
   // Text breaks the triangle batch, so what came before is handed over first to keep the order.
   Flush();
-  list_->AddText(DrawSpace::Screen, layer_, order_, std::move(pixelRun));
+  list_->AddText(DrawSpace::Screen, layer_, order_, pixelRun);
 }
 
 void UiDrawContext::Flush() {

@@ -29,7 +29,7 @@ class UiDrawContext {
   void AddLocalTriangles(std::span<const Vertex> local);
   // Adds a text run whose position and size are already in pixels (its colours are not tinted
   // here); dropped when its position lies outside the clip.
-  void AddText(TextRun pixelRun);
+  void AddText(const TextRun& pixelRun);
   // The pixel rect (y down) drawing is cut to, or none.
   const std::optional<UiRect>& clip() const { return clip_; }
 

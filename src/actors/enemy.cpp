@@ -237,8 +237,9 @@ void Enemy::RaycastIn() {
   const CurrentUser* user = CurrentUser::main();
   if (user == nullptr || isShowTut) return;
   const std::int32_t level = user->level();
-  if (GameScene::IsTutorialLearnt(TutorialKey(level).c_str())) return;
+  // The level first: on every other level the line crossing an enemy costs no store lookup.
   if (std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), level) == std::end(kTutorialLevels)) return;
+  if (GameScene::IsTutorialLearnt(TutorialKey(level).c_str())) return;
   isShowTut = true;
   engine::Ref<Enemy> self(this);
   engine::Tweens::DelayedCall(kTutorialDelay, [self] {

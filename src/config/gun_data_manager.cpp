@@ -69,9 +69,11 @@ bool GunDataManager::Buy(const GunData& gun) {
     spdlog::debug("Khong du {} de mua {}", ItemIDName(gun.priceItem), gun.name);
     return false;
   }
+  // The price, the weapon and the equip go to the store in one write: a crash leaves the old
+  // profile or the new one, never coins taken without the weapon.
   CurrentUser* user = CurrentUser::main();
-  user->SetItem(gun.priceItem, user->GetItem(gun.priceItem) - gun.price);
-  Grant(gun);
+  user->weapon = gun.id;
+  user->AddItems({{gun.priceItem, -gun.price}, {gun.id, 1}});
   return true;
 }
 

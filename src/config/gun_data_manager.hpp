@@ -40,11 +40,12 @@ class GunDataManager {
   static bool IsOwned(const GunData& gun);
   // Sets the profile's weapon to `gun` and saves (free; owning is the caller's business).
   static void Equip(const GunData& gun);
-  // Adds 1 to the profile's count of `gun`, equips it and saves.
+  // Adds 1 to the profile's count of `gun` and equips it, in one profile write.
   static void Grant(const GunData& gun);
   // True when the price is in COIN or GEM and the profile holds at least that much.
   static bool CanBuy(const GunData& gun);
-  // Takes the price and grants `gun`; false (nothing changes) when it cannot be bought.
+  // Takes the price and grants `gun` in one profile write; false (nothing changes) when it
+  // cannot be bought.
   static bool Buy(const GunData& gun);
 
   // The catalogue written in `json`, with its shape checked; faulty weapons are left out.

@@ -104,12 +104,12 @@ class ItemCatalogue {
     user->Save();
   }
 
-  // Adds one of `record` to the profile (owning it), then equips it.
+  // Adds one of `record` to the profile (owning it) and equips it, in one profile write.
   static void Grant(const Record& record) {
     CurrentUser* user = CurrentUser::main();
     if (user == nullptr) return;
+    user->*Equipped = record.id;
     user->SetItem(record.id, user->GetItem(record.id) + 1);
-    Equip(record);
   }
 
   // Reads the array `groupsKey` of `json`, each group an object {name, groupID, <recordsKey>},

@@ -61,7 +61,7 @@ class OutfitDataManager {
   static bool IsOwned(const OutfitData& outfit);
   // Sets the profile's outfit to `outfit` and saves.
   static void Equip(const OutfitData& outfit);
-  // Adds 1 to the profile's count of `outfit`, equips it and saves.
+  // Adds 1 to the profile's count of `outfit` and equips it, in one profile write.
   static void Grant(const OutfitData& outfit);
 
   // The catalogue written in `json`, with its shape checked; faulty outfits are left out.

@@ -25,6 +25,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/label.hpp"
 #include "level/camera_manager.hpp"
+#include "level/end_game_shop_anim.hpp"
 #include "level/map.hpp"
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
@@ -32,9 +33,20 @@
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/firebase_remote.hpp"
+#include "ui/end_game_shops.hpp"
+#include "ui/popup_end_game_spin_weapon.hpp"
 #include "ui/popup_manager.hpp"
 
 namespace game {
+
+namespace {
+
+// World units the chest stands beyond the end of the path, where the hero stops.
+constexpr float kChestAhead = 1.8f;
+// The camera's half height while the shop shows.
+constexpr float kShopScreenSize = 6.0f;
+
+}  // namespace
 
 const char* GameStateName(GameManager::GameState state) {
   switch (state) {
@@ -75,6 +87,11 @@ void GameManager::Init() {
     hero->OnStart(map != nullptr ? map->startPos() : engine::Vector3{});
   }
   if (InputManager* input = inputManager.Get()) input->SetTargetTimeScale(1.0f);
+  if (IsShowEndGameShop()) {
+    // The spin's turn with nothing left to spin for goes to the weapon shop.
+    if (randShop() == 3 && !PopupEndGameSpinWeapon::CanOpen()) SetRandShop(0);
+    PlaceEndGameShop();
+  }
   ChangeState(GameState::Start);
   OnCheckDailyGift();
   isInit_ = true;
@@ -234,14 +251,73 @@ engine::Routine GameManager::WinStateBegin() {
   lastProgressOutfit = OutfitDataManager::AddLevelProgress(boss, ConfigDataManager::Instance()->GameConfig());
 
   if (IsShowEndGameShop()) {
-    // No shop stall in this game: the win goes straight on to its popup.
-    spdlog::info("end-of-level shop (randShop {}) skipped: no shop in this game", randShop());
-    OpenWinPopup(false);
+    OpenEndGameShop();
   } else {
     OpenWinPopup(true);
   }
   if (scene != nullptr) scene->TopShow();
   co_await engine::NextFrame{};
+}
+
+void GameManager::PlaceEndGameShop() {
+  Map* map = mapManager ? mapManager->currentMap() : nullptr;
+  if (map == nullptr) return;
+  engine::Vector3 at = map->endPos();
+  at.x += kChestAhead;
+  EndGameShopAnim* chest = EndGameShopAnim::Build(at);
+  endGameShopAnim = chest;
+  const EndGameShops::Screens screens = EndGameShops::Build(chest);
+  objWeaponShop = screens.weaponShop;
+  objBestPrizeShop = screens.bestPrizeShop;
+  objSpinShop = screens.spinShop;
+}
+
+void GameManager::OpenEndGameShop() {
+  AudioManager::Instance()->PlaySound("Pop_Random_Shop_Open");
+  AdsManager::Instance()->OnHideBanner();
+  EndGameShopAnim* chest = endGameShopAnim.Get();
+  CameraManager* rig = cameraManager.Get();
+  engine::CameraController2D* follow = rig != nullptr ? rig->controller.Get() : nullptr;
+  if (follow != nullptr) {
+    const engine::Ref<engine::CameraController2D> lens(follow);
+    const engine::Ref<EndGameShopAnim> stall(chest);
+    const engine::Ref<CameraManager> cameras(rig);
+    follow->UpdateScreenSize(kShopScreenSize, 1.0f, engine::Ease::InOutQuad, [lens, stall, cameras] {
+      if (engine::CameraController2D* f = lens.Get()) f->SetEnabled(false);
+      engine::Camera* camera = cameras ? cameras->cam.Get() : nullptr;
+      if (camera == nullptr || !stall) return;
+      const engine::Vector3 from = camera->transform().position();
+      engine::Tweens::Move(camera->transform(), {stall->transform().position().x, from.y, from.z}, 1.0f);
+    });
+  }
+  if (chest == nullptr) {
+    spdlog::warn("end-of-level shop: no chest was placed, the win popup opens");
+    OpenWinPopup(false);
+    return;
+  }
+  spdlog::info("end-of-level shop: the chest opens (randShop {})", randShop());
+  chest->OnOpened = [] {
+    if (GameManager* level = GameManager::Existing()) level->ShowEndGameShop();
+  };
+  chest->OnCompleteAction = [] {
+    PopupManager::Instance()->OpenPopup<Popup>(PopupID::PopupGameWin, [](Popup*) {});
+    AdsManager::Instance()->OnShowBanner();
+  };
+  chest->Init();
+}
+
+void GameManager::ShowEndGameShop() {
+  const int turn = randShop();
+  engine::GameObject* screen = turn == 1 ? objBestPrizeShop.Get() : turn == 3 ? objSpinShop.Get() : objWeaponShop.Get();
+  const CurrentUser* user = CurrentUser::main();
+  spdlog::info("end-of-level shop: {} (randShop {}) on level {}", screen != nullptr ? screen->name() : "none", turn,
+               user != nullptr ? user->level() : 0);
+  SetRandShop(turn + 1);
+  if (screen != nullptr) {
+    screen->SetActive(true);
+  } else if (EndGameShopAnim* chest = endGameShopAnim.Get()) {
+    chest->PlayEnd();  // nothing to show: straight on to the win popup
+  }
 }
 
 void GameManager::OpenWinPopup(bool hideTopOnClose) {
@@ -292,8 +368,8 @@ void GameManager::LoseStateBegin() {
 
 bool GameManager::IsCanRevive() const {
   const FirebaseRemote* remote = FirebaseAnalyticsManager::Instance()->remote.get();
-  const float normal = remote != nullptr ? remote->GetFloatValue("progress_revive_level_normal", 0.5f) : 0.5f;
-  const float boss = remote != nullptr ? remote->GetFloatValue("progress_revive_level_boss", 0.7f) : 0.7f;
+  const float normal = remote != nullptr ? remote->Get_Progress_revive_level_normal() : 0.5f;
+  const float boss = remote != nullptr ? remote->Get_Progress_revive_level_boss() : 0.7f;
   const MapManager* maps = mapManager.Get();
   const Map* map = maps != nullptr ? maps->currentMap() : nullptr;
   const CurrentUser* user = CurrentUser::main();

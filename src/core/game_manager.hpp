@@ -10,6 +10,7 @@
 namespace game {
 
 class CameraManager;
+class EndGameShopAnim;
 class GameScene;
 class IRebornable;
 class InputManager;
@@ -30,6 +31,12 @@ class GameManager : public SingleMonobeha<GameManager> {
   engine::Ref<MapManager> mapManager;
   engine::Ref<Player> player;
   engine::Ref<GameScene> gameScene;
+  // The chest at the end of a shop level's path and the three shop screens it leads to; all
+  // empty on other levels.
+  engine::Ref<EndGameShopAnim> endGameShopAnim;
+  engine::Ref<engine::GameObject> objWeaponShop;
+  engine::Ref<engine::GameObject> objBestPrizeShop;
+  engine::Ref<engine::GameObject> objSpinShop;
 
   // Driven every frame, in order.
   std::vector<engine::Ref<UpdateMonoBeha>> updateList;
@@ -88,6 +95,9 @@ class GameManager : public SingleMonobeha<GameManager> {
   // Whether this level ends with a shop: never on a boss map nor below level 6, otherwise
   // every ShowShopEndGameLevels levels.
   bool IsShowEndGameShop() const;
+  // The shop screen the chest opens onto: the one randShop names (weapon shop, best prize,
+  // weapon shop, spin), after which randShop moves on by one.
+  void ShowEndGameShop();
   // Whether this death may be revived: far enough through the level (or the boss weak enough)
   // and revives left in this attempt.
   bool IsCanRevive() const;
@@ -116,6 +126,11 @@ class GameManager : public SingleMonobeha<GameManager> {
   engine::Routine BossFinish();
   // Opens the win popup; `hideTopOnClose` hides the top bar again when it closes.
   void OpenWinPopup(bool hideTopOnClose);
+  // Places the chest beyond the end of the path and builds the shop screens.
+  void PlaceEndGameShop();
+  // The win's shop: the camera pulls back onto the chest, which opens onto a shop screen;
+  // closing the screen ends with the win popup.
+  void OpenEndGameShop();
   // Hides the HUD level label (it shows again when the level starts over).
   void HideLevelLabel();
 

@@ -23,6 +23,7 @@
 #include "ui/banner_strip.hpp"
 #include "ui/capacity_ui.hpp"
 #include "ui/popup_kit.hpp"
+#include "ui/popup_new_outfit.hpp"
 #include "ui/popup_manager.hpp"
 #include "ui/popup_warning.hpp"
 
@@ -147,9 +148,35 @@ void GameScene::OnShowWarning(const std::string& desc, const std::string& title,
   });
 }
 
+namespace {
+
+// Opens the new-item screen for `item`, set up from its onOpen listener.
+void OpenNewItem(ItemID item, bool isHasAd, bool isOutfit, std::function<void()> onClose) {
+  if (!PopupManager::IsRegistered(PopupID::PopupNewOutfit)) {
+    // Without the new-item screen the item is handed over at once, so what was won is never lost.
+    if (!isHasAd) PopupNewOutfit::Grant(item, isOutfit);
+    if (onClose) onClose();
+    return;
+  }
+  PopupManager::Instance()->OpenPopup<Popup>(
+      PopupID::PopupNewOutfit, [item, isHasAd, isOutfit, onClose = std::move(onClose)](Popup* popup) {
+        if (popup == nullptr) return;
+        engine::Ref<Popup> ref(popup);
+        popup->onOpen.AddListener([ref, item, isHasAd, isOutfit] {
+          auto* announce = dynamic_cast<PopupNewOutfit*>(ref.Get());
+          if (announce == nullptr) return;
+          announce->OnSetTitle(isOutfit ? "New Outfit" : "New Weapon");
+          announce->isHasAds = isHasAd;
+          announce->isOutfit = isOutfit;
+          announce->itemID = item;
+        });
+        if (onClose) popup->onClose.AddListener(onClose);
+      });
+}
+
+}  // namespace
+
 void GameScene::OnNewOutfit(ItemID item, bool isHasAd, std::function<void()> onClose) {
-  // Without the new-item screen the outfit is handed over at once, with a message, so progress
-  // that was spent on it is never lost.
   const OutfitData* outfit = ConfigDataManager::Instance()->OutfitDataManager().Find(item);
   if (outfit == nullptr) {
     spdlog::warn("new outfit {}: not in the outfit catalogue", ItemIDName(item));
@@ -157,15 +184,11 @@ void GameScene::OnNewOutfit(ItemID item, bool isHasAd, std::function<void()> onC
     return;
   }
   spdlog::info("new outfit {} (video asked: {})", outfit->name, isHasAd);
-  OutfitDataManager::Grant(*outfit);
-  OnShowWarning("You unlocked the outfit " + outfit->name + "!\nIt is on your hero now.", "New Outfit",
-                std::move(onClose));
+  OpenNewItem(item, isHasAd, true, std::move(onClose));
 }
 
 void GameScene::OnNewWeapon(ItemID item, std::function<void()> onClose) {
-  const GunData* gun = ConfigDataManager::Instance()->WeaponDataManager().Find(item);
-  OnShowWarning(std::string("You got the weapon ") + (gun != nullptr ? gun->name : std::string(ItemIDName(item))) + "!",
-                "New Weapon", std::move(onClose));
+  OpenNewItem(item, false, false, std::move(onClose));
 }
 
 void GameScene::OnShowTutorial(std::string learntKey, std::string hint) {

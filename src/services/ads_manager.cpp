@@ -21,7 +21,10 @@ int AdsRemoteInt(const char* key, int fallback) {
   return remote != nullptr ? remote->GetIntValue(key, fallback) : fallback;
 }
 
-float AdsCoolDownSeconds() { return static_cast<float>(AdsRemoteInt("time_show_inter", 45)); }
+float AdsCoolDownSeconds() {
+  const FirebaseRemote* remote = FirebaseAnalyticsManager::Instance()->remote.get();
+  return remote != nullptr ? remote->GetTimeShowInter() : 45.0f;
+}
 
 // A banner that cannot be hidden or destroyed is not worth stopping the game for.
 template <class Call>

@@ -22,8 +22,23 @@ void FirebaseAnalyticsManager::SetEventFile(std::optional<std::filesystem::path>
   eventFile() = std::move(file);
 }
 
+std::optional<FirebaseRemote::FetchSettings>& FirebaseAnalyticsManager::remoteSettings() {
+  static std::optional<FirebaseRemote::FetchSettings> settings;
+  return settings;
+}
+
+void FirebaseAnalyticsManager::SetRemoteSettings(std::optional<FirebaseRemote::FetchSettings> settings) {
+  remoteSettings() = std::move(settings);
+}
+
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
+  if (const auto& settings = remoteSettings()) {
+    // The last good document holds from the first frame; a fresher one replaces it when it comes.
+    // Without an address nothing is fetched and the built-in values hold, cached or not.
+    if (!settings->url.empty() && settings->cacheFile) remote->UseCache(*settings->cacheFile);
+    remote->FetchDataAsync(*settings);
+  }
   // The desktop services need nothing from the platform, so they are ready at once.
   firebaseInitialized = true;
 }

@@ -34,6 +34,9 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
 
   // Where events go on this machine; nullopt keeps them in memory only. Set before first use.
   static void SetEventFile(std::optional<std::filesystem::path> file);
+  // Where the remote tuning values come from; nullopt (the default) fetches nothing. When the
+  // service starts it activates the cached document and starts the fetch. Set before first use.
+  static void SetRemoteSettings(std::optional<FirebaseRemote::FetchSettings> settings);
 
   // True once the service started; events before that are dropped.
   bool firebaseInitialized = false;
@@ -63,6 +66,7 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
 
  private:
   static std::optional<std::filesystem::path>& eventFile();
+  static std::optional<FirebaseRemote::FetchSettings>& remoteSettings();
   std::deque<SentEvent> sent_;
 };
 

@@ -7,6 +7,8 @@
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
 #include "ui/popup_manager.hpp"
+#include "ui/popup_new_outfit.hpp"
+#include "ui/popup_outfit.hpp"
 #include "ui/popup_pause.hpp"
 #include "ui/popup_quit_game.hpp"
 #include "ui/popup_rate_game.hpp"
@@ -14,6 +16,7 @@
 #include "ui/popup_setting.hpp"
 #include "ui/popup_update_game.hpp"
 #include "ui/popup_warning.hpp"
+#include "ui/popup_weapon.hpp"
 
 namespace game {
 
@@ -40,6 +43,9 @@ void RegisterGamePopups() {
   Register<PopupRateGame>(PopupID::PopupRateGame);
   Register<PopupUpdateGame>(PopupID::PopupUpdateGame);
   Register<PopupEditor>(PopupID::PopupEditor);
+  Register<PopupWeapon>(PopupID::PopupWeapon);
+  Register<PopupOutfit>(PopupID::PopupOutfit);
+  Register<PopupNewOutfit>(PopupID::PopupNewOutfit);
 }
 
 }  // namespace game

@@ -11,17 +11,28 @@ namespace game {
 
 void ItemIcon::SetRecipe(IconRecipe recipe) {
   recipe_ = std::move(recipe);
+  item_ = ItemID::None;
   meshValid_ = false;
 }
 
 bool ItemIcon::SetItem(ItemID id) {
-  const IconRecipe* recipe = ConfigDataManager::Instance()->SpriteManager().GetSprite(id);
-  SetRecipe(recipe != nullptr ? *recipe : IconRecipe{});
-  return recipe != nullptr;
+  if (ConfigDataManager::Instance()->SpriteManager().GetSprite(id) == nullptr) {
+    SetRecipe(IconRecipe{});
+    return false;
+  }
+  // The table's recipe is read where the triangles are cut, not copied: a list refilling its
+  // reused cells with other items allocates nothing for it, and the same item again costs nothing.
+  if (id != item_) meshValid_ = false;
+  item_ = id;
+  return true;
+}
+
+const IconRecipe* ItemIcon::Source() const {
+  return item_ != ItemID::None ? ConfigDataManager::Instance()->SpriteManager().GetSprite(item_) : &recipe_;
 }
 
 void ItemIcon::Populate(engine::UiDrawContext& context) {
-  if (recipe_.shapes.empty() || context.tint().a <= 0.0f || color().a <= 0.0f) return;
+  if (context.tint().a <= 0.0f || color().a <= 0.0f) return;
   const engine::UiRect& rect = context.rect();
   const float ppu = std::max(context.pixelsPerUnitX(), context.pixelsPerUnitY());
   if (!(ppu > 0.0f)) return;
@@ -29,7 +40,8 @@ void ItemIcon::Populate(engine::UiDrawContext& context) {
                     color() == meshColor_;
   if (!same) {
     mesh_.clear();
-    recipe_.Tessellate(mesh_, {rect.min, rect.max, false, engine::Shapes::kPixelTolerance / ppu});
+    if (const IconRecipe* source = Source())
+      source->Tessellate(mesh_, {rect.min, rect.max, false, engine::Shapes::kPixelTolerance / ppu});
     const engine::Color c = color();
     if (c != engine::Color::White())
       for (engine::Vertex& v : mesh_) v.color = {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a};
@@ -38,7 +50,7 @@ void ItemIcon::Populate(engine::UiDrawContext& context) {
     meshColor_ = c;
     meshValid_ = true;
   }
-  context.AddLocalTriangles(mesh_);
+  if (!mesh_.empty()) context.AddLocalTriangles(mesh_);
 }
 
 }  // namespace game

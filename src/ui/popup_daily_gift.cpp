@@ -20,16 +20,17 @@ constexpr int kRowKind = 1;
 int PopupDailyGift::TodayRow(int day, int rows) { return std::clamp(day - 1, 0, std::max(rows - 1, 0)); }
 
 PopupDailyGift* PopupDailyGift::Make(engine::Transform& parent) {
-  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupDailyGift", {960, 1560}, "Daily Gift");
+  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupDailyGift", PopupKit::kTallCardSize, "Daily Gift",
+                                                     PopupKit::kTallCardOffset);
   auto* popup = shell.root->gameObject().AddComponent<PopupDailyGift>();
   popup->root = &shell.card->gameObject();
   engine::Transform& card = shell.card->transform();
   popup->btnClose = PopupKit::MakeCloseButton(*shell.card);
-  PopupKit::MakeLabel(card, "TxtNextLabel", "Next gift in", {600, 60}, {0, 570}, 40, PopupKit::kMuted,
+  PopupKit::MakeLabel(card, "TxtNextLabel", "Next gift in", {600, 60}, {0, 555}, 40, PopupKit::kMuted,
                       engine::FontStyle::Regular);
-  popup->txtNextRewardTime = PopupKit::MakeLabel(card, "TxtNextRewardTime", "...", {600, 80}, {0, 505}, 60,
+  popup->txtNextRewardTime = PopupKit::MakeLabel(card, "TxtNextRewardTime", "...", {600, 80}, {0, 492}, 60,
                                                  PopupKit::kGold);
-  engine::RectTransform* viewport = PopupKit::MakeRect(card, "Scroller", {880, 1200}, {0, -150});
+  engine::RectTransform* viewport = PopupKit::MakeRect(card, "Scroller", {880, 1140}, {0, -140});
   auto* groove = viewport->gameObject().AddComponent<engine::Image>();
   groove->SetColor(engine::Color::FromHex(0x121831));
   groove->SetCornerRadius(22.0f);

@@ -28,22 +28,23 @@ CustomSchedule* MissionSchedule() {
 }  // namespace
 
 PopupDailyMission* PopupDailyMission::Make(engine::Transform& parent) {
-  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupDailyMission", {960, 1560}, "Daily Missions");
+  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupDailyMission", PopupKit::kTallCardSize, "Daily Missions",
+                                                     PopupKit::kTallCardOffset);
   auto* popup = shell.root->gameObject().AddComponent<PopupDailyMission>();
   popup->root = &shell.card->gameObject();
   engine::Transform& card = shell.card->transform();
   popup->btnClose = PopupKit::MakeCloseButton(*shell.card);
-  PopupKit::MakeLabel(card, "TxtTimerLabel", "New missions in", {600, 60}, {0, 570}, 40, PopupKit::kMuted,
+  PopupKit::MakeLabel(card, "TxtTimerLabel", "New missions in", {600, 60}, {0, 555}, 40, PopupKit::kMuted,
                       engine::FontStyle::Regular);
-  popup->txtMissionTimer = PopupKit::MakeLabel(card, "TxtMissionTimer", "...", {600, 80}, {0, 505}, 60, PopupKit::kGold);
-  const float top = 330.0f;
+  popup->txtMissionTimer = PopupKit::MakeLabel(card, "TxtMissionTimer", "...", {600, 80}, {0, 492}, 60, PopupKit::kGold);
+  const float top = 315.0f;
   for (int k = 0; k < kCells; ++k) {
     MissionCellView* cell =
         MissionCellView::Build(card, {880, kCellHeight}, {0, top - static_cast<float>(k) * (kCellHeight + kCellGap)});
     cell->owner = popup;
     popup->missionCellViews.emplace_back(cell);
   }
-  engine::RectTransform* foot = PopupKit::MakeRect(card, "ObjCompleteAll", {880, 100}, {0, -700});
+  engine::RectTransform* foot = PopupKit::MakeRect(card, "ObjCompleteAll", {880, 100}, {0, -690});
   popup->objCompleteAll = &foot->gameObject();
   popup->txtNewMissionTimer = PopupKit::MakeLabel(foot->transform(), "TxtNewMissionTimer", "...", {880, 70}, {0, 0},
                                                   38, PopupKit::kMuted, engine::FontStyle::Regular);

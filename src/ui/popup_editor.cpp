@@ -11,6 +11,7 @@
 #include "config/outfit_data_manager.hpp"
 #include "core/audio_manager.hpp"
 #include "core/content_registry.hpp"
+#include "core/game_scene.hpp"
 #include "core/splash_scene.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/ui/image.hpp"
@@ -25,8 +26,8 @@ namespace game {
 namespace {
 
 constexpr const char* kShowUiKey = "showui";
-constexpr float kRowPitch = 150.0f;
-constexpr float kFirstRowY = 520.0f;
+constexpr float kRowPitch = 147.0f;
+constexpr float kFirstRowY = 505.0f;
 
 void PanelClick() { AudioManager::Instance()->PlaySound("Button_Click"); }
 
@@ -56,7 +57,7 @@ std::optional<int> ParseLevel(const std::string& text) {
 }  // namespace
 
 PopupEditor* PopupEditor::Make(engine::Transform& parent) {
-  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupEditor", {1000, 1840}, "Developer panel");
+  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupEditor", {960, 1800}, "Developer panel");
   auto* popup = shell.root->gameObject().AddComponent<PopupEditor>();
   popup->root = &shell.card->gameObject();
   engine::RectTransform& card = *shell.card;
@@ -103,6 +104,14 @@ PopupEditor* PopupEditor::Make(engine::Transform& parent) {
 
 void PopupEditor::OnShow() {
   Popup::OnShow();
+  // The panel is nearly as tall as the screen: the menu's top bar slides away while it shows, so
+  // nothing lies over its close button.
+  if (GameScene* scene = GameScene::instance()) {
+    scene->TopHide();
+    onClose.AddListener([] {
+      if (GameScene* menu = GameScene::instance()) menu->TopShow();
+    });
+  }
   if (CurrentUser* user = CurrentUser::main()) SetInputText(std::to_string(user->level()));
   Say("");
   OnLabelAds();

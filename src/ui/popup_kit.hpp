@@ -37,6 +37,10 @@ class PopupKit {
   static constexpr engine::Color kInk = engine::Color::FromHex(0x0B0E1E);
   static constexpr engine::Color kGold = engine::Color::FromHex(0xF2B630);
   static constexpr engine::Color kMuted = engine::Color::FromHex(0xAEB4D6);
+  // The tallest card a screen full of rows gets, and where it sits: its close button stays clear
+  // of the top bar (coins, gems, settings) and the card of the advert banner below.
+  static constexpr engine::Vector2 kTallCardSize{960.0f, 1500.0f};
+  static constexpr engine::Vector2 kTallCardOffset{0.0f, -70.0f};
 
   // The parts of a popup's frame.
   struct Shell {

@@ -7,6 +7,7 @@
 #include "core/splash_scene.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/haptics.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
@@ -15,10 +16,26 @@ namespace game {
 
 namespace {
 
-// One row: a caption on the left, its switch on the right.
-ToggleController* SwitchRow(engine::RectTransform& card, const char* name, const char* caption, float y) {
-  PopupKit::MakeLabel(card.transform(), std::string(name) + "Label", caption, {420, 110}, {-150, y}, 56);
-  return ToggleController::Make(card.transform(), name, {220, 110}, {230, y});
+// The card is as tall as what it shows: the developer button's room goes when the button does.
+constexpr float kCardWidth = 860.0f;
+constexpr float kCardHeight = 760.0f;
+constexpr float kDeveloperRoom = 240.0f;
+
+// Keeps `rect` `fromTop` below the top edge of its parent, however tall the parent grows.
+void PinToTop(engine::RectTransform* rect, float fromTop) {
+  if (rect == nullptr) return;
+  rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rect->SetAnchoredPosition({rect->anchoredPosition().x, -fromTop});
+}
+
+// One row, `fromTop` below the card's top edge: a caption on the left, its switch on the right.
+ToggleController* SwitchRow(engine::RectTransform& card, const char* name, const char* caption, float fromTop) {
+  engine::Label* label =
+      PopupKit::MakeLabel(card.transform(), std::string(name) + "Label", caption, {420, 110}, {-150, 0}, 56);
+  PinToTop(label->GetComponent<engine::RectTransform>(), fromTop);
+  ToggleController* toggle = ToggleController::Make(card.transform(), name, {220, 110}, {230, 0});
+  PinToTop(toggle->GetComponent<engine::RectTransform>(), fromTop);
+  return toggle;
 }
 
 // Shows `on` on the switch; each flip then applies the new state and writes the store once.
@@ -36,13 +53,15 @@ void WireSwitch(const engine::Ref<ToggleController>& toggle, bool on, const char
 }  // namespace
 
 PopupSetting* PopupSetting::Make(engine::Transform& parent) {
-  const PopupKit::Shell shell = PopupKit::MakeShell(parent, "PopupSetting", {860, 1000}, "Settings");
+  const PopupKit::Shell shell =
+      PopupKit::MakeShell(parent, "PopupSetting", {kCardWidth, kCardHeight + kDeveloperRoom}, "Settings");
   auto* popup = shell.root->gameObject().AddComponent<PopupSetting>();
   popup->root = &shell.card->gameObject();
-  popup->toggleMusic = SwitchRow(*shell.card, "ToggleMusic", "Music", 230);
-  popup->toggleSounds = SwitchRow(*shell.card, "ToggleSounds", "Sound", 70);
-  popup->toggleHaptic = SwitchRow(*shell.card, "ToggleHaptic", "Vibration", -90);
-  engine::RectTransform* setup = PopupKit::MakeRect(shell.card->transform(), "Setup", {600, 160}, {0, -300});
+  popup->toggleMusic = SwitchRow(*shell.card, "ToggleMusic", "Music", 270);
+  popup->toggleSounds = SwitchRow(*shell.card, "ToggleSounds", "Sound", 430);
+  popup->toggleHaptic = SwitchRow(*shell.card, "ToggleHaptic", "Vibration", 590);
+  engine::RectTransform* setup = PopupKit::MakeRect(shell.card->transform(), "Setup", {600, 160}, {0, 0});
+  PinToTop(setup, 800);
   popup->objSetup = &setup->gameObject();
   popup->btnSetup =
       PopupKit::MakeButton(setup->transform(), "BtnSetup", "Developer", PopupKit::Tone::Blue, {520, 150}, {0, 0});
@@ -57,6 +76,9 @@ void PopupSetting::ApplyStoredVibration() {
 void PopupSetting::OnShow() {
   Popup::OnShow();
   if (engine::GameObject* setup = objSetup.Get()) setup->SetActive(SplashScene::EnableEditor);
+  if (engine::GameObject* card = root.Get())
+    if (auto* rect = card->GetComponent<engine::RectTransform>())
+      rect->SetSizeDelta({kCardWidth, kCardHeight + (SplashScene::EnableEditor ? kDeveloperRoom : 0.0f)});
   AudioManager* audio = AudioManager::Instance();
   WireSwitch(toggleHaptic, engine::Haptics::enabled(), "vibration", [](bool on) {
     engine::Haptics::SetEnabled(on);

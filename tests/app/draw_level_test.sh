@@ -106,7 +106,10 @@ grep -q "^$work/broken/levels/level_2.json: enemies\[0\]\.kind: " "$work/err" ||
 [ "$(grep -c . "$work/err")" -eq 2 ] || { fail "draw-level of a broken level printed more than the fault:"; cat "$work/err"; }
 [ ! -e "$work/none.png" ] || fail "draw-level of a broken level wrote a picture"
 
-"$bin" --help | grep -q "draw-level" || fail "--help does not list draw-level"
+# Read from a file: grep -q stops at the first match, and the rest of the help would then hit a
+# closed pipe and fail the pipeline.
+"$bin" --help >"$work/help" 2>&1 || fail "--help exited non-zero"
+grep -q "draw-level" "$work/help" || fail "--help does not list draw-level"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

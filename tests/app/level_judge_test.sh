@@ -27,7 +27,7 @@ frames=$((2500 * count + 5000))
 # The whole loop in one process from an empty data directory: the bot wins every level in
 # order, pressing the win popup's Next; the profile then holds a complete record of each, its
 # level is past the last, and the coins grew by every coin reward logged (win popups, daily
-# gifts, missions).
+# gifts, missions, shops) less every coin price paid (the weapon screen, the end-of-level shops).
 # It runs beside the reports below, and ends once the game has no level left.
 "$bin" --headless --data-dir "$work/loop" --content-dir "$content" --autoplay-report "$work/loop.jsonl" \
   --frames "$frames" --log-level info >"$work/out" 2>&1 &
@@ -54,11 +54,31 @@ for n in $(seq 1 "$count"); do
     fail "no complete record of level $n in the profile"
   grep -q "\"event\":\"win\",.*\"level\":$n," "$work/loop.jsonl" || fail "the loop's report has no win of level $n"
 done
+# total EVENT ITEM: the sum of the values of the analytics events EVENT for ITEM.
+total() {
+  grep -o "\"$1\".*\"item_name\":\"$2\".*\"value\":\"[0-9]*\"" "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
+    grep -o '[0-9]*' | awk '{ s += $1 } END { print s + 0 }'
+}
 coins=$(echo "$profile" | grep -o '<item item="0" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
-earned=$(grep -o '"earn_virtual_currency".*"item_name":"COIN".*"value":"[0-9]*"' "$work/loop/analytics.jsonl" | grep -o '"value":"[0-9]*"' |
-  grep -o '[0-9]*' | awk '{ s += $1 } END { print s + 0 }')
+earned=$(total earn_virtual_currency COIN)
+spent=$(total spend_virtual_currency COIN)
 [ -n "$coins" ] && [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "no coins were earned (coins '$coins', earned '$earned')"
-[ "$coins" = "$((500 + earned))" ] || fail "coins $coins are not the 500 to start with plus the $earned shown"
+[ "$coins" = "$((500 + earned - spent))" ] ||
+  fail "coins $coins are not the 500 to start with plus the $earned shown less the $spent spent"
+gems=$(echo "$profile" | grep -o '<item item="1" count="[0-9]*"' | grep -o '[0-9]*"$' | tr -d '"')
+[ "$gems" = "$((10 + $(total earn_virtual_currency GEM) - $(total spend_virtual_currency GEM)))" ] ||
+  fail "gems $gems are not the 10 to start with plus those earned less those spent"
+# The weapon screen's purchases, as the game logs them ("weapon bought: NAME for N coins"); the
+# hero leaves the starting bow for what he bought.
+grep -q "weapon bought: " "$work/out" || fail "the bot bought no weapon on the weapon screen"
+echo "$profile" | grep -q ' weapon="300"' && fail "the hero still carries the starting bow after the purchases"
+# The end-of-level shops on the way: each of the three showed, and what the bot paid there (it
+# buys when it can afford, which depends on what the weapon screen left it) is in the analytics.
+for screen in PopupEndGameWeaponShop PopupEndGameBestPrizeShop PopupEndGameSpinWeapon; do
+  grep -q "end-of-level shop: $screen" "$work/out" || fail "the loop never met the $screen"
+done
+bought=$(grep -o "shop PopupEndGame[A-Za-z]*: pays [0-9]* COIN" "$work/out" | grep -o '[0-9]* COIN' | awk '{ s += $1 } END { print s + 0 }')
+[ "$bought" -le "$spent" ] || fail "the shops logged $bought coins paid, but the analytics only $spent"
 
 # On the way the new player met every boss, who came on screen and died, and every tutorial
 # the content has: aiming on levels 1 and 17, the barrel on 6, the spike trap on 20.

@@ -1,6 +1,7 @@
 #include "tools/autoplay/auto_player.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -13,6 +14,7 @@
 #include "actors/practice_target.hpp"
 #include "actors/thung.hpp"
 #include "config/config_data_manager.hpp"
+#include "config/gun_data.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_scene.hpp"
 #include "engine/core/engine.hpp"
@@ -26,20 +28,30 @@
 #include "profile/current_user.hpp"
 #include "ui/ad_card_screen.hpp"
 #include "ui/daily_gift_cell_view.hpp"
+#include "ui/end_game_best_prize_shop_cell_view.hpp"
+#include "ui/end_game_shop_cell_view.hpp"
 #include "ui/mission_cell_view.hpp"
 #include "ui/popup_coming_soon.hpp"
 #include "ui/popup_daily_gift.hpp"
 #include "ui/popup_daily_mission.hpp"
 #include "ui/popup_editor.hpp"
+#include "ui/popup_end_game_best_prize_shop.hpp"
+#include "ui/popup_end_game_spin_weapon.hpp"
+#include "ui/popup_end_game_weapon_shop.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
+#include "ui/item_cell_view.hpp"
+#include "ui/item_cell_view_row.hpp"
 #include "ui/popup_manager.hpp"
+#include "ui/popup_new_outfit.hpp"
+#include "ui/popup_outfit.hpp"
 #include "ui/popup_pause.hpp"
 #include "ui/popup_rate_game.hpp"
 #include "ui/popup_reborn.hpp"
 #include "ui/popup_setting.hpp"
 #include "ui/popup_update_game.hpp"
 #include "ui/popup_warning.hpp"
+#include "ui/popup_weapon.hpp"
 #include "weapons/base_gun.hpp"
 
 namespace tools {
@@ -193,7 +205,91 @@ engine::Button* MissionClaim(const game::PopupDailyMission& missions) {
   return nullptr;
 }
 
+// The weapon it buys next: the first in catalogue order that the hero can carry, that it does not
+// own and that it can pay for; null when there is none.
+const game::GunData* WeaponToBuy() {
+  const std::vector<game::WeaponGroup>& groups = game::ConfigDataManager::Instance()->WeaponDataManager().weaponGroups;
+  for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(game::PopupWeapon::kPages); ++g)
+    for (const game::GunData& gun : groups[g].weaponDataCollection)
+      if (!game::GunDataManager::IsOwned(gun) && game::PopupWeapon::HeroCarries(gun) && game::GunDataManager::CanBuy(gun))
+        return &gun;
+  return nullptr;
+}
+
+// The outfit it wears: the last one it owns in catalogue order (the newest won, mostly); null when
+// it wears that one already.
+const game::OutfitData* OutfitToWear() {
+  const game::CurrentUser* user = game::CurrentUser::main();
+  const game::OutfitData* newest = nullptr;
+  for (const game::OutfitGroup& group : game::ConfigDataManager::Instance()->OutfitDataManager().outfitGroups)
+    for (const game::OutfitData& outfit : group.outfitDataCollection)
+      if (game::OutfitDataManager::IsOwned(outfit)) newest = &outfit;
+  return newest != nullptr && user != nullptr && newest->id != user->outfit ? newest : nullptr;
+}
+
+// On a shelf screen, the next press towards the item `id` of page `page`: an arrow until that
+// page rests in view, then the item's tile. Null while the pages slide.
+engine::Button* ShelfStep(const game::PopupItemShelf& shelf, int page, game::ItemID id) {
+  const engine::RectTransform* strip = shelf.content.Get();
+  const auto current = static_cast<std::size_t>(shelf.currentPanel);
+  if (strip == nullptr || current >= shelf.pos.size() || current >= shelf.pages.size()) return nullptr;
+  if (strip->anchoredPosition().x != shelf.pos[current]) return nullptr;
+  if (shelf.currentPanel < page) return shelf.btnNext.Get();
+  if (shelf.currentPanel > page) return shelf.btnPrev.Get();
+  const game::ItemScroller* scroller = shelf.pages[current].Get();
+  engine::ScrollListView* list = scroller != nullptr ? scroller->scroller.Get() : nullptr;
+  if (list == nullptr || list->isTweening()) return nullptr;
+  const auto found = std::find_if(scroller->items.begin(), scroller->items.end(),
+                                  [id](const game::ShelfItem& item) { return item.id == id; });
+  if (found == scroller->items.end()) return nullptr;
+  // A row cut by the list's edge may not take the tap: the list is scrolled to show it whole.
+  const int row = static_cast<int>(found - scroller->items.begin()) / static_cast<int>(game::ItemCellViewRow::kSlots);
+  if (std::abs(list->scrollPosition() - list->ScrollPositionForDataIndex(row)) > 1.0f) {
+    spdlog::info("autoplay: scrolls the {} page to row {}", shelf.PageName(page), row + 1);
+    list->JumpToDataIndex(row, 0.3f);
+    return nullptr;
+  }
+  const auto* cells = dynamic_cast<const game::ItemCellViewRow*>(list->GetCellViewAtDataIndex(row));
+  if (cells == nullptr) return nullptr;
+  for (const engine::Ref<game::ItemCellView>& cell : cells->cellViews)
+    if (cell && cell->item != nullptr && cell->item->id == id) return cell->btnSelect.Get();
+  return nullptr;
+}
+
 }  // namespace
+
+engine::Button* AutoPlayer::ScreenChoice(game::Popup& popup) {
+  if (auto* announce = dynamic_cast<game::PopupNewOutfit*>(&popup))
+    return announce->isHasAds ? announce->btnLoseIt.Get() : announce->btnClaim.Get();
+  if (auto* weapons = dynamic_cast<game::PopupWeapon*>(&popup)) {
+    const game::GunData* gun = WeaponToBuy();
+    if (gun == nullptr) return weapons->btnClose.Get();
+    return ShelfStep(*weapons, static_cast<int>(gun->groupID), gun->id);
+  }
+  if (auto* outfits = dynamic_cast<game::PopupOutfit*>(&popup)) {
+    const game::OutfitData* outfit = OutfitToWear();
+    if (outfit == nullptr) return outfits->btnClose.Get();
+    return ShelfStep(*outfits, static_cast<int>(outfit->groupID), outfit->id);
+  }
+  return nullptr;
+}
+
+bool AutoPlayer::VisitShelves(const game::GameScene& scene) {
+  // The first level of a run is played as it comes: the run starts with the weapon it was given.
+  if (!wonOnce_) return false;
+  engine::Button* button = nullptr;
+  if (WeaponToBuy() != nullptr && Pressable(scene.btnWeapons.Get())) {
+    button = scene.btnWeapons.Get();
+    spdlog::info("autoplay: opens the weapons to buy {}", WeaponToBuy()->name);
+  } else if (!outfitsLooked_ && OutfitToWear() != nullptr && Pressable(scene.btnOutfits.Get())) {
+    outfitsLooked_ = true;
+    button = scene.btnOutfits.Get();
+    spdlog::info("autoplay: opens the outfits to wear {}", OutfitToWear()->name);
+  }
+  if (button == nullptr) return false;
+  PressAt(Middle(*button));
+  return true;
+}
 
 bool AutoPlayer::HandleAdvertCard() {
   if (!game::AdCardScreen::IsUp()) {
@@ -218,6 +314,8 @@ engine::Button* AutoPlayer::OfferedVideo(game::Popup& popup) {
     video = lose->btnSkipLevel.Get();
   } else if (auto* reborn = dynamic_cast<game::PopupReborn*>(&popup)) {
     video = reborn->btnReborn.Get();
+  } else if (auto* announce = dynamic_cast<game::PopupNewOutfit*>(&popup)) {
+    video = announce->btnGetIt.Get();
   }
   return Pressable(video) ? video : nullptr;
 }
@@ -242,6 +340,7 @@ bool AutoPlayer::HandlePopup() {
   engine::Button* choice = nullptr;
   float patience = kPopupPatience;
   if (auto* win = dynamic_cast<game::PopupGameWin*>(popup)) {
+    wonOnce_ = true;
     choice = Pressable(win->btnNextLevel.Get()) ? win->btnNextLevel.Get() : win->btnDone.Get();
     patience = kWinPatience;
   } else if (auto* lose = dynamic_cast<game::PopupGameLose*>(popup)) {
@@ -282,6 +381,7 @@ bool AutoPlayer::HandlePopup() {
   } else if (auto* panel = dynamic_cast<game::PopupEditor*>(popup)) {
     choice = panel->btnClose.Get();
   }
+  if (choice == nullptr) choice = ScreenChoice(*popup);
   engine::Button* video = OfferedVideo(*popup);
   if (video != nullptr) choice = video;
   if (popupSeconds_ < patience + popupLag_ || !Pressable(choice)) return true;
@@ -295,6 +395,65 @@ bool AutoPlayer::HandlePopup() {
     spdlog::info("autoplay: every level played, the game quits");
     engine::Application::Quit();
   }
+  return true;
+}
+
+engine::Button* AutoPlayer::ShopChoice(engine::GameObject& screen) {
+  const bool videos = adverts != Adverts::Decline;
+  game::CurrentUser* user = game::CurrentUser::main();
+  if (auto* shop = screen.GetComponent<game::PopupEndGameWeaponShop>()) {
+    for (const auto& ref : {shop->freeCell, shop->buy1Cell, shop->buy2Cell}) {
+      const game::EndGameShopCellView* cell = ref.Get();
+      if (cell == nullptr || cell->taken()) continue;
+      const game::GunData* gun = cell->gunData;
+      if (Pressable(cell->btnBuy.Get()) && gun != nullptr && user != nullptr &&
+          user->GetItem(gun->priceItem) >= gun->price)
+        return cell->btnBuy.Get();
+      if (videos && Pressable(cell->btnAds.Get())) return cell->btnAds.Get();
+    }
+    return nullptr;
+  }
+  if (auto* prizes = screen.GetComponent<game::PopupEndGameBestPrizeShop>()) {
+    if (!videos) return nullptr;
+    for (const auto& ref : prizes->cellViews)
+      if (ref && Pressable(ref->btnAds.Get())) return ref->btnAds.Get();
+    return nullptr;
+  }
+  if (auto* spin = screen.GetComponent<game::PopupEndGameSpinWeapon>()) {
+    if (spin->spinning()) return nullptr;
+    if (user != nullptr && user->GetItem(game::ItemID::GEM) >= spin->Gem() && Pressable(spin->pullLeverButton.Get()))
+      return spin->pullLeverButton.Get();
+  }
+  return nullptr;
+}
+
+bool AutoPlayer::HandleEndGameShop() {
+  GameManager* level = GameManager::Existing();
+  engine::GameObject* screen = nullptr;
+  if (level != nullptr)
+    for (const auto& ref : {level->objWeaponShop, level->objBestPrizeShop, level->objSpinShop})
+      if (ref && ref->activeInHierarchy()) screen = ref.Get();
+  if (screen == nullptr) {
+    shopSeconds_ = 0.0f;
+    return false;
+  }
+  shopSeconds_ += engine::Time::unscaledDeltaTime();
+  if (shopSeconds_ < kPopupPatience) return true;
+  // A spin runs until the reel rests, and a chest until its prize is out: neither is left early.
+  if (auto* spin = screen->GetComponent<game::PopupEndGameSpinWeapon>(); spin != nullptr && spin->spinning()) return true;
+  if (auto* prizes = screen->GetComponent<game::PopupEndGameBestPrizeShop>()) {
+    for (const auto& ref : prizes->cellViews)
+      if (ref && ref->rewardID != game::ItemID::None && !ref->delivered()) return true;
+  }
+  engine::Button* choice = ShopChoice(*screen);
+  if (choice == nullptr) {
+    auto* base = screen->GetComponent<game::EndGameShopScreen>();
+    choice = base != nullptr ? base->btnClose.Get() : nullptr;
+  }
+  if (!Pressable(choice)) return true;
+  PressAt(Middle(*choice));
+  shopSeconds_ = 0.0f;
+  spdlog::info("autoplay: press {} on {}", choice->gameObject().name(), screen->name());
   return true;
 }
 
@@ -333,6 +492,7 @@ void AutoPlayer::Update() {
     return;
   }
   if (HandlePopup()) return;
+  if (HandleEndGameShop()) return;
   GameManager* level = GameManager::Existing();
   if (level == nullptr) return;
   const game::GameScene* scene = level->gameScene.Get();
@@ -348,6 +508,7 @@ void AutoPlayer::Update() {
       PressAt(Middle(*scene->btnMissions.Get()));
       return;
     }
+    if (VisitShelves(*scene)) return;
     if (!TapToStart()) return;
     spdlog::info("autoplay: tap to start");
     return;

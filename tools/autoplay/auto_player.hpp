@@ -14,6 +14,7 @@ class Button;
 }  // namespace engine
 
 namespace game {
+class GameScene;
 class Player;
 class Popup;
 }  // namespace game
@@ -24,12 +25,15 @@ namespace tools {
 // for a tap, as a person would; while the hero aims, it taps (or, with an automatic weapon,
 // holds) as soon as the aim line crosses something worth shooting and no hostage; and it presses
 // the buttons of the popups that end a level (next, restart, revive by gems when it has them),
-// each by a tap on the button's place on screen; once the game says no level is left, it closes
+// each by a tap on the button's place on screen; at the menu it buys the weapons it can pay for
+// on the weapon screen and wears its newest outfit; once the game says no level is left, it closes
 // that notice and quits the game. It lives across scene loads, so it plays attempt after
 // attempt. Told to lose, it stops firing once a death would be offered a revive,
 // so the hero falls to the enemies. Told to watch adverts, it takes every rewarded video a
 // popup offers (the win popup's doubling, the lose popup's skip, the revive popup's video) once
 // per showing of that popup, and waits the advert card out, or closes it early when told to.
+// At an end-of-level shop it buys every weapon it can afford, spins while it has the gems and,
+// when it takes videos, the free offers and the chests too; then it closes the shop.
 // Given a seed, it plays with a person's habits drawn from it: it takes a moment to tap start
 // and to press a popup's button, and now and then taps while no aim window is open (a tap that
 // lands as a window opens is a wasted arrow, as it would be for a person); the same seed plays
@@ -103,6 +107,12 @@ class AutoPlayer : public engine::Component {
   void PressAt(engine::Vector2 pixel);
   // Handles the topmost popup, if one is open; true when it did (or is waiting on one).
   bool HandlePopup();
+  // Uses the end-of-level shop screen that is up, if one is: buys what it can afford, opens the
+  // chests and takes the free offers by video unless it declines videos, spins while it has the
+  // gems, then closes the screen. True while a screen is up.
+  bool HandleEndGameShop();
+  // The button it presses next on the shop screen `screen`, or null to close it.
+  engine::Button* ShopChoice(engine::GameObject& screen);
   // Waits on the advert card, or closes it early; true while one is up.
   bool HandleAdvertCard();
   // The rewarded-video button of `popup` to press now, or null (not told to, none offered, or
@@ -110,6 +120,15 @@ class AutoPlayer : public engine::Component {
   engine::Button* OfferedVideo(game::Popup& popup);
   // A number in [lo, hi] from its habits; 0 when it has none.
   float Draw(float lo, float hi);
+  // The button it presses on the weapon, outfit and new-item screens: on the weapon screen it pages
+  // to the first weapon it can buy and taps it (buying equips it), on the outfit screen it taps
+  // the outfit it means to wear, then it closes; a new item is claimed, or declined when it is
+  // offered for a video (a video it is told to watch is OfferedVideo's). Null for other popups.
+  engine::Button* ScreenChoice(game::Popup& popup);
+  // At the menu, once it has won a level in this run: opens the weapon screen when there is a
+  // weapon it can buy, and once a run the outfit screen when it owns an outfit it does not wear;
+  // true when it pressed a button.
+  bool VisitShelves(const game::GameScene& scene);
   // Taps to start once its reaction time has passed; true when it tapped.
   bool TapToStart();
   // Now and then taps while the hero runs with the aim line off.
@@ -140,8 +159,14 @@ class AutoPlayer : public engine::Component {
   engine::Ref<game::Popup> videoAskedOf_;
   std::vector<engine::Ref<const engine::Component>> lastShot_;
   bool lastShotMirrored_ = false;
+  // Real seconds the shop screen on top has been up since the last press.
+  float shopSeconds_ = 0.0f;
   // Whether it has opened the missions from the menu in this run.
   bool missionsLooked_ = false;
+  // Whether it has opened the outfit screen in this run.
+  bool outfitsLooked_ = false;
+  // Whether a win popup has shown in this run (it shops only after its first win).
+  bool wonOnce_ = false;
 };
 
 }  // namespace tools

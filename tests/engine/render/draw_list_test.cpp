@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -51,6 +52,31 @@ TEST(RenderDrawList, DropsPartialTrianglesAndEmptyText) {
   EXPECT_TRUE(list.items().empty());
   EXPECT_EQ(list.TriangleCount(), 0u);
   EXPECT_TRUE(list.texts().empty());
+}
+
+TEST(RenderDrawList, AFrameWithFewerRunsShowsOnlyItsOwnText) {
+  DrawList list;
+  struct Frame {
+    std::vector<std::string> texts;
+  };
+  // Runs are written over the ones a frame before left: a shorter frame must not show old ones,
+  // nor a short text keep the tail of a longer one.
+  const Frame frames[] = {{{"Moonpearl Recurve", "Elder Oak Relic", "x"}},
+                          {{"Ash"}},
+                          {{"Whisperwind", "Bluejay Bow"}},
+                          {{}}};
+  for (const Frame& frame : frames) {
+    list.Clear();
+    for (const std::string& text : frame.texts) {
+      TextRun run;
+      run.text = text;
+      list.AddText(DrawSpace::Screen, 0, 0, run);
+    }
+    std::vector<std::string> shown;
+    for (const DrawItem& item : list.items()) shown.push_back(list.texts()[item.first].text);
+    EXPECT_EQ(shown, frame.texts);
+    EXPECT_EQ(list.texts().size(), frame.texts.size());
+  }
 }
 
 }  // namespace

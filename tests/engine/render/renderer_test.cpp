@@ -58,7 +58,7 @@ TextRun Text(const std::string& text, Vector2 at, float size) {
   return run;
 }
 
-RenderCamera Camera(Color background, int minLayer, int maxLayer, int depth) {
+RenderCamera ViewCamera(Color background, int minLayer, int maxLayer, int depth) {
   RenderCamera camera;
   camera.view = {{0, 0}, 5.0f, {1, 1}};  // output is replaced by the backend's 500x1000
   camera.background = background;
@@ -82,7 +82,7 @@ TEST_F(RenderRenderer, CamerasDrawInDepthOrderThenScreenItemsOnTop) {
   list.Sort();
   const Color sky = Color::FromHex(0x2B2F77);
   // Listed overlay first; the level camera's lower depth must still put it first.
-  std::vector<RenderCamera> cameras{Camera(Color::Clear(), 10, 10, 5), Camera(sky, 0, 5, -1)};
+  std::vector<RenderCamera> cameras{ViewCamera(Color::Clear(), 10, 10, 5), ViewCamera(sky, 0, 5, -1)};
   cameras[0].clear = false;
   renderer.Render(list, cameras, backend);
 
@@ -105,7 +105,7 @@ TEST_F(RenderRenderer, ConsecutiveTrianglesShareOneCallAndTextSplitsThem) {
   list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({0, 0}, 0.4f));
   list.AddTriangles(DrawSpace::Screen, 0, 1, Marker({0, 0}, 0.5f));
   list.Sort();
-  const std::vector<RenderCamera> cameras{Camera(Color::Black(), INT_MIN, INT_MAX, 0)};
+  const std::vector<RenderCamera> cameras{ViewCamera(Color::Black(), INT_MIN, INT_MAX, 0)};
   renderer.Render(list, cameras, backend);
 
   ASSERT_EQ(backend.Trace(), "BTXTTE");
@@ -122,13 +122,42 @@ TEST_F(RenderRenderer, ConsecutiveTrianglesShareOneCallAndTextSplitsThem) {
   EXPECT_EQ(renderer.LastStats().textRuns, 1u);
 }
 
+TEST_F(RenderRenderer, ItemsWhollyBesideTheViewAreSkipped) {
+  // The camera sees x in [-2.5, 2.5] and y in [-5, 5]; each marker is a unit triangle.
+  struct Case {
+    const char* name;
+    std::vector<Vertex> triangles;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"inside", Marker({0, 0}, 0.1f), true},
+      {"over the right edge", Marker({2.2f, 0}, 0.1f), true},
+      {"over the bottom edge", Marker({0, -5.5f}, 0.1f), true},
+      {"right of the view", Marker({2.6f, 0}, 0.1f), false},
+      {"left of the view", Marker({-3.6f, 0}, 0.1f), false},
+      {"above the view", Marker({0, 5.1f}, 0.1f), false},
+      {"below the view", Marker({0, -6.2f}, 0.1f), false},
+      {"around the whole view", {{{-50, -50}, {}}, {{50, -50}, {}}, {{0, 60}, {}}}, true},
+  };
+  for (const Case& c : cases) {
+    list.Clear();
+    backend.calls.clear();
+    list.AddTriangles(DrawSpace::World, 0, 0, c.triangles);
+    list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({9000, 9000}, 0.5f));  // screen items are never skipped
+    list.Sort();
+    renderer.Render(list, std::vector<RenderCamera>{ViewCamera(Color::Black(), 0, 0, 0)}, backend);
+    EXPECT_EQ(backend.Trace(), c.drawn ? "BTTE" : "BTE") << c.name;
+    EXPECT_EQ(renderer.LastStats().culledItems, c.drawn ? 0u : 1u) << c.name;
+  }
+}
+
 TEST_F(RenderRenderer, EveryCameraDrawsItsOwnLayerRange) {
   for (int layer = 0; layer < 4; ++layer) {
     list.AddTriangles(DrawSpace::World, layer, 0, Marker({0, 0}, 0.1f * static_cast<float>(layer)));
   }
   list.Sort();
   // Overlapping ranges: layer 1 is drawn by both cameras, layer 3 by neither.
-  const std::vector<RenderCamera> cameras{Camera(Color::Black(), 0, 1, 0), Camera(Color::Clear(), 1, 2, 1)};
+  const std::vector<RenderCamera> cameras{ViewCamera(Color::Black(), 0, 1, 0), ViewCamera(Color::Clear(), 1, 2, 1)};
   renderer.Render(list, cameras, backend);
   ASSERT_EQ(backend.Trace(), "BTTE");
   std::vector<float> tags;
@@ -147,7 +176,7 @@ TEST_F(RenderRenderer, CamerasOfEqualDepthDrawInTheOrderGiven) {
   std::vector<RenderCamera> cameras;
   for (int i = 0; i < kCameras; ++i) {
     list.AddTriangles(DrawSpace::World, i, 0, Marker({0, 0}, static_cast<float>(i) / kCameras));
-    cameras.push_back(Camera(Color::Clear(), i, i, i % 2));
+    cameras.push_back(ViewCamera(Color::Clear(), i, i, i % 2));
     cameras.back().clear = false;
   }
   list.Sort();
@@ -166,7 +195,7 @@ TEST_F(RenderRenderer, LaterClearingCameraPaintsItsBackgroundFirst) {
   list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
   list.Sort();
   const Color second{0, 1, 0, 1};
-  std::vector<RenderCamera> cameras{Camera({1, 0, 0, 1}, 0, 0, 0), Camera(second, 0, 0, 1)};
+  std::vector<RenderCamera> cameras{ViewCamera({1, 0, 0, 1}, 0, 0, 0), ViewCamera(second, 0, 0, 1)};
   cameras[0].clear = false;  // the frame then starts black
   renderer.Render(list, cameras, backend);
   ASSERT_EQ(backend.Trace(), "BTTE");
@@ -194,7 +223,7 @@ TEST_F(RenderRenderer, FeedsTheNullBackendFrameAfterFrame) {
   list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
   list.AddText(DrawSpace::Screen, 0, 0, Text("x3", {0, 0}, 20));
   list.Sort();
-  const std::vector<RenderCamera> cameras{Camera(Color::Black(), 0, 0, 0), Camera(Color::Clear(), 0, 0, 1)};
+  const std::vector<RenderCamera> cameras{ViewCamera(Color::Black(), 0, 0, 0), ViewCamera(Color::Clear(), 0, 0, 1)};
   renderer.Render(list, cameras, null);
   renderer.Render(list, cameras, null);
   EXPECT_EQ(null.FrameCount(), 2u);
@@ -227,12 +256,27 @@ TEST_F(RenderRenderer, WorldTrianglesWhollyOffTheOutputAreLeftOut) {
     const Vertex triangle[3] = {{c.a, red}, {c.b, red}, {c.c, red}};
     list.AddTriangles(DrawSpace::World, 0, 0, triangle);
     list.Sort();
-    const RenderCamera camera = Camera(Color::Black(), INT_MIN, INT_MAX, 0);
+    const RenderCamera camera = ViewCamera(Color::Black(), INT_MIN, INT_MAX, 0);
     renderer.Render(list, std::span(&camera, 1), backend);
     EXPECT_EQ(renderer.LastStats().triangles, c.drawn ? 1u : 0u) << c.name;
-    EXPECT_EQ(renderer.LastStats().culledTriangles, c.drawn ? 0u : 1u) << c.name;
     EXPECT_EQ(backend.Trace(), c.drawn ? "BTE" : "BE") << c.name;
   }
+}
+
+// One item that reaches into the view: only its triangles off the output are left out.
+TEST_F(RenderRenderer, AnItemInViewLosesOnlyItsTrianglesOffTheOutput) {
+  const Color red{1, 0, 0, 1};
+  const Vertex triangles[9] = {{{-4, 0}, red}, {{-3, 0}, red}, {{-3, 1}, red},   // left of the view
+                               {{0, 0}, red},  {{1, 0}, red},  {{0, 1}, red},    // inside
+                               {{0, 6}, red},  {{1, 6}, red},  {{0, 7}, red}};   // above
+  list.AddTriangles(DrawSpace::World, 0, 0, triangles);
+  list.Sort();
+  const RenderCamera camera = ViewCamera(Color::Black(), INT_MIN, INT_MAX, 0);
+  renderer.Render(list, std::span(&camera, 1), backend);
+  EXPECT_EQ(renderer.LastStats().triangles, 1u);
+  EXPECT_EQ(renderer.LastStats().culledTriangles, 2u);
+  ASSERT_EQ(backend.Trace(), "BTE");
+  EXPECT_EQ(backend.calls[1].vertices[0].position, (Vector2{250, 500})) << "the inside one, at the centre";
 }
 
 }  // namespace engine

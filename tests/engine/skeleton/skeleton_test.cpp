@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/graphic.hpp"
 #include "tests/engine/skeleton/skeleton_test_data.hpp"
 
 namespace engine {
@@ -215,6 +216,33 @@ TEST(SkeletonDrawing, DrawOrderAndTints) {
   drawn.clear();
   s.AppendTriangles(drawn, Affine2::Identity(), Color::White());
   EXPECT_FLOAT_EQ(drawn.front().color.r, hat.r * 0.5f);
+}
+
+// The box found without building triangles is the box of the triangles drawn, and a slot faded
+// out takes no part in either.
+TEST(SkeletonDrawing, BoundsMatchTheDrawnTriangles) {
+  Skeleton s(Dressed());
+  s.SetSkin("enemy");
+  const Affine2 toWorld = Affine2::TRS({3, -1}, 30.0f, {1.5f, 1.5f});
+  auto drawnBox = [&](Vector2& min, Vector2& max) {
+    std::vector<Vertex> drawn;
+    s.AppendTriangles(drawn, toWorld, Color::White());
+    return Graphic::BoundsOf(drawn, min, max);
+  };
+  for (const float hatAlpha : {1.0f, 0.0f}) {
+    s.FindSlot("hat")->color.a = hatAlpha;
+    Vector2 min, max, wantMin, wantMax;
+    ASSERT_TRUE(drawnBox(wantMin, wantMax));
+    ASSERT_TRUE(s.Bounds(toWorld, min, max)) << "hat alpha " << hatAlpha;
+    EXPECT_FLOAT_EQ(min.x, wantMin.x) << "hat alpha " << hatAlpha;
+    EXPECT_FLOAT_EQ(min.y, wantMin.y) << "hat alpha " << hatAlpha;
+    EXPECT_FLOAT_EQ(max.x, wantMax.x) << "hat alpha " << hatAlpha;
+    EXPECT_FLOAT_EQ(max.y, wantMax.y) << "hat alpha " << hatAlpha;
+  }
+  // With the whole skeleton faded out nothing is drawn and there is no box.
+  s.color.a = 0.0f;
+  Vector2 min, max;
+  EXPECT_FALSE(s.Bounds(toWorld, min, max));
 }
 
 }  // namespace

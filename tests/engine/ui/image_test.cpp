@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -223,4 +224,56 @@ TEST_F(UiImageFill, ACanvasDrawsTheImageInPixelsAtItsRect) {
   EXPECT_NEAR(bounds.max.x, 370.0f, 1e-3f);
   EXPECT_NEAR(bounds.min.y, 380.0f, 1e-3f);
   EXPECT_NEAR(bounds.max.y, 405.0f, 1e-3f);
+}
+
+TEST_F(UiImageFill, ACanvasRedrawsTheImageWhenAnythingItIsCutFromChanges) {
+  // The canvas keeps an image's mesh from frame to frame: after each change the frame must show
+  // what a fresh image in the same state shows, and a frame with no change the same as before.
+  engine::Canvas* canvas = MakeCanvas();
+  Image* kept = MakeImage("kept", canvas->transform(), {200, 100});
+  auto frame = [&] {
+    Step();
+    return std::vector<Vertex>(engine.drawList().vertices().begin(), engine.drawList().vertices().end());
+  };
+  struct Change {
+    std::string name;
+    std::function<void(Image*)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [](Image*) {}},
+      {"colour", [](Image* i) { i->SetColor(engine::Color::FromHex(0xD8433B)); }},
+      {"size",
+       [](Image* i) {
+         auto* rect = i->gameObject().GetComponent<engine::RectTransform>();
+         ASSERT_NE(rect, nullptr);
+         rect->SetSizeDelta({260, 90});
+       }},
+      {"corners", [](Image* i) { i->SetCornerRadius(24.0f); }},
+      {"outline", [](Image* i) { i->SetOutline(engine::Color::Black(), 4.0f); }},
+      {"shadow", [](Image* i) { i->SetShadow(engine::Color::Black(), {0, -6}); }},
+      {"gradient", [](Image* i) { i->SetGradientTop(engine::Color::White()); }},
+      {"fill", [](Image* i) { i->SetFilled(Image::FillMethod::Radial360, 2, 0.4f); }},
+      {"fill again", [](Image* i) { i->SetFillAmount(0.8f); }},
+      {"ellipse", [](Image* i) { i->SetShape(Image::Shape::Ellipse); }},
+  };
+  frame();
+  std::vector<Change> applied;
+  for (const Change& change : changes) {
+    change.apply(kept);
+    applied.push_back(change);
+    const std::vector<Vertex> drawn = frame();
+    // A fresh image, alone on the canvas (the earlier fresh ones are put away), with every change
+    // so far.
+    kept->gameObject().SetActive(false);
+    Image* fresh = MakeImage("fresh", canvas->transform(), {200, 100});
+    for (const Change& earlier : applied) earlier.apply(fresh);
+    const std::vector<Vertex> wanted = frame();
+    fresh->gameObject().SetActive(false);
+    kept->gameObject().SetActive(true);
+    ASSERT_EQ(drawn.size(), wanted.size()) << "after " << change.name;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].position, wanted[i].position) << "after " << change.name;
+      EXPECT_EQ(drawn[i].color, wanted[i].color) << "after " << change.name;
+    }
+  }
 }

@@ -8,6 +8,7 @@
 #include "actors/bay_chong.hpp"
 #include "actors/thung.hpp"
 #include "core/audio_manager.hpp"
+#include "core/splash_scene.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -19,6 +20,9 @@
 #include "ui/banner_strip.hpp"
 #include "ui/capacity_ui.hpp"
 #include "ui/hud_builder.hpp"
+#include "ui/popup.hpp"
+#include "ui/popup_id.hpp"
+#include "ui/popup_manager.hpp"
 
 namespace game::test {
 namespace {
@@ -115,6 +119,50 @@ TEST_F(MainScene, TheTutorialBandHangsAtTheTopClearOfTheBarsAndOfWhereTheHeroAim
   EXPECT_LT(band.max.y, 960.0f / 3.0f);
 }
 
+// Every screen of the menu opens whole on the output, its close button too, and keeps that
+// button clear of the top bar (which stays above the popups, for the rewards flown into it).
+TEST_F(MainScene, EveryMenuScreenAndItsCloseButtonShowWholeClearOfTheTopBar) {
+  engine::Screen::SetSize(540, 960);
+  SplashScene::EnableEditor = true;  // the settings at their tallest, with the developer button
+  Steps(2);
+  const ScreenBox screen{{0, 0}, {540, 960}};
+  auto inside = [](const ScreenBox& box, const ScreenBox& in) {
+    return box.min.x >= in.min.x - 0.5f && box.min.y >= in.min.y - 0.5f && box.max.x <= in.max.x + 0.5f &&
+           box.max.y <= in.max.y + 0.5f;
+  };
+  const engine::GameObject* topBar[] = {&scene->btnSetting->gameObject(),
+                                        &scene->tfTopUI->transform().Find("Counters")->gameObject()};
+  for (const PopupID id : {PopupID::PopupDailyGift, PopupID::PopupDailyMission, PopupID::PopupSetting,
+                           PopupID::PopupEditor, PopupID::PopupRateGame, PopupID::PopupUpdateGame,
+                           PopupID::PopupComingSoon, PopupID::PopupWarning, PopupID::PopupQuitGame,
+                           PopupID::PopupWeapon, PopupID::PopupOutfit, PopupID::PopupNewOutfit}) {
+    popups()->OpenPopup(id);
+    Seconds(0.6f);
+    Popup* popup = popups()->GetPopup(id);
+    ASSERT_TRUE(popup != nullptr && popup->root) << PopupIDName(id);
+    const ScreenBox card = OnScreen(*popup->root);
+    EXPECT_TRUE(inside(card, screen)) << PopupIDName(id) << " card from " << card.min.x << "," << card.min.y
+                                      << " to " << card.max.x << "," << card.max.y;
+    if (const engine::Transform* close = popup->root->transform().Find("Close")) {
+      const ScreenBox x = OnScreen(close->gameObject());
+      EXPECT_TRUE(inside(x, screen)) << PopupIDName(id) << " close button from " << x.min.x << "," << x.min.y;
+      for (const engine::GameObject* bar : topBar) {
+        // The developer panel, nearly screen-tall, sends the top bar away instead.
+        const ScreenBox barBox = OnScreen(*bar);
+        if (id == PopupID::PopupEditor)
+          EXPECT_LE(barBox.max.y, 0.0f) << "the top bar stays on screen over the developer panel";
+        else
+          EXPECT_FALSE(Overlap(x, barBox)) << PopupIDName(id) << " close button under " << bar->name();
+      }
+    }
+    popup->Close();
+    Seconds(1.2f);
+  }
+  // Back from the developer panel the top bar is in its place again.
+  EXPECT_TRUE(inside(OnScreen(scene->btnSetting->gameObject()), screen));
+  SplashScene::EnableEditor = false;
+}
+
 // The band's second line says what the showing lesson asks for: a lesson after another one does
 // not keep the earlier one's words, and a second request while one shows changes nothing.
 TEST_F(MainScene, TheTutorialBandSaysWhatEachLessonAsksFor) {
@@ -181,12 +229,15 @@ TEST_F(MainScene, FeatureScreensCannotOpenWhileRunningNotEvenTheClick) {
 
 TEST_F(MainScene, ButtonsOfScreensThisGameLacksAreHiddenAndLockedOnesShowTheirLevel) {
   Steps(2);
-  // The weapon and outfit screens are not part of this game: their buttons do not show; the daily
-  // screens are, and theirs do.
-  for (const auto& b : {scene->btnWeapons, scene->btnOutfits})
-    EXPECT_FALSE(b->gameObject().activeSelf()) << b->gameObject().name();
-  for (const auto& b : {scene->btnMissions, scene->btnDailyGift})
+  // Every feature screen is part of this game: each has its button.
+  for (const auto& b : {scene->btnWeapons, scene->btnOutfits, scene->btnMissions, scene->btnDailyGift})
     EXPECT_TRUE(b->gameObject().activeSelf()) << b->gameObject().name();
+  // A menu built while nothing makes a screen leaves that screen's button out.
+  PopupManager::UnregisterPopup(PopupID::PopupOutfit);
+  auto* lacking = engine::GameObject::Create("LackingScene")->AddComponent<GameScene>();
+  HudBuilder::Build(*lacking, 1);
+  EXPECT_FALSE(lacking->btnOutfits->gameObject().activeSelf());
+  EXPECT_TRUE(lacking->btnWeapons->gameObject().activeSelf());
   EXPECT_TRUE(scene->btnPause->gameObject().activeInHierarchy());
   // Shown, a button of a locked feature is not usable.
   scene->btnWeapons->gameObject().SetActive(true);

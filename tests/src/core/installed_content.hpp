@@ -53,6 +53,12 @@ class InstalledContent {
         registry.rigs[file] = std::move(*rig);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
   }
+  // The hero's shipped rig (the screens that show him dress it); the test fails on a fault.
+  void LoadHeroRig() {
+    std::string error;
+    registry.heroRig = game::HeroRig::Load(game::HeroRig::kShippedFile, error);
+    EXPECT_TRUE(registry.heroRig.has_value()) << error;
+  }
   // The shipped effect and bullet templates and the bodies' rigs: what a level scene is built from.
   void LoadLevelParts() {
     LoadEffects();

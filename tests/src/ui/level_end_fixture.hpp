@@ -7,6 +7,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/platform/input.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "services/ads_manager.hpp"
 #include "src/config/config_fixture.hpp"

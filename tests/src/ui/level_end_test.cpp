@@ -16,6 +16,7 @@
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
+#include "ui/popup_new_outfit.hpp"
 #include "ui/popup_pause.hpp"
 #include "ui/popup_quit_game.hpp"
 #include "ui/popup_reborn.hpp"
@@ -102,6 +103,8 @@ TEST_F(LevelEndFlow, TheDoublingGrantsEachRowAgainOrWarnsWhenNoVideo) {
   for (const Case& c : {Case{true, 2 * (250 + 30), false}, Case{false, 250 + 30, true}}) {
     SCOPED_TRACE(c.watched ? "watched" : "no video");
     ads->videoWatched = c.watched;
+    // No outfit offer may come over the win popup and take the tap.
+    OutfitDataManager::SetNewOutfitProgress(0);
     Run();
     map()->isBossMap = true;
     level->EnemyCount = 3;
@@ -200,6 +203,16 @@ TEST_F(LevelEndFlow, OutfitProgressOverAHundredHandsTheOutfitOverAndKeepsTheRest
     EXPECT_NEAR(win->imgNewOutfitProgress->fillAmount(), std::min(1.0f, c.after / 100.0f), 0.01f);
     EXPECT_EQ(win->txtNewOutfitProgress->text(), std::to_string(c.after) + "%");
     EXPECT_EQ(OutfitDataManager::NewOutfitProgress(), c.stored);
+    // The outfit is offered for a video: it is the player's once the video is watched.
+    EXPECT_EQ(IsOpen(PopupID::PopupNewOutfit), c.granted);
+    if (c.granted) {
+      auto* offer = Get<PopupNewOutfit>(PopupID::PopupNewOutfit);
+      EXPECT_EQ(offer->itemID, next->id);
+      EXPECT_TRUE(offer->isHasAds && offer->isOutfit);
+      EXPECT_EQ(OutfitDataManager::IsOwned(*next), ownedBefore) << "handed over before the video";
+      Press(*offer->btnGetIt);
+      Seconds(1.0f);
+    }
     EXPECT_EQ(OutfitDataManager::IsOwned(*next) && !ownedBefore, c.granted);
     if (IsOpen(PopupID::PopupWarning)) Get<Popup>(PopupID::PopupWarning)->Close();
     win->Close();

@@ -7,6 +7,7 @@
 #include "src/ui/daily_screens_fixture.hpp"
 #include "ui/daily_gift_cell_view.hpp"
 #include "ui/item_icon.hpp"
+#include "ui/popup_new_outfit.hpp"
 
 namespace game::test {
 
@@ -103,23 +104,44 @@ TEST_F(UiPopupDailyGift, ClaimingCreditsTheWholeRowOnceInOneStoreWrite) {
   EXPECT_EQ(Gems(), gems + 10);
 }
 
-TEST_F(UiPopupDailyGift, AGiftOfAWeaponAndAnOutfitGrantsThemInTheClaim) {
+TEST_F(UiPopupDailyGift, AGiftOfAWeaponOrAnOutfitIsOwnedOnceAfterItsAnnouncementCloses) {
   struct Case {
     int day;
     ItemID item;
+    bool isOutfit;
+    bool byBackKey;  // closed with the back key (two closes) rather than with Claim
   };
-  for (const Case c : {Case{4, ItemID::WEAPON_SINGLE_BLUE_SKY_BOW}, Case{6, ItemID::OUTFIT_CLASSIC_KANA}}) {
+  const Case cases[] = {{4, ItemID::WEAPON_SINGLE_BLUE_SKY_BOW, false, false},
+                        {6, ItemID::OUTFIT_CLASSIC_KANA, true, false},
+                        {6, ItemID::OUTFIT_CLASSIC_KANA, true, true}};
+  for (const Case c : cases) {
+    SCOPED_TRACE("day " + std::to_string(c.day) + (c.byBackKey ? " back key" : " claim"));
+    CurrentUser::main()->inventory[c.item] = 0;
     StartOn(c.day, false);
     OpenAndSettle();
     DailyGiftCellView* row = Row(c.day);
-    ASSERT_NE(row, nullptr) << c.day;
+    ASSERT_NE(row, nullptr);
     Press(*row->btnClaim);
     const std::unique_ptr<CurrentUser> saved = ProfileOnDisk();
     ASSERT_NE(saved, nullptr);
-    EXPECT_GE(saved->GetItem(c.item), 1) << "day " << c.day << ": the item is not in the saved claim";
-    EXPECT_TRUE(IsOpen(PopupID::PopupWarning)) << "day " << c.day << ": the new item was not announced";
-    Back();
+    EXPECT_EQ(saved->GetItem(c.item), 1) << "the item is not in the saved claim";
+    ASSERT_TRUE(IsOpen(PopupID::PopupNewOutfit)) << "the new item was not announced";
+    auto* announce = Get<PopupNewOutfit>(PopupID::PopupNewOutfit);
+    EXPECT_EQ(announce->itemID, c.item);
+    EXPECT_EQ(announce->isOutfit, c.isOutfit);
+    EXPECT_FALSE(announce->isHasAds);
+    EXPECT_TRUE(Shown(announce->btnClaim));
+    if (c.byBackKey) {
+      Back();
+      Seconds(0.5f);
+    } else {
+      Press(*announce->btnClaim);
+    }
     Seconds(1.0f);
+    EXPECT_FALSE(IsOpen(PopupID::PopupNewOutfit));
+    CurrentUser& user = *CurrentUser::main();
+    EXPECT_EQ(user.GetItem(c.item), 1) << "the gift was handed over twice";
+    EXPECT_EQ(c.isOutfit ? user.outfit : user.weapon, c.item) << "the new item is not worn";
     Back();
     Seconds(1.0f);
   }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace game::test {
+
+// A one-connection-at-a-time HTTP server on 127.0.0.1 and a port the system picks, answering
+// every request with the same reply. Its thread ends, promptly, with the server.
+class LoopbackHttpServer {
+ public:
+  // The answer to every request.
+  struct Reply {
+    int status = 200;
+    std::string body;
+    std::chrono::milliseconds delay{0};           // waited before answering
+    std::optional<std::size_t> claimedLength;     // Content-Length sent; larger than the body cuts it short
+    std::string location;                         // a Location header, for redirects
+  };
+
+  explicit LoopbackHttpServer(Reply reply);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  // The address of `path` on this server.
+  std::string Url(const std::string& path = "/remote.json") const;
+  // Requests answered so far.
+  int Requests() const { return requests_.load(); }
+  // Closes the listening socket and ends the thread; later connections are refused.
+  void Stop();
+
+ private:
+  void Serve();
+  void Answer(int client);
+
+  Reply reply_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<int> requests_{0};
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread thread_;
+};
+
+}  // namespace game::test
