@@ -33,6 +33,7 @@ void FirebaseAnalyticsManager::SetRemoteSettings(std::optional<FirebaseRemote::F
 
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
+  database = std::make_unique<FirebaseDataBaseCustom>(this);
   if (const auto& settings = remoteSettings()) {
     // The last good document holds from the first frame; a fresher one replaces it when it comes.
     // Without an address nothing is fetched and the built-in values hold, cached or not.
@@ -41,6 +42,7 @@ void FirebaseAnalyticsManager::Awake() {
   }
   // The desktop services need nothing from the platform, so they are ready at once.
   firebaseInitialized = true;
+  database->OnInit(url_db);
 }
 
 void FirebaseAnalyticsManager::LogEvent(const std::string& name) { LogEvent(name, {}); }
