@@ -149,6 +149,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "After the last frame, print 'world hash' and a digest of every object's transform (two runs "
                "with the same seed and flags print the same one)");
 
+  cli.add_option("--stats", out.stats,
+                 "Write FILE, one CSV line a frame after a header: frame, frame_ms, the same time split into "
+                 "logic_ms, physics_ms, skeletons_ms, particles_ms, ui_ms and draw_ms, heap allocations and "
+                 "triangles drawn (in a window F3 shows the same on screen)")
+      ->type_name("FILE")
+      ->check(NotEmpty())
+      ->check(FileInExistingFolder());
+
   CLI::Option* soundLog =
       cli.add_option("--sound-log", out.soundLog,
                      "Headless: write every sound and music the run started to FILE at the end, one line each: "

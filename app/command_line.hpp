@@ -29,6 +29,7 @@ struct Options {
   std::optional<std::string> autoplayReport;  // the bot plays and its judge writes here
   std::optional<std::string> watchAds;        // the bot takes rewarded videos: "whole" or "close-early"
   bool printWorldHash = false;  // print the digest of every object's transform after the last frame
+  std::optional<std::string> stats;     // every frame's time split and allocations written here, one CSV line each
   std::optional<std::string> soundLog;  // headless: every sound and music start written here at the end
   // The house adverts: real seconds each advert takes to load, and whether every load fails.
   float adLoadSeconds = 1.0f;

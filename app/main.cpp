@@ -26,6 +26,8 @@
 #include "engine/audio/null_audio_backend.hpp"
 #include "engine/audio/sdl_mixer_backend.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_profile.hpp"
+#include "engine/core/frame_stats_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/path/vertex_path.hpp"
 #include "engine/platform/application.hpp"
@@ -218,7 +220,7 @@ game::FirebaseRemote::FetchSettings RemoteSettings(const app::Options& options, 
 
 // Runs frames in a window until it closes, the game quits or the frame budget is spent.
 void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const app::Options& options,
-                 const std::function<void()>& beforeFrame) {
+                 const std::function<void()>& beforeFrame, const std::function<void()>& afterFrame) {
   engine::SdlEventPump pump;
   pump.OnFullscreenKey([&window] { window.ToggleFullscreen(); });
   Uint64 previous = SDL_GetPerformanceCounter();
@@ -230,6 +232,7 @@ void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const
     const Uint64 now = SDL_GetPerformanceCounter();
     engine.Frame(static_cast<double>(now - previous) / frequency);
     previous = now;
+    afterFrame();
     // Vsync usually paces us; without it, sleep off what is left of the frame.
     const int fps = engine::Application::targetFrameRate();
     if (fps > 0) {
@@ -244,12 +247,14 @@ void RunWindowed(engine::Engine& engine, engine::SdlRenderBackend& window, const
 // it build their draw lists for the null backend, so a long scripted run is not held up by
 // software rendering of pictures nobody sees.
 void RunHeadless(engine::Engine& engine, const app::Options& options, engine::RenderBackend* picture,
-                 engine::RenderBackend& none, const std::function<void()>& beforeFrame) {
+                 engine::RenderBackend& none, const std::function<void()>& beforeFrame,
+                 const std::function<void()>& afterFrame) {
   const int frames = options.frames.value_or(kDefaultHeadlessFrames);
   for (int frame = 0; frame < frames && !engine::Application::quitRequested(); ++frame) {
     engine.SetRenderBackend(picture != nullptr && frame + 1 == frames ? picture : &none);
     beforeFrame();
     engine.Frame(options.frameTime);
+    afterFrame();
   }
   if (picture != nullptr) engine.SetRenderBackend(picture);
 }
@@ -536,6 +541,13 @@ int main(int argc, char** argv) {
     if (game::FirebaseAnalyticsManager::HasInstance()) game::FirebaseAnalyticsManager::Instance()->remote->Poll();
   };
 
+  // Every frame's cost, one line each (the columns are described in engine/core/frame_stats_log.hpp).
+  std::optional<engine::FrameStatsLog> stats;
+  if (options.stats && !stats.emplace().Open(*options.stats, error)) return Fail(error);
+  const auto recordStats = [&] {
+    if (stats) stats->Write(engine::FrameProfile::last());
+  };
+
   int exitCode = 0;
   {
     engine::Engine engine(settings);
@@ -555,6 +567,7 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
     engine.Frame(options.headless ? options.frameTime : 0.0);
+    recordStats();
     spdlog::info("first frame drawn {:.1f} ms after start",
                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());
     // A headless run sounds the same on every machine: its clips are there from its second frame.
@@ -563,9 +576,9 @@ int main(int argc, char** argv) {
     app::Options rest = options;
     if (rest.frames) rest.frames = *rest.frames - 1;
     if (!options.headless) {
-      RunWindowed(engine, *sdl, rest, deliver);
+      RunWindowed(engine, *sdl, rest, deliver, recordStats);
     } else {
-      RunHeadless(engine, rest, sdl.get(), *none, deliver);
+      RunHeadless(engine, rest, sdl.get(), *none, deliver, recordStats);
     }
     if (options.printWorldHash)
       std::printf("world hash %016llx\n", static_cast<unsigned long long>(engine.world().TransformHash()));
@@ -580,6 +593,7 @@ int main(int argc, char** argv) {
   game::AudioManager::SetBackend(nullptr);
   game::GameNotificationsManager::SetBackend(nullptr);
   reminders.reset();
+  if (stats && !stats->Close(error)) exitCode = Fail(error);
   if (options.soundLog && recorder != nullptr && !WriteSoundLog(*recorder, *options.soundLog, error))
     exitCode = Fail(error);
   engine::UiFonts::Install(nullptr);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/graphic.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
 
 namespace engine {
@@ -55,21 +57,12 @@ void Engine::AdvanceClock(double realSeconds) {
 }
 
 void Engine::Frame(double realSeconds) {
+  FrameProfile::BeginFrame();
   AdvanceClock(realSeconds);
   input_.BeginFrame();
+  if (Input::GetKeyDown(KeyCode::F3)) statsOverlay_.Toggle();
 
-  Time::State& t = Time::state();
-  for (int steps = 0; t.fixedDeltaTime > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime; ++steps) {
-    if (steps == settings_.maxFixedStepsPerFrame) {
-      fixedAccumulator_ = 0.0;
-      break;
-    }
-    fixedAccumulator_ -= t.fixedDeltaTime;
-    t.fixedTime += t.fixedDeltaTime;
-    t.inFixedStep = true;
-    fixedSteps_.Invoke();
-    t.inFixedStep = false;
-  }
+  RunFixedSteps();
 
   world_.RunStarts();
   world_.RunUpdates();
@@ -81,6 +74,25 @@ void Engine::Frame(double realSeconds) {
   world_.FlushDestroys();
   world_.routines().Sweep();
   world_.ApplyPendingSceneLoad();
+  const Time::State& t = Time::state();
+  FrameProfile::EndFrame(t.frameCount, backend_ != nullptr ? renderer_.LastStats().triangles : 0);
+  statsOverlay_.Record(FrameProfile::last(), t.unscaledDeltaTime);
+}
+
+void Engine::RunFixedSteps() {
+  Time::State& t = Time::state();
+  const FrameSectionScope physics(FrameSection::Physics);
+  for (int steps = 0; t.fixedDeltaTime > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime; ++steps) {
+    if (steps == settings_.maxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0.0;
+      break;
+    }
+    fixedAccumulator_ -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    fixedSteps_.Invoke();
+    t.inFixedStep = false;
+  }
 }
 
 void Engine::RunFrames(int count) {
@@ -89,11 +101,13 @@ void Engine::RunFrames(int count) {
 
 void Engine::Draw() {
   if (backend_ == nullptr) return;
+  const FrameSectionScope drawing(FrameSection::Draw);
   const PixelSize output = backend_->OutputSize();
   Screen::SetSize(output.width, output.height);
   drawList_.Clear();
   for (Graphic* g : Graphic::All())
     if (g->isActiveAndEnabled()) g->Submit(drawList_);
+  statsOverlay_.Submit(drawList_, output);
   drawList_.Sort();
   cameraScratch_.clear();
   for (const Camera* c : Camera::All())

@@ -11,6 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/frame_stats_overlay.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace engine {
@@ -31,7 +32,8 @@ struct EngineSettings {
 //   input -> fixed steps (physics, then triggers) -> Start/Update -> routines (next frame, time,
 //   conditions) -> LateUpdate -> late steps (tweens) -> draw -> end-of-frame routines ->
 //   deferred destroys -> a pending scene load.
-// Owns the World and the Input. One Engine exists at a time.
+// Owns the World and the Input. One Engine exists at a time. Each frame is measured by
+// FrameProfile (FrameProfile::last() holds the last one).
 class Engine {
  public:
   enum class Step { Fixed, Late };
@@ -50,6 +52,8 @@ class Engine {
   // The draw list as the last frame left it (sorted).
   const DrawList& drawList() const { return drawList_; }
   const Renderer& renderer() const { return renderer_; }
+  // The frame-time panel; F3 shows and hides it.
+  FrameStatsOverlay& statsOverlay() { return statsOverlay_; }
 
   // Where frames are drawn; nullptr skips the draw phase. Not owned.
   void SetRenderBackend(RenderBackend* backend) { backend_ = backend; }
@@ -79,6 +83,7 @@ class Engine {
   void NotifyPause(bool paused);
 
  private:
+  void RunFixedSteps();
   void Draw();
   void AdvanceClock(double realSeconds);
 
@@ -87,6 +92,7 @@ class Engine {
   World world_;
   DrawList drawList_;
   Renderer renderer_;
+  FrameStatsOverlay statsOverlay_;
   std::vector<RenderCamera> cameraScratch_;
   RenderBackend* backend_ = nullptr;
   ListenerList<> fixedSteps_;

@@ -26,6 +26,8 @@ struct Color {
   static constexpr Color Lerp(Color x, Color y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
+  // Component by component product (a tint applied to a colour).
+  static constexpr Color Multiply(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
   // The same colour with another alpha.
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
   // 0..255 bytes, clamped.

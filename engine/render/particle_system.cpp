@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -21,8 +22,6 @@ constexpr float kLargeDiscRadius = 0.08f;
 // Circles are drawn as a fan over their rim points: n - 2 triangles.
 constexpr int kMostDiscVertices = (kLargeDiscSegments - 2) * 3;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
-
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // Where `t` falls among the keys: the two around it and the share of the way from the first to
 // the second. Before the first key and after the last the edge key holds. `keys` is not empty.
@@ -144,6 +143,7 @@ void ParticleSystem::Rest(Particle& p) const {
 }
 
 void ParticleSystem::Update() {
+  const FrameSectionScope measured(FrameSection::Particles);
   if (!playing_) return;
   Advance(settings_.useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
@@ -157,7 +157,7 @@ float ParticleSystem::SizeOf(const Particle& particle) const {
 Color ParticleSystem::ColorOf(const Particle& particle) const {
   if (settings_.colorOverLife.empty()) return settings_.startColor;
   const auto k = Sample(settings_.colorOverLife, particle.age / particle.lifetime);
-  return Multiply(settings_.startColor, Color::Lerp(k.from->color, k.to->color, k.u));
+  return Color::Multiply(settings_.startColor, Color::Lerp(k.from->color, k.to->color, k.u));
 }
 
 void ParticleSystem::Submit(DrawList& list) {

@@ -5,6 +5,18 @@
 
 namespace engine {
 
+namespace {
+
+// True when the triangle lies wholly beyond one edge of the output, so it would colour nothing.
+bool OutsideOutput(Vector2 a, Vector2 b, Vector2 c, PixelSize output) {
+  const float w = static_cast<float>(output.width);
+  const float h = static_cast<float>(output.height);
+  return (a.x < 0.0f && b.x < 0.0f && c.x < 0.0f) || (a.x > w && b.x > w && c.x > w) ||
+         (a.y < 0.0f && b.y < 0.0f && c.y < 0.0f) || (a.y > h && b.y > h && c.y > h);
+}
+
+}  // namespace
+
 void Renderer::Render(const DrawList& list, std::span<const RenderCamera> cameras, RenderBackend& backend) {
   stats_ = {};
   batch_.clear();
@@ -60,7 +72,18 @@ void Renderer::DrawCamera(const DrawList& list, const RenderCamera& camera, Pixe
         continue;
       }
       const auto source = std::span(list.vertices()).subspan(item.first, item.count);
-      for (const Vertex& v : source) batch_.push_back({toPixels.Apply(v.position), v.color});
+      for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
+        const Vertex a{toPixels.Apply(source[i].position), source[i].color};
+        const Vertex b{toPixels.Apply(source[i + 1].position), source[i + 1].color};
+        const Vertex c{toPixels.Apply(source[i + 2].position), source[i + 2].color};
+        if (OutsideOutput(a.position, b.position, c.position, output)) {
+          ++stats_.culledTriangles;
+          continue;
+        }
+        batch_.push_back(a);
+        batch_.push_back(b);
+        batch_.push_back(c);
+      }
       continue;
     }
     Flush(backend);

@@ -27,6 +27,7 @@ struct RenderStats {
   std::size_t cameras = 0;
   std::size_t triangleCalls = 0;  // DrawTriangles calls (after batching)
   std::size_t triangles = 0;
+  std::size_t culledTriangles = 0;  // world triangles left out because they fall wholly off the output
   std::size_t textRuns = 0;
   std::size_t culledItems = 0;  // world triangle items a camera skipped: none of them in its view
 };

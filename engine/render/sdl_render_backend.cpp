@@ -180,7 +180,25 @@ void SdlRenderBackend::DrawTriangles(std::span<const Vertex> pixelVertices) {
     const Vertex& v = pixelVertices[i];
     vertices_[i] = {{v.position.x, v.position.y}, {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()}, {0, 0}};
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(count), nullptr, 0);
+  if (!software_) {
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(count), nullptr, 0);
+    return;
+  }
+  // SDL's software renderer takes a much slower path for blended triangles (its profile shows
+  // scratch memory cleared and freed for each one). Runs of opaque triangles are drawn
+  // unblended instead; they look the same.
+  const auto opaque = [&](std::size_t first) {
+    return vertices_[first].color.a == 255 && vertices_[first + 1].color.a == 255 && vertices_[first + 2].color.a == 255;
+  };
+  for (std::size_t first = 0; first < count;) {
+    const bool solid = opaque(first);
+    std::size_t end = first + 3;
+    while (end < count && opaque(end) == solid) end += 3;
+    SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + first, static_cast<int>(end - first), nullptr, 0);
+    first = end;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 const SdlRenderBackend::TextTexture* SdlRenderBackend::TextureFor() {

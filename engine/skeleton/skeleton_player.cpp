@@ -1,5 +1,6 @@
 #include "engine/skeleton/skeleton_player.hpp"
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -33,6 +34,7 @@ void SkeletonPlayer::ApplyNow() {
 }
 
 void SkeletonPlayer::PlayFrame() {
+  const FrameSectionScope measured(FrameSection::Skeletons);
   const float delta = unscaledTime_ ? Time::unscaledDeltaTime() : Time::deltaTime();
   Advance(delta * timeScale_);
 }

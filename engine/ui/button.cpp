@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -46,6 +47,7 @@ bool Button::IsHitBy(Vector2 pixel) const {
 }
 
 void Button::Update() {
+  const FrameSectionScope measured(FrameSection::Ui);
   if (interactable_) {
     const Vector2 at = UiInput::PointerPosition();
     if (UiInput::PointerDown() && IsHitBy(at)) pressed_ = true;

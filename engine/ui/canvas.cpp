@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -17,8 +18,6 @@ std::vector<Canvas*>& registry() {
   static std::vector<Canvas*> all;
   return all;
 }
-
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
 Canvas::Canvas() { registry().push_back(this); }
@@ -74,6 +73,7 @@ Vector2 Canvas::ScreenToCanvasPoint(Vector2 pixel) const {
 }
 
 void Canvas::Submit(DrawList& list) {
+  const FrameSectionScope measured(FrameSection::Ui);
   if (scaleFactor() <= 0.0f) return;
   toScreen_ = CanvasToScreen();
   context_.Begin(list, sortingLayer(), sortingOrder());
@@ -108,10 +108,10 @@ void Canvas::Visit(const Transform& node, const UiRect& parentRect, const Affine
   for (const auto& component : object.components()) {
     auto* graphic = dynamic_cast<UiGraphic*>(component.get());
     if (graphic == nullptr || !graphic->isActiveAndEnabled()) continue;
-    const Color own = Multiply(tint, graphic->stateTint());
+    const Color own = Color::Multiply(tint, graphic->stateTint());
     context_.SetElement(place.rect, toScreen_ * toCanvas, own);
     graphic->Populate(context_);
-    below = Multiply(below, graphic->stateTint());
+    below = Color::Multiply(below, graphic->stateTint());
   }
   for (const Transform* child : node.children()) Visit(*child, place.rect, toCanvas, below);
   context_.SetClip(outerClip);

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -82,6 +83,9 @@ void HorizontalLayoutGroup::LayoutNow() {
   });
 }
 
-void HorizontalLayoutGroup::LateUpdate() { LayoutNow(); }
+void HorizontalLayoutGroup::LateUpdate() {
+  const FrameSectionScope measured(FrameSection::Ui);
+  LayoutNow();
+}
 
 }  // namespace engine

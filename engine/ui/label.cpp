@@ -19,8 +19,6 @@ std::size_t PrefixBytes(const std::string& text, int count) {
   return i;
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 // Splits `text` at each '\n' into `out`, writing into the strings already there so that a
 // counter re-laid out on every frame reuses the storage of the last layout.
 void SplitParagraphs(const std::string& text, std::vector<std::string>& out) {
@@ -160,8 +158,8 @@ void Label::Populate(UiDrawContext& context) {
     x = rect.max.x;
     pivotX = 1.0f;
   }
-  const Color fill = Multiply(color(), tint);
-  const Color edge = outline_.a > 0.0f ? Multiply(outline_, tint) : Color::Clear();
+  const Color fill = Color::Multiply(color(), tint);
+  const Color edge = outline_.a > 0.0f ? Color::Multiply(outline_, tint) : Color::Clear();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].empty()) continue;
     // One run reused for every line and frame: its string keeps its storage.

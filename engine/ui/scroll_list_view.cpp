@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/rect_clip.hpp"
@@ -281,12 +282,14 @@ void ScrollListView::Glide(float dt) {
 }
 
 void ScrollListView::Update() {
+  const FrameSectionScope measured(FrameSection::Ui);
   const float dt = Time::unscaledDeltaTime();
   HandlePointer(dt);
   if (!dragging_) Glide(dt);
 }
 
 void ScrollListView::LateUpdate() {
+  const FrameSectionScope measured(FrameSection::Ui);
   // A resized viewport can leave the position past the new end.
   if (viewportSize() != laidViewport_) scroll_ = Clamp(scroll_);
   RefreshCells();

@@ -36,7 +36,7 @@ fi
 # frame (mid-level, before the win) shows the hero (his cream figure in the world, below the
 # HUD's level label).
 "$bin" --headless --data-dir "$work/play" --level 1 --autoplay --frames 1300 --screenshot "$work/play.png" \
-  --log-level info >"$work/out" 2>"$work/err" || { fail "autoplay run exited $?"; cat "$work/err"; }
+  --stats "$work/stats.csv" --log-level info >"$work/out" 2>"$work/err" || { fail "autoplay run exited $?"; cat "$work/err"; }
 grep -q "hero fires" "$work/out" "$work/err" || fail "the autoplay run fired no arrow"
 grep -q "target hit" "$work/out" "$work/err" || fail "the autoplay run hit no target"
 if [ -f "$work/play.png" ]; then
@@ -45,6 +45,36 @@ if [ -f "$work/play.png" ]; then
 else
   fail "the autoplay run wrote no screenshot"
 fi
+
+# The same run's --stats file: a header, then one line for each of its 1300 frames, numbered in
+# turn; the sections add up to the frame time; the play's physics, skeletons, particles, UI and
+# drawing each took time somewhere; allocations are counted.
+python3 - "$work/stats.csv" 1300 <<'PY' || fail "the --stats file is wrong (above)"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1])))
+want = ["frame", "frame_ms", "logic_ms", "physics_ms", "skeletons_ms", "particles_ms", "ui_ms", "draw_ms",
+        "allocations", "triangles"]
+faults = []
+if rows[0] != want: faults.append(f"header {rows[0]}")
+lines = rows[1:]
+if len(lines) != int(sys.argv[2]): faults.append(f"{len(lines)} lines for {sys.argv[2]} frames")
+seen = set()
+for n, row in enumerate(lines, 1):
+    if len(row) != len(want) or int(row[0]) != n:
+        faults.append(f"line {n}: {row}")
+        break
+    total, parts = float(row[1]), [float(x) for x in row[2:8]]
+    if min(parts) < 0 or abs(sum(parts) - total) > 0.001 or int(row[8]) < 0:
+        faults.append(f"frame {n}: {row}")
+        break
+    seen.update(name for name, ms in zip(want[3:8], parts[1:]) if ms > 0)
+    if int(row[9]) > 0: seen.add("triangles")
+missing = set(want[3:8] + ["triangles"]) - seen
+if missing: faults.append(f"never measured: {sorted(missing)}")
+if sum(int(r[8]) for r in lines if len(r) == len(want)) == 0: faults.append("no allocation counted in 1300 frames")
+for f in faults: print("stats:", f)
+sys.exit(1 if faults else 0)
+PY
 
 # Told to lose, the bot lets the hero die where a revive is offered: the revive popup opens and
 # runs out (no gems to pay with), the lose popup restarts the level, and failures are counted.
@@ -147,6 +177,9 @@ expect_error "report in a missing folder" "^slowshot: --autoplay-report: the fol
   --headless --autoplay-report "$work/nowhere/r.jsonl" --data-dir "$d"
 expect_error "sound log in a window" '^slowshot: --sound-log: only a --headless run records its sounds' -- \
   --sound-log "$work/s.txt" --data-dir "$d"
+expect_error "stats in a missing folder" "^slowshot: --stats: the folder $work/nowhere does not exist" -- \
+  --headless --stats "$work/nowhere/s.csv" --data-dir "$d"
+expect_error "empty stats file" '^slowshot: --stats: must not be empty' -- --headless --stats "" --data-dir "$d"
 expect_error "level zero" '^slowshot: --level: "0" is not' -- --headless --level 0 --data-dir "$d"
 expect_error "unknown advert mode" '^slowshot: --watch-ads: half not in {whole,close-early}' -- \
   --headless --autoplay --watch-ads=half --data-dir "$d"

@@ -233,4 +233,50 @@ TEST_F(RenderRenderer, FeedsTheNullBackendFrameAfterFrame) {
 }
 
 }  // namespace
+// The camera of these tests sees world x from -2.5 to 2.5 and y from -5 to 5.
+TEST_F(RenderRenderer, WorldTrianglesWhollyOffTheOutputAreLeftOut) {
+  struct Case {
+    const char* name;
+    Vector2 a, b, c;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"left of the view", {-4, 0}, {-3, 0}, {-3, 1}, false},
+      {"right of the view", {3, 0}, {4, 0}, {4, 1}, false},
+      {"above the view", {0, 6}, {1, 6}, {0, 7}, false},
+      {"below the view", {0, -6}, {1, -6}, {0, -7}, false},
+      {"across the left edge", {-3, 0}, {-2, 0}, {-2, 1}, true},
+      {"corners all outside, covering the view", {-10, -10}, {10, -10}, {0, 20}, true},
+      {"corners beyond different edges", {-3, 0}, {0, 6}, {3, 0}, true},
+  };
+  for (const Case& c : cases) {
+    list.Clear();
+    backend.calls.clear();
+    const Color red{1, 0, 0, 1};
+    const Vertex triangle[3] = {{c.a, red}, {c.b, red}, {c.c, red}};
+    list.AddTriangles(DrawSpace::World, 0, 0, triangle);
+    list.Sort();
+    const RenderCamera camera = LayerCamera(Color::Black(), INT_MIN, INT_MAX, 0);
+    renderer.Render(list, std::span(&camera, 1), backend);
+    EXPECT_EQ(renderer.LastStats().triangles, c.drawn ? 1u : 0u) << c.name;
+    EXPECT_EQ(backend.Trace(), c.drawn ? "BTE" : "BE") << c.name;
+  }
+}
+
+// One item that reaches into the view: only its triangles off the output are left out.
+TEST_F(RenderRenderer, AnItemInViewLosesOnlyItsTrianglesOffTheOutput) {
+  const Color red{1, 0, 0, 1};
+  const Vertex triangles[9] = {{{-4, 0}, red}, {{-3, 0}, red}, {{-3, 1}, red},   // left of the view
+                               {{0, 0}, red},  {{1, 0}, red},  {{0, 1}, red},    // inside
+                               {{0, 6}, red},  {{1, 6}, red},  {{0, 7}, red}};   // above
+  list.AddTriangles(DrawSpace::World, 0, 0, triangles);
+  list.Sort();
+  const RenderCamera camera = LayerCamera(Color::Black(), INT_MIN, INT_MAX, 0);
+  renderer.Render(list, std::span(&camera, 1), backend);
+  EXPECT_EQ(renderer.LastStats().triangles, 1u);
+  EXPECT_EQ(renderer.LastStats().culledTriangles, 2u);
+  ASSERT_EQ(backend.Trace(), "BTE");
+  EXPECT_EQ(backend.calls[1].vertices[0].position, (Vector2{250, 500})) << "the inside one, at the centre";
+}
+
 }  // namespace engine

@@ -126,6 +126,36 @@ TEST_F(RenderOffscreen, TranslucentTrianglesBlendOverWhatIsThere) {
   EXPECT_TRUE(PixelProbe::Near(pixels.At(270, 700), {0, 0, 0, 255}, 0));
 }
 
+// One call mixing opaque and translucent triangles, then a translucent-only call: each
+// translucent run still blends over what the runs before it left.
+TEST_F(RenderOffscreen, MixedOpaqueAndTranslucentRunsKeepTheirOrder) {
+  backend->BeginFrame(Color::Black());
+  std::vector<Vertex> v;
+  Shapes::RoundedRect(v, {0, 0}, {540, 300}, 0.0f, kRed);
+  Shapes::RoundedRect(v, {0, 100}, {540, 200}, 0.0f, Color::White().WithAlpha(0.5f));
+  Shapes::RoundedRect(v, {0, 400}, {540, 600}, 0.0f, kPanel);
+  backend->DrawTriangles(v);
+  v.clear();
+  Shapes::RoundedRect(v, {0, 500}, {540, 600}, 0.0f, Color::Black().WithAlpha(0.5f));
+  backend->DrawTriangles(v);
+  backend->EndFrame();
+  const PixelProbe pixels(backend->OffscreenSurface());
+  const SDL_Color red = Bytes(kRed);
+  const SDL_Color panel = Bytes(kPanel);
+  EXPECT_TRUE(PixelProbe::Near(pixels.At(270, 50), red, 0));
+  EXPECT_TRUE(PixelProbe::Near(pixels.At(270, 150),
+                               {static_cast<Uint8>((red.r + 255 + 1) / 2), static_cast<Uint8>((red.g + 255 + 1) / 2),
+                                static_cast<Uint8>((red.b + 255 + 1) / 2), 255},
+                               2))
+      << "white at half over red";
+  EXPECT_TRUE(PixelProbe::Near(pixels.At(270, 450), panel, 0)) << "opaque after translucent in the same call";
+  EXPECT_TRUE(PixelProbe::Near(pixels.At(270, 550),
+                               {static_cast<Uint8>(panel.r / 2), static_cast<Uint8>(panel.g / 2),
+                                static_cast<Uint8>(panel.b / 2), 255},
+                               2))
+      << "the next call blends again";
+}
+
 TEST_F(RenderOffscreen, TextChangesPixelsOnlyAroundItsPivot) {
   if (!fonts) GTEST_SKIP() << "system fonts missing";
   DrawTextFrame("");
