@@ -9,6 +9,7 @@
 #include "engine/platform/haptics.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "services/firebase_analytics_manager.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
 
@@ -18,7 +19,7 @@ namespace {
 
 // The card is as tall as what it shows: the developer button's room goes when the button does.
 constexpr float kCardWidth = 860.0f;
-constexpr float kCardHeight = 760.0f;
+constexpr float kCardHeight = 920.0f;
 constexpr float kDeveloperRoom = 240.0f;
 
 // Keeps `rect` `fromTop` below the top edge of its parent, however tall the parent grows.
@@ -60,8 +61,9 @@ PopupSetting* PopupSetting::Make(engine::Transform& parent) {
   popup->toggleMusic = SwitchRow(*shell.card, "ToggleMusic", "Music", 270);
   popup->toggleSounds = SwitchRow(*shell.card, "ToggleSounds", "Sound", 430);
   popup->toggleHaptic = SwitchRow(*shell.card, "ToggleHaptic", "Vibration", 590);
+  popup->toggleAnalytics = SwitchRow(*shell.card, "ToggleAnalytics", "Share stats", 750);
   engine::RectTransform* setup = PopupKit::MakeRect(shell.card->transform(), "Setup", {600, 160}, {0, 0});
-  PinToTop(setup, 800);
+  PinToTop(setup, 960);
   popup->objSetup = &setup->gameObject();
   popup->btnSetup =
       PopupKit::MakeButton(setup->transform(), "BtnSetup", "Developer", PopupKit::Tone::Blue, {520, 150}, {0, 0});
@@ -88,6 +90,9 @@ void PopupSetting::OnShow() {
              [](bool on) { AudioManager::Instance()->ChangeSFXVolume(on ? 1.0f : 0.0f); });
   WireSwitch(toggleMusic, audio->musicVolume() > 0.0f, "music",
              [](bool on) { AudioManager::Instance()->ChangeMusicVolume(on ? 1.0f : 0.0f); });
+  // Off, events are still written to the data directory; only the posting stops.
+  WireSwitch(toggleAnalytics, FirebaseAnalyticsManager::Instance()->sendingOn(), "analytics sending",
+             [](bool on) { FirebaseAnalyticsManager::Instance()->SetSending(on); });
   PopupKit::WireClose(btnClose, this);
   PopupKit::Wire(btnSetup, this, &PopupSetting::OnShowSetupEditor);
 }

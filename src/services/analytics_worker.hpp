@@ -1,0 +1,108 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// The thread that records and sends analytics events. The main thread only hands events over in
+// memory; the worker appends each one as a JSON line to the events file and, when an endpoint is
+// set and sending is on, to the unsent queue on disk, then posts the queue in batches, retrying
+// with a doubling wait. The queue is trimmed only after the server took a batch, so a crash or a
+// lost network loses nothing written and repeats at most the batch in flight; every event has an
+// id ("<session>:<seq>") a server can drop repeats by.
+class AnalyticsWorker {
+ public:
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+  // Where events go and how hard the worker tries to deliver them.
+  struct Settings {
+    std::optional<std::filesystem::path> eventFile;  // every event; nullopt: none written
+    std::optional<std::filesystem::path> queueFile;  // unsent events; nullopt: nothing is sent
+    std::string endpoint;                            // http or https; empty: nothing is sent
+    std::string deviceId;
+    std::size_t maxQueued = 10000;  // over this the oldest unsent events are dropped
+    std::size_t batchSize = 100;    // events in one post at most
+    std::chrono::milliseconds flushInterval{200};  // longest an event waits in memory
+    std::chrono::milliseconds backoffBase{1000};   // wait after the first failed post; doubles
+    std::chrono::milliseconds backoffMax{60000};
+    std::chrono::milliseconds postTimeout{5000};
+    std::chrono::milliseconds quitDeadline{1000};  // time quitting may spend delivering the queue
+  };
+
+  // One event as the game sent it.
+  struct Event {
+    std::string name;
+    Pairs parameters;
+    std::chrono::system_clock::time_point time;
+    std::string session;
+    std::uint64_t sequence = 0;
+    std::shared_ptr<const Pairs> userProperties;  // may be null: none set
+  };
+
+  // What the worker has done so far, for tests and the log.
+  struct Counts {
+    std::size_t written = 0;    // events appended to the events file
+    std::size_t delivered = 0;  // events the endpoint took
+    std::size_t failedPosts = 0;
+    std::size_t dropped = 0;    // unsent events dropped over the bound
+    std::size_t queued = 0;     // unsent events now
+  };
+
+  // Loads the queue left by an earlier run and starts the thread.
+  explicit AnalyticsWorker(Settings settings);
+  // Writes what was handed over, tries to deliver the queue within quitDeadline, and joins.
+  ~AnalyticsWorker();
+  AnalyticsWorker(const AnalyticsWorker&) = delete;
+  AnalyticsWorker& operator=(const AnalyticsWorker&) = delete;
+
+  // Main thread: hands `event` over; no file or network work here.
+  void Push(Event event);
+  // Turns sending on or off; while off events are still written to the events file, not queued.
+  void SetSending(bool on);
+  // True when events would be sent: an endpoint and a queue file are set and sending is on.
+  bool sending() const;
+  // Wakes the worker at once to write what was handed over and try a post.
+  void Nudge();
+  // The worker's counts so far.
+  Counts counts() const;
+  // The text of `event` as written to the events file and posted: one JSON object, no newline.
+  static std::string EventLine(const Event& event, const std::string& deviceId);
+
+ private:
+  void Run();
+  void LoadQueue();
+  void Record(const std::vector<Event>& events);
+  bool PostBatch(std::chrono::milliseconds timeout, const std::atomic<bool>* cancel);
+  void WriteQueue();
+  // Drops the oldest unsent events when over the bound; returns how many.
+  std::size_t TrimToBound();
+
+  const Settings settings_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Event> handed_;
+  bool stop_ = false;
+  bool nudged_ = false;
+  std::atomic<bool> sendingOn_{true};
+  std::atomic<bool> cancel_{false};
+  Counts counts_;  // under mutex_
+  // The worker's own: the unsent lines, oldest first, as in the queue file.
+  std::deque<std::string> queue_;
+  int failuresInARow_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace game
