@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -67,6 +68,7 @@ AnalyticsWorker::AnalyticsWorker(Settings settings) : settings_(std::move(settin
 AnalyticsWorker::~AnalyticsWorker() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
+    HandOverWaiting();
     stop_ = true;
   }
   // A post held by a silent server ends now; quitting then makes its own bounded try.
@@ -76,8 +78,20 @@ AnalyticsWorker::~AnalyticsWorker() {
 }
 
 void AnalyticsWorker::Push(Event event) {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  // The worker holds the lock only to swap buffers, but it may be descheduled right then on a busy
+  // machine: the main thread never waits for it and keeps the event until the next call.
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    waiting_.push_back(std::move(event));
+    return;
+  }
+  HandOverWaiting();
   handed_.push_back(std::move(event));
+}
+
+void AnalyticsWorker::HandOverWaiting() {
+  for (Event& waiting : waiting_) handed_.push_back(std::move(waiting));
+  waiting_.clear();
 }
 
 void AnalyticsWorker::SetSending(bool on) {
@@ -92,6 +106,7 @@ bool AnalyticsWorker::sending() const {
 void AnalyticsWorker::Nudge() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
+    HandOverWaiting();
     nudged_ = true;
   }
   wake_.notify_all();
@@ -102,24 +117,108 @@ AnalyticsWorker::Counts AnalyticsWorker::counts() const {
   return counts_;
 }
 
+namespace {
+
+// The length of the UTF-8 character starting at `text[at]`, or 0 when none starts there (a stray
+// or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;  // the range of the second byte
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xbf) return 0;
+  return length;
+}
+
+// Appends `text` as a JSON string, quotes included.
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = Utf8Length(text, i);
+      if (length == 0) {
+        out += "\xef\xbf\xbd";  // U+FFFD
+        ++i;
+      } else {
+        out.append(text.data() + i, length);
+        i += length;
+      }
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+// Appends `pairs` as a JSON object of strings.
+void AppendJsonObject(std::string& out, const AnalyticsWorker::Pairs& pairs) {
+  out += '{';
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJsonString(out, pairs[i].first);
+    out += ':';
+    AppendJsonString(out, pairs[i].second);
+  }
+  out += '}';
+}
+
+}  // namespace
+
+std::string AnalyticsWorker::Body(std::string_view name, const Pairs& parameters) {
+  std::string body;
+  std::size_t size = name.size() + 32;
+  for (const auto& [key, value] : parameters) size += key.size() + value.size() + 6;
+  body.reserve(size);
+  body += "\"event\":";
+  AppendJsonString(body, name);
+  body += ",\"parameters\":";
+  AppendJsonObject(body, parameters);
+  return body;
+}
+
 std::string AnalyticsWorker::EventLine(const Event& event, const std::string& deviceId) {
-  nlohmann::ordered_json line;
-  line["id"] = event.session + ":" + std::to_string(event.sequence);
-  line["session"] = event.session;
-  line["seq"] = event.sequence;
-  line["device"] = deviceId;
-  line["time"] = UtcText(event.time);
-  line["event"] = event.name;
-  nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : event.parameters) params[key] = value;
-  line["parameters"] = std::move(params);
-  nlohmann::ordered_json user = nlohmann::ordered_json::object();
-  if (event.userProperties)
-    for (const auto& [key, value] : *event.userProperties) user[key] = value;
-  line["userProperties"] = std::move(user);
-  // Names and parameters come from the profile and the content: bytes that are not UTF-8 are
-  // written as U+FFFD rather than let the library throw out of the worker.
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string& session = *event.session;
+  std::string line = "{\"id\":";
+  AppendJsonString(line, session + ":" + std::to_string(event.sequence));
+  line += ",\"session\":";
+  AppendJsonString(line, session);
+  line += ",\"seq\":" + std::to_string(event.sequence) + ",\"device\":";
+  AppendJsonString(line, deviceId);
+  line += ",\"time\":";
+  AppendJsonString(line, UtcText(event.time));
+  line += ',';
+  line += event.body;
+  line += ",\"userProperties\":";
+  AppendJsonObject(line, event.userProperties ? *event.userProperties : Pairs{});
+  line += '}';
+  return line;
 }
 
 void AnalyticsWorker::LoadQueue() {
@@ -175,7 +274,7 @@ std::size_t AnalyticsWorker::TrimToBound() {
   return dropped;
 }
 
-void AnalyticsWorker::Record(const std::vector<Event>& events) {
+void AnalyticsWorker::Record(const std::deque<Event>& events) {
   std::string text;
   std::vector<std::string> lines;
   lines.reserve(events.size());
@@ -241,10 +340,10 @@ void AnalyticsWorker::Run() {
     wake_.wait_until(lock, wakeAt, [this] { return stop_ || nudged_; });
     const bool nudged = std::exchange(nudged_, false);
     const bool stopping = stop_;
-    std::vector<Event> events;
-    events.swap(handed_);
+    taken_.swap(handed_);
     lock.unlock();
-    if (!events.empty()) Record(events);
+    if (!taken_.empty()) Record(taken_);
+    taken_.clear();
     if (stopping) break;
     // A nudge (sending switched on, a test) tries at once; otherwise a failed post waits its turn.
     if (nudged) retryAt = Clock::now();

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -42,12 +43,12 @@ class AnalyticsWorker {
     std::chrono::milliseconds quitDeadline{1000};  // time quitting may spend delivering the queue
   };
 
-  // One event as the game sent it.
+  // One event as the game sent it. Its name and parameters are already JSON text (Body), so
+  // handing it over copies one string; the rest is shared or plain.
   struct Event {
-    std::string name;
-    Pairs parameters;
+    std::string body;  // "event":...,"parameters":{...}
     std::chrono::system_clock::time_point time;
-    std::string session;
+    std::shared_ptr<const std::string> session;  // never null
     std::uint64_t sequence = 0;
     std::shared_ptr<const Pairs> userProperties;  // may be null: none set
   };
@@ -68,23 +69,29 @@ class AnalyticsWorker {
   AnalyticsWorker(const AnalyticsWorker&) = delete;
   AnalyticsWorker& operator=(const AnalyticsWorker&) = delete;
 
-  // Main thread: hands `event` over; no file or network work here.
+  // Main thread: hands `event` over; no file or network work here, and no wait for the worker.
   void Push(Event event);
   // Turns sending on or off; while off events are still written to the events file, not queued.
   void SetSending(bool on);
   // True when events would be sent: an endpoint and a queue file are set and sending is on.
   bool sending() const;
-  // Wakes the worker at once to write what was handed over and try a post.
+  // Main thread: wakes the worker at once to write what was handed over and try a post.
   void Nudge();
   // The worker's counts so far.
   Counts counts() const;
+  // The JSON members naming the event and its parameters, for Event::body. Bytes that are not
+  // UTF-8 are written as U+FFFD, one for each byte that starts no character.
+  static std::string Body(std::string_view name, const Pairs& parameters);
   // The text of `event` as written to the events file and posted: one JSON object, no newline.
   static std::string EventLine(const Event& event, const std::string& deviceId);
 
  private:
   void Run();
+  // Moves the events the main thread kept while the lock was taken into the handed-over ones;
+  // called on the main thread with the lock held.
+  void HandOverWaiting();
   void LoadQueue();
-  void Record(const std::vector<Event>& events);
+  void Record(const std::deque<Event>& events);
   bool PostBatch(std::chrono::milliseconds timeout, const std::atomic<bool>* cancel);
   void WriteQueue();
   // Drops the oldest unsent events when over the bound; returns how many.
@@ -93,7 +100,11 @@ class AnalyticsWorker {
   const Settings settings_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<Event> handed_;
+  // Deques: while a post is held the handed-over events pile up, and a deque grows without moving
+  // what it holds.
+  std::deque<Event> handed_;
+  std::deque<Event> waiting_;  // the main thread's own: events kept while the worker held the lock
+  std::deque<Event> taken_;    // the worker's own: the events it is writing
   bool stop_ = false;
   bool nudged_ = false;
   std::atomic<bool> sendingOn_{true};

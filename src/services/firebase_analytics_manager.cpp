@@ -79,13 +79,15 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& name, const Parameter
 
 void FirebaseAnalyticsManager::Send(const std::string& name, const Parameters& parameters) {
   const auto now = std::chrono::steady_clock::now();
-  if (session_.empty() || now - lastEvent_ >= kSessionTimeout) {
-    session_ = engine::DeviceId::Generate();
+  if (!session_ || now - lastEvent_ >= kSessionTimeout) {
+    session_ = std::make_shared<const std::string>(engine::DeviceId::Generate());
     sequence_ = 0;
   }
   lastEvent_ = now;
   ++sequence_;
-  if (worker_) worker_->Push({name, parameters, std::chrono::system_clock::now(), session_, sequence_, userProperties_});
+  if (worker_)
+    worker_->Push({AnalyticsWorker::Body(name, parameters), std::chrono::system_clock::now(), session_, sequence_,
+                   userProperties_});
 }
 
 void FirebaseAnalyticsManager::OnSetProperty(const std::string& key, const std::string& value) {

@@ -100,7 +100,7 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
   std::deque<SentEvent> sent_;
   std::unique_ptr<AnalyticsWorker> worker_;
   bool sendingOn_ = true;
-  std::string session_;
+  std::shared_ptr<const std::string> session_;  // the analytics visit's id
   std::uint64_t sequence_ = 0;
   std::chrono::steady_clock::time_point lastEvent_;
   std::shared_ptr<const AnalyticsWorker::Pairs> userProperties_;

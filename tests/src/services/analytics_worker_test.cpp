@@ -29,10 +29,9 @@ using testing_support::WaitFor;
 // Event number `n` of session "s1": named "e<n>", with its number as a parameter.
 AnalyticsWorker::Event Numbered(std::uint64_t n) {
   AnalyticsWorker::Event event;
-  event.name = "e" + std::to_string(n);
-  event.parameters = {{"n", std::to_string(n)}};
+  event.body = AnalyticsWorker::Body("e" + std::to_string(n), {{"n", std::to_string(n)}});
   event.time = std::chrono::system_clock::now();
-  event.session = "s1";
+  event.session = std::make_shared<const std::string>("s1");
   event.sequence = n;
   return event;
 }
@@ -260,11 +259,10 @@ TEST_F(AnalyticsDelivery, SwitchedBackOnOnlyTheEventsAfterwardsAreSent) {
 
 TEST(AnalyticsEventLine, CarriesTheIdSessionDeviceAndUtcTime) {
   AnalyticsWorker::Event event;
-  event.name = "winrate";
-  event.parameters = {{"level", "3"}, {"status", "Failed"}};
+  event.body = AnalyticsWorker::Body("winrate", {{"level", "3"}, {"status", "Failed"}});
   // 2026-03-01 23:59:58.045 UTC: a local-time or second-only stamp would show.
   event.time = std::chrono::system_clock::time_point(std::chrono::milliseconds(1772409598045));
-  event.session = "abc";
+  event.session = std::make_shared<const std::string>("abc");
   event.sequence = 12;
   event.userProperties = std::make_shared<const AnalyticsWorker::Pairs>(AnalyticsWorker::Pairs{{"sign_up_method", "Google"}});
   EXPECT_EQ(AnalyticsWorker::EventLine(event, "dev"),
@@ -272,6 +270,44 @@ TEST(AnalyticsEventLine, CarriesTheIdSessionDeviceAndUtcTime) {
             R"("event":"winrate","parameters":{"level":"3","status":"Failed"},)"
             R"("userProperties":{"sign_up_method":"Google"}})");
 }
+
+// Text from the profile or the content goes into the line as JSON that reads back as the text,
+// with every byte that starts no UTF-8 character read back as U+FFFD.
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::string readBack;
+};
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.name; }
+
+class AnalyticsText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(AnalyticsText, ReadsBackAsWritten) {
+  const TextCase& c = GetParam();
+  AnalyticsWorker::Event event;
+  event.body = AnalyticsWorker::Body(c.text, {{c.text, c.text}});
+  event.session = std::make_shared<const std::string>("s");
+  const std::string line = AnalyticsWorker::EventLine(event, "d");
+  ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+  const nlohmann::json read = nlohmann::json::parse(line);
+  EXPECT_EQ(read["event"], c.readBack);
+  EXPECT_EQ(read["parameters"][c.readBack], c.readBack);
+}
+
+const std::string kReplacement = "\xef\xbf\xbd";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnalyticsText,
+    testing::Values(TextCase{"quote_and_backslash", "say \"hi\" \\o/", "say \"hi\" \\o/"},
+                    TextCase{"control_characters", std::string("a\nb\tc\x01\x1f", 8), std::string("a\nb\tc\x01\x1f", 8)},
+                    TextCase{"two_three_and_four_bytes", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf"},
+                    TextCase{"stray_bytes", "Ann\xff\xfe" "e", "Ann" + kReplacement + kReplacement + "e"},
+                    TextCase{"cut_at_the_end", "caf\xc3", "caf" + kReplacement},
+                    TextCase{"overlong_slash", "a\xc0\xaf", "a" + kReplacement + kReplacement},
+                    TextCase{"surrogate", "\xed\xa0\x80", kReplacement + kReplacement + kReplacement},
+                    TextCase{"beyond_the_last_character", "\xf4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement}),
+    [](const testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace game
