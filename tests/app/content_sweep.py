@@ -194,7 +194,7 @@ class Sweep:
         self.free = list(range(jobs))
         self.lock = threading.Lock()
         self.env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
-                        ASAN_OPTIONS="exitcode=97:detect_leaks=1", UBSAN_OPTIONS="exitcode=98:print_stacktrace=1")
+                        ASAN_OPTIONS="exitcode=97:detect_leaks=1:malloc_context_size=8", UBSAN_OPTIONS="exitcode=98:print_stacktrace=1")
         self.failures = []
         self.passed = []
         self.elsewhere = []

@@ -9,10 +9,6 @@ set -uo pipefail
 bin="$1"
 content="$2"
 source "$(dirname "$0")/test_preamble.sh"
-# Four sanitized games share two cores here, and recording 30 frames of stack for every
-# allocation was a fifth of their time: 8 frames still name the place of any fault reported, and
-# what the checks catch is the same.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}malloc_context_size=8"
 seeds=(1 2 3)
 
 # Every level the chapters file lists, in order, and the numbers of the boss maps among them.

@@ -317,7 +317,7 @@ class Sweep:
         self.seed = seed
         self.work = work
         self.env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
-                        ASAN_OPTIONS="exitcode=97:detect_leaks=1", UBSAN_OPTIONS="exitcode=98:print_stacktrace=1")
+                        ASAN_OPTIONS="exitcode=97:detect_leaks=1:malloc_context_size=8", UBSAN_OPTIONS="exitcode=98:print_stacktrace=1")
         self.lock = threading.Lock()
         self.failures = []
         self.counts = {"cases": 0, "refused": 0, "warned": 0, "quiet": 0}

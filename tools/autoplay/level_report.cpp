@@ -12,7 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/key_value_store.hpp"
-#include "engine/render/null_render_backend.hpp"
+#include "engine/platform/screen.hpp"
 #include "level/level_data.hpp"
 #include "ui/popup_manager.hpp"
 #include "tools/autoplay/auto_player.hpp"
@@ -92,7 +92,6 @@ LevelReport::Level LevelReport::Play(const game::LevelData& level, const Setting
   // The profile lives in a store with no file, so nothing of the player's is read or written.
   engine::KeyValueStore store;
   engine::NullAudioBackend audio([] { return engine::Time::unscaledTime(); });
-  engine::NullRenderBackend none;
   // The level is lent the store and the sound backend, and starts as --level would start it; all
   // three are put back once its engine is gone.
   const game::LaunchSettings launch = game::LaunchSettings::Current();
@@ -110,7 +109,10 @@ LevelReport::Level LevelReport::Play(const game::LevelData& level, const Setting
     engineSettings.frameTime = settings.frameTime;
     engineSettings.seed = settings.seed;
     engine::Engine engine(engineSettings);
-    engine.SetRenderBackend(&none);
+    // The report makes no picture: the judge measures what is in view from the cameras and the
+    // bodies' bounds, so the level plays on a portrait screen of the usual size with nothing
+    // drawn, and reports exactly what it reports when every frame is drawn.
+    engine::Screen::SetSize(540, 960);
     game::RegisterScenes();
     // A level is judged from its own start: the calendar's screens, which open before it on
     // their own days (and not at all once a run has seen its first scene), would make its start
