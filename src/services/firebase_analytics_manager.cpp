@@ -6,7 +6,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/platform/device_id.hpp"
 #include "engine/platform/device_store.hpp"
 #include "profile/current_user.hpp"
 
@@ -78,16 +77,10 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& name, const Parameter
 }
 
 void FirebaseAnalyticsManager::Send(const std::string& name, const Parameters& parameters) {
-  const auto now = std::chrono::steady_clock::now();
-  if (!session_ || now - lastEvent_ >= kSessionTimeout) {
-    session_ = std::make_shared<const std::string>(engine::DeviceId::Generate());
-    sequence_ = 0;
-  }
-  lastEvent_ = now;
-  ++sequence_;
+  session_.Count(AnalyticsSession::Clock::now());
   if (worker_)
-    worker_->Push({AnalyticsWorker::Body(name, parameters), std::chrono::system_clock::now(), session_, sequence_,
-                   userProperties_});
+    worker_->Push({AnalyticsWorker::Body(name, parameters), std::chrono::system_clock::now(), session_.id(),
+                   session_.sequence(), userProperties_});
 }
 
 void FirebaseAnalyticsManager::OnSetProperty(const std::string& key, const std::string& value) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/singleton.hpp"
+#include "services/analytics_session.hpp"
 #include "services/analytics_worker.hpp"
 #include "services/firebase_remote.hpp"
 
@@ -100,9 +100,7 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
   std::deque<SentEvent> sent_;
   std::unique_ptr<AnalyticsWorker> worker_;
   bool sendingOn_ = true;
-  std::shared_ptr<const std::string> session_;  // the analytics visit's id
-  std::uint64_t sequence_ = 0;
-  std::chrono::steady_clock::time_point lastEvent_;
+  AnalyticsSession session_{kSessionTimeout};
   std::shared_ptr<const AnalyticsWorker::Pairs> userProperties_;
 };
 
