@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_event_pump.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 
 namespace engine {
@@ -34,6 +36,12 @@ int ToButton(Uint8 sdlButton) {
   }
 }
 
+// Whether `at`, in pixels of the view, lies on the picture rather than in a bar beside it.
+bool OnPicture(const Letterbox& view, Vector2 at) {
+  const PixelSize size = view.ViewSize();
+  return at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(size.width) && at.y < static_cast<float>(size.height);
+}
+
 }  // namespace
 
 bool SdlEventPump::Pump(Engine& engine, const Letterbox& view) {
@@ -54,6 +62,17 @@ bool SdlEventPump::Handle(Engine& engine, const SDL_Event& event, const Letterbo
       const int button = ToButton(event.button.button);
       if (button < 0) break;
       const Vector2 at = view.WindowToView({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+      // A press in a bar beside the picture is no tap on the game, nor is its release; a press
+      // on the picture is always released, wherever the pointer went.
+      const unsigned bit = 1u << button;
+      if (event.type == SDL_MOUSEBUTTONDOWN && !OnPicture(view, at)) {
+        barButtons_ |= bit;
+        break;
+      }
+      if (event.type == SDL_MOUSEBUTTONUP && (barButtons_ & bit) != 0) {
+        barButtons_ &= ~bit;
+        break;
+      }
       input.Queue({event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp, button, at, 0,
                    KeyCode::Unknown});
       break;
@@ -65,6 +84,17 @@ bool SdlEventPump::Handle(Engine& engine, const SDL_Event& event, const Letterbo
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const Vector2 at = view.TouchToView({event.tfinger.x, event.tfinger.y});
+      // A finger put down in a bar is left out for as long as it stays down.
+      const SDL_FingerID finger = event.tfinger.fingerId;
+      const auto bar = std::find(barFingers_.begin(), barFingers_.end(), finger);
+      if (event.type == SDL_FINGERDOWN && !OnPicture(view, at)) {
+        if (bar == barFingers_.end()) barFingers_.push_back(finger);
+        break;
+      }
+      if (bar != barFingers_.end()) {
+        if (event.type == SDL_FINGERUP) barFingers_.erase(bar);
+        break;
+      }
       const Type type = event.type == SDL_FINGERDOWN ? Type::TouchDown
                         : event.type == SDL_FINGERUP ? Type::TouchUp
                                                      : Type::TouchMove;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/render/letterbox.hpp"
 
@@ -14,7 +15,8 @@ class Engine;
 // Turns SDL's events into the engine's input and application events: mouse as the primary
 // pointer, touches, keys (Escape is the back key, F11 asks for full screen), window focus and
 // minimising (application pause), and the window's close button. Pointer and touch positions
-// are mapped through the window's letterbox into pixels of the game's view.
+// are mapped through the window's letterbox into pixels of the game's view; presses and touches
+// that start in a bar beside the picture are left out.
 class SdlEventPump {
  public:
   // Handles every waiting event, positions mapped through `view`. Returns false once the window
@@ -27,6 +29,8 @@ class SdlEventPump {
 
  private:
   bool paused_ = false;
+  unsigned barButtons_ = 0;                // mouse buttons pressed in a bar, by bit
+  std::vector<SDL_FingerID> barFingers_;  // fingers put down in a bar
   std::function<void()> fullscreenKey_;
 };
 

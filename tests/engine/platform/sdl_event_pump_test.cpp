@@ -68,6 +68,56 @@ TEST_F(PlatformSdlEventPump, PointerAndTouchLandInTheViewsPixels) {
   EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 180.0f);
 }
 
+TEST_F(PlatformSdlEventPump, PressesInTheBarsAreNoTaps) {
+  // Pressed and released in the left bar, then in the right one: the game sees neither.
+  for (const int x : {100, 1000}) {
+    SCOPED_TRACE(x);
+    Feed(Button(SDL_MOUSEBUTTONDOWN, x, 300));
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Feed(Button(SDL_MOUSEBUTTONUP, 640, 300));
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  }
+  // Pressed on the picture and let go over a bar: the release still comes, or the button would
+  // stay held.
+  Feed(Button(SDL_MOUSEBUTTONDOWN, 640, 300));
+  Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Feed(Button(SDL_MOUSEBUTTONUP, 100, 300));
+  Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(PlatformSdlEventPump, FingersPutDownInTheBarsAreLeftOut) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = 0.5f;
+    return e;
+  };
+  // Finger 1 goes down in the left bar and slides onto the picture; finger 2 goes down on it.
+  Feed(finger(SDL_FINGERDOWN, 1, 0.05f));
+  Feed(finger(SDL_FINGERMOTION, 1, 0.5f));
+  Feed(finger(SDL_FINGERDOWN, 2, 0.5f));
+  Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 203.0f);
+  Feed(finger(SDL_FINGERUP, 1, 0.5f));
+  Feed(finger(SDL_FINGERUP, 2, 0.5f));
+  Step();
+  Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+  // Once lifted, the same finger may tap the picture.
+  Feed(finger(SDL_FINGERDOWN, 1, 0.5f));
+  Step();
+  EXPECT_EQ(Input::touchCount(), 1);
+}
+
 TEST_F(PlatformSdlEventPump, F11AsksForFullScreenOncePerPress) {
   struct Case {
     const char* name;

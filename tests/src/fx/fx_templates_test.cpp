@@ -24,11 +24,11 @@ nlohmann::json Shipped() {
 
 // The shipped file with one edit applied, read back: the fault lines it gives.
 std::vector<std::string> FaultsAfter(const std::function<void(nlohmann::json&)>& edit) {
-  nlohmann::json json = Shipped();
-  edit(json);
+  nlohmann::json doc = Shipped();
+  edit(doc);
   std::vector<std::string> faults;
   engine::JsonReader reader(faults);
-  FxTemplates::FromJson(*reader.Parse(json.dump(), "effects.json"));
+  FxTemplates::FromJson(*reader.Parse(doc.dump(), "effects.json"));
   return faults;
 }
 
@@ -92,11 +92,11 @@ TEST(FxTemplatesTest, BrokenFilesNameTheFieldAtFault) {
 }
 
 TEST(FxTemplatesTest, AFaultyEffectIsLeftOutAndTheRestKept) {
-  nlohmann::json json = Shipped();
-  FirstSystem(json)["shape"] = "star";
+  nlohmann::json doc = Shipped();
+  FirstSystem(doc)["shape"] = "star";
   std::vector<std::string> faults;
   engine::JsonReader reader(faults);
-  const FxTemplates set = FxTemplates::FromJson(*reader.Parse(json.dump(), "effects.json"));
+  const FxTemplates set = FxTemplates::FromJson(*reader.Parse(doc.dump(), "effects.json"));
   EXPECT_EQ(set.FindParticle("blood"), nullptr);
   ASSERT_NE(set.FindParticle("ground"), nullptr);
   EXPECT_EQ(set.FindParticle("ground")->systems.size(), 2u);
@@ -105,13 +105,13 @@ TEST(FxTemplatesTest, AFaultyEffectIsLeftOutAndTheRestKept) {
 }
 
 TEST(FxTemplatesTest, AFloatingTextWithoutAnOutlineGetsADarkOne) {
-  nlohmann::json json = Shipped();
-  json["texts"][0].erase("outline");
+  nlohmann::json doc = Shipped();
+  doc["texts"][0].erase("outline");
   std::vector<std::string> faults;
   engine::JsonReader reader(faults);
-  const FxTemplates set = FxTemplates::FromJson(*reader.Parse(json.dump(), "effects.json"));
+  const FxTemplates set = FxTemplates::FromJson(*reader.Parse(doc.dump(), "effects.json"));
   ASSERT_TRUE(faults.empty()) << faults.front();
-  const FxTemplates::TextEffect* text = set.FindText(json["texts"][0]["name"].get<std::string>());
+  const FxTemplates::TextEffect* text = set.FindText(doc["texts"][0]["name"].get<std::string>());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->outline.a, 1.0f) << "a yellow text on a dusk sky needs its outline to read";
   EXPECT_LT(text->outline.r + text->outline.g + text->outline.b, 0.5f);

@@ -75,8 +75,8 @@ class HouseAds : public ::testing::Test {
     provider->Subscribe(AdKind::Interstitial, &inter);
     provider->Subscribe(AdKind::Banner, &banner);
   }
-  void Advance(float seconds) {
-    for (float t = 0.0f; t < seconds; t += 0.25f) provider->Update(0.25f);
+  void Advance(float span) {
+    for (float t = 0.0f; t < span; t += 0.25f) provider->Update(0.25f);
   }
 
   std::optional<HouseAdsProvider> provider;
@@ -293,8 +293,8 @@ class HouseAdsThroughTheManager : public test::ConfigFixture {
     house = owned.get();
     AdsManager::Instance()->SetProvider(std::move(owned));
   }
-  // Runs frames for `seconds` of time at 60 frames a second.
-  void Seconds(float seconds) { Steps(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  // Runs frames for `span` seconds of time at 60 frames a second.
+  void Seconds(float span) { Steps(static_cast<int>(span * 60.0f + 0.5f)); }
 
   HouseAdsProvider* house = nullptr;
 };
