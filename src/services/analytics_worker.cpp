@@ -274,7 +274,19 @@ std::size_t AnalyticsWorker::TrimToBound() {
   return dropped;
 }
 
-void AnalyticsWorker::Record(const std::deque<Event>& events) {
+void AnalyticsWorker::RecordHanded(bool now) {
+  const auto at = std::chrono::steady_clock::now();
+  if (!now && at - lastRecord_ < settings_.flushInterval) return;
+  lastRecord_ = at;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    taken_.swap(handed_);
+  }
+  if (!taken_.empty()) Record(taken_, now);
+  taken_.clear();
+}
+
+void AnalyticsWorker::Record(const std::deque<Event>& events, bool trim) {
   std::string text;
   std::vector<std::string> lines;
   lines.reserve(events.size());
@@ -294,7 +306,7 @@ void AnalyticsWorker::Record(const std::deque<Event>& events) {
     if (!AnalyticsAppend(*settings_.queueFile, text, true, error))
       spdlog::warn("analytics: cannot append to the unsent events: {}", error);
     for (std::string& line : lines) queue_.push_back(std::move(line));
-    dropped = TrimToBound();
+    if (trim) dropped = TrimToBound();
   }
   const std::lock_guard<std::mutex> lock(mutex_);
   if (written) counts_.written += events.size();
@@ -313,22 +325,24 @@ bool AnalyticsWorker::PostBatch(std::chrono::milliseconds timeout, const std::at
   HttpGet::Limits limits;
   limits.timeout = timeout;
   limits.maxBytes = 64 * 1024;  // the answer is not read; a server may say a little
-  const HttpGet::Result result = HttpGet::PostJson(settings_.endpoint, body, limits, cancel);
-  if (!result.ok) {
-    if (!result.canceled) {
-      spdlog::info("analytics: {} event(s) not delivered to {}: {}", count, settings_.endpoint, result.error);
-      const std::lock_guard<std::mutex> lock(mutex_);
-      ++counts_.failedPosts;
-    }
-    return false;
+  // A server that holds the post does not hold the events file: what the game sends meanwhile is
+  // written as usual (and queued behind the batch, which the bound leaves alone until the post ends).
+  const HttpGet::Result result =
+      HttpGet::PostJson(settings_.endpoint, body, limits, cancel, [this] { RecordHanded(false); });
+  if (result.ok) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
+    WriteQueue();
+    spdlog::debug("analytics: {} event(s) delivered, {} left", count, queue_.size());
+  } else if (!result.canceled) {
+    spdlog::info("analytics: {} event(s) not delivered to {}: {}", count, settings_.endpoint, result.error);
   }
-  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
-  WriteQueue();
-  spdlog::debug("analytics: {} event(s) delivered, {} left", count, queue_.size());
+  const std::size_t dropped = TrimToBound();
   const std::lock_guard<std::mutex> lock(mutex_);
-  counts_.delivered += count;
+  counts_.delivered += result.ok ? count : 0;
+  counts_.failedPosts += !result.ok && !result.canceled ? 1 : 0;
+  counts_.dropped += dropped;
   counts_.queued = queue_.size();
-  return true;
+  return result.ok;
 }
 
 void AnalyticsWorker::Run() {
@@ -340,10 +354,8 @@ void AnalyticsWorker::Run() {
     wake_.wait_until(lock, wakeAt, [this] { return stop_ || nudged_; });
     const bool nudged = std::exchange(nudged_, false);
     const bool stopping = stop_;
-    taken_.swap(handed_);
     lock.unlock();
-    if (!taken_.empty()) Record(taken_);
-    taken_.clear();
+    RecordHanded(true);
     if (stopping) break;
     // A nudge (sending switched on, a test) tries at once; otherwise a failed post waits its turn.
     if (nudged) retryAt = Clock::now();

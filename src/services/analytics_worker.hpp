@@ -91,7 +91,10 @@ class AnalyticsWorker {
   // called on the main thread with the lock held.
   void HandOverWaiting();
   void LoadQueue();
-  void Record(const std::deque<Event>& events);
+  // Writes the events handed over since the last time; unless `now`, only once flushInterval has
+  // passed since then. With `now` the queue is also held to its bound.
+  void RecordHanded(bool now);
+  void Record(const std::deque<Event>& events, bool trim);
   bool PostBatch(std::chrono::milliseconds timeout, const std::atomic<bool>* cancel);
   void WriteQueue();
   // Drops the oldest unsent events when over the bound; returns how many.
@@ -113,6 +116,7 @@ class AnalyticsWorker {
   // The worker's own: the unsent lines, oldest first, as in the queue file.
   std::deque<std::string> queue_;
   int failuresInARow_ = 0;
+  std::chrono::steady_clock::time_point lastRecord_;
   std::thread thread_;
 };
 

@@ -58,16 +58,16 @@ std::string HttpGetFileFault(const std::string& url) {
 }  // namespace
 
 HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, const std::atomic<bool>* cancel) {
-  return Transfer(url, nullptr, limits, cancel);
+  return Transfer(url, nullptr, limits, cancel, nullptr);
 }
 
 HttpGet::Result HttpGet::PostJson(const std::string& url, const std::string& body, const Limits& limits,
-                                  const std::atomic<bool>* cancel) {
-  return Transfer(url, &body, limits, cancel);
+                                  const std::atomic<bool>* cancel, const std::function<void()>& whileWaiting) {
+  return Transfer(url, &body, limits, cancel, whileWaiting ? &whileWaiting : nullptr);
 }
 
 HttpGet::Result HttpGet::Transfer(const std::string& url, const std::string* postBody, const Limits& limits,
-                                  const std::atomic<bool>* cancel) {
+                                  const std::atomic<bool>* cancel, const std::function<void()>* whileWaiting) {
   HttpGetGlobalInit();
   Result result;
   result.error = HttpGetFileFault(url);
@@ -125,6 +125,7 @@ HttpGet::Result HttpGet::Transfer(const std::string& url, const std::string* pos
         break;
       }
       curl_multi_poll(multi, nullptr, 0, kCancelCheckMillis, nullptr);
+      if (whileWaiting != nullptr) (*whileWaiting)();
     }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left))

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace game {
@@ -32,13 +33,15 @@ class HttpGet {
   // beyond the bound or cut short, and a scheme other than http, https or file fail.
   static Result Fetch(const std::string& url, const Limits& limits, const std::atomic<bool>* cancel);
   // Posts `body` as application/json to the http or https `url`; fails as Fetch does (a file
-  // address fails at once). A redirect is not followed: the body is never sent twice.
+  // address fails at once). A redirect is not followed: the body is never sent twice. While the
+  // transfer waits on the network, `whileWaiting` (may be empty) runs on this thread every few
+  // milliseconds.
   static Result PostJson(const std::string& url, const std::string& body, const Limits& limits,
-                         const std::atomic<bool>* cancel);
+                         const std::atomic<bool>* cancel, const std::function<void()>& whileWaiting);
 
  private:
   static Result Transfer(const std::string& url, const std::string* postBody, const Limits& limits,
-                         const std::atomic<bool>* cancel);
+                         const std::atomic<bool>* cancel, const std::function<void()>* whileWaiting);
 };
 
 }  // namespace game

@@ -167,6 +167,29 @@ TEST_F(AnalyticsDelivery, QuittingDeliversWhatIsLeftWhenTheEndpointAnswers) {
   EXPECT_TRUE(JsonLines(QueueFile()).empty());
 }
 
+// A server that takes the post and never answers holds the worker's post, not its writing: events
+// sent meanwhile reach both files while the post waits, queued behind its batch.
+TEST_F(AnalyticsDelivery, EventsAreWrittenWhileAPostIsHeld) {
+  Server server([](int, const Server::Request&) {
+    Server::Reply held;
+    held.delay = std::chrono::minutes(10);  // ends when the server stops
+    return held;
+  });
+  AnalyticsWorker::Settings settings = Settings(server.Url("/events"));
+  settings.postTimeout = milliseconds(600000);
+  AnalyticsWorker worker(settings);
+  worker.Push(Numbered(1));
+  worker.Nudge();
+  // Written, so the post of event 1 starts next.
+  ASSERT_TRUE(WaitFor([&] { return worker.counts().written == 1; }));
+  worker.Push(Numbered(2));
+  worker.Push(Numbered(3));
+  ASSERT_TRUE(WaitFor([&] { return worker.counts().written == 3; }));
+  EXPECT_EQ(worker.counts().delivered, 0u);
+  EXPECT_EQ(Sequences(JsonLines(QueueFile())), Range(1, 3));
+  server.Stop();
+}
+
 TEST_F(AnalyticsDelivery, OverTheBoundTheOldestUnsentEventsAreDroppedWithALine) {
   engine::LogCapture log;
   AnalyticsWorker::Settings settings = Settings(DeadEndpoint());
