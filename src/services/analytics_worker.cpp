@@ -70,9 +70,9 @@ AnalyticsWorker::~AnalyticsWorker() {
     const std::lock_guard<std::mutex> lock(mutex_);
     HandOverWaiting();
     stop_ = true;
+    // A post under way may finish until then: cut off, a batch the server took would be sent again.
+    quitBy_ = (std::chrono::steady_clock::now() + settings_.quitDeadline).time_since_epoch().count();
   }
-  // A post held by a silent server ends now; quitting then makes its own bounded try.
-  cancel_ = true;
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
@@ -327,8 +327,10 @@ bool AnalyticsWorker::PostBatch(std::chrono::milliseconds timeout, const std::at
   limits.maxBytes = 64 * 1024;  // the answer is not read; a server may say a little
   // A server that holds the post does not hold the events file: what the game sends meanwhile is
   // written as usual (and queued behind the batch, which the bound leaves alone until the post ends).
-  const HttpGet::Result result =
-      HttpGet::PostJson(settings_.endpoint, body, limits, cancel, [this] { RecordHanded(false); });
+  const HttpGet::Result result = HttpGet::PostJson(settings_.endpoint, body, limits, cancel, [this] {
+    if (std::chrono::steady_clock::now().time_since_epoch().count() >= quitBy_) cancel_ = true;
+    RecordHanded(false);
+  });
   if (result.ok) {
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
     WriteQueue();
@@ -373,7 +375,7 @@ void AnalyticsWorker::Run() {
   }
   // Quitting: one more try, bounded, so a run that ends with the endpoint up leaves nothing behind.
   // What is left waits in the queue file for the next run.
-  const Clock::time_point deadline = Clock::now() + settings_.quitDeadline;
+  const Clock::time_point deadline{Clock::duration(quitBy_.load())};
   while (sending() && !queue_.empty()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0 || !PostBatch(std::min(left, settings_.postTimeout), nullptr)) break;

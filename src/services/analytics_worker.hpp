@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -111,7 +112,9 @@ class AnalyticsWorker {
   bool stop_ = false;
   bool nudged_ = false;
   std::atomic<bool> sendingOn_{true};
-  std::atomic<bool> cancel_{false};
+  std::atomic<bool> cancel_{false};  // set once quitting has had its time
+  // When quitting must be done (steady clock ticks); the far future until it began.
+  std::atomic<std::chrono::steady_clock::rep> quitBy_{std::numeric_limits<std::chrono::steady_clock::rep>::max()};
   Counts counts_;  // under mutex_
   // The worker's own: the unsent lines, oldest first, as in the queue file.
   std::deque<std::string> queue_;

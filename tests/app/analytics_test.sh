@@ -2,7 +2,7 @@
 # Analytics events posted to an endpoint on the loopback address during headless runs of the bot
 # through three levels, each in a fresh data folder. With the endpoint up all along (named by the
 # flag, which wins over settings.json), and with it down for the first half of the run (named by
-# settings.json, the server started once level 2 begins), the server receives every event of the
+# settings.json, the server listening once level 2 begins), the server receives every event of the
 # run's events file exactly once and in order, and nothing is left unsent.
 # Usage: analytics_test.sh <slowshot binary>
 set -uo pipefail
@@ -12,10 +12,13 @@ source "$(dirname "$0")/test_preamble.sh"
 # 5200 frames: the bot wins levels 1 to 3 and level 4 has not begun.
 frames=5200
 
-# The endpoint: every posted event appended to the file named, one JSON object a line.
+# The endpoint: every posted event appended to the file named, one JSON object a line. With a third
+# argument it listens only once that file exists (python starts slowly; binding is quick).
 cat >"$work/endpoint.py" <<'EOF'
-import http.server, json, sys
+import http.server, json, os, sys, time
 port, out = int(sys.argv[1]), sys.argv[2]
+while len(sys.argv) > 3 and not os.path.exists(sys.argv[3]):
+    time.sleep(0.005)
 class Endpoint(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
@@ -54,15 +57,18 @@ EOF
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 servers=()
 trap 'for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
-# start_server PORT FILE: the endpoint on PORT, once it listens.
+# start_server PORT FILE [OPEN]: the endpoint on PORT, listening once the file OPEN exists.
 start_server() {
-  python3 -u "$work/endpoint.py" "$1" "$2" >"$2.server" 2>&1 &
+  python3 -u "$work/endpoint.py" "$@" >"$2.server" 2>&1 &
   servers+=($!)
-  for _ in $(seq 200); do
-    grep -q listening "$2.server" && return 0
-    sleep 0.02
+}
+# listening FILE: waits until the endpoint writing FILE listens.
+listening() {
+  for _ in $(seq 500); do
+    grep -q listening "$1.server" && return 0
+    sleep 0.01
   done
-  fail "the endpoint did not start: $(cat "$2.server")"
+  fail "the endpoint did not start: $(cat "$1.server")"
 }
 # check NAME: the run NAME exited well and its events all arrived once, in order.
 check() {
@@ -85,6 +91,7 @@ up=$(free_port)
 mkdir -p "$work/up"
 echo '{"analyticsEndpoint": "http://127.0.0.1:1/nothing"}' >"$work/up/settings.json"
 start_server "$up" "$work/up.got"
+listening "$work/up.got"
 run up --analytics-endpoint "http://127.0.0.1:$up/events"
 upGame=$!
 # "late": settings.json's endpoint is down until level 2 begins; the retries wait a twentieth of a
@@ -92,6 +99,7 @@ upGame=$!
 late=$(free_port)
 mkdir -p "$work/late"
 echo "{\"analyticsEndpoint\": \"http://127.0.0.1:$late/events\", \"analyticsRetrySeconds\": 0.05}" >"$work/late/settings.json"
+start_server "$late" "$work/late.got" "$work/late.open"
 run late
 lateGame=$!
 for _ in $(seq 1000); do
@@ -99,7 +107,8 @@ for _ in $(seq 1000); do
   sleep 0.02
 done
 grep -q '"xplay_level_2"' "$work/late/analytics.jsonl" 2>/dev/null || fail "late: level 2 never began"
-start_server "$late" "$work/late.got"
+touch "$work/late.open"
+listening "$work/late.got"
 
 wait "$upGame" || fail "up: the run exited $?"
 wait "$lateGame" || fail "late: the run exited $?"

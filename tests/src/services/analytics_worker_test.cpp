@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -188,6 +190,35 @@ TEST_F(AnalyticsDelivery, EventsAreWrittenWhileAPostIsHeld) {
   EXPECT_EQ(worker.counts().delivered, 0u);
   EXPECT_EQ(Sequences(JsonLines(QueueFile())), Range(1, 3));
   server.Stop();
+}
+
+// Quitting while the server is taking a batch waits for its answer: cut off, the batch would be
+// taken again by the last try.
+TEST_F(AnalyticsDelivery, QuittingLetsAPostUnderWayFinish) {
+  std::mutex mutex;
+  std::vector<std::uint64_t> taken;
+  std::atomic<bool> arrived{false};
+  Server server([&](int, const Server::Request& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body);
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      for (const nlohmann::json& event : body.at("events")) taken.push_back(event.at("seq").get<std::uint64_t>());
+    }
+    arrived = true;
+    Server::Reply slow;
+    slow.delay = milliseconds(150);
+    return slow;
+  });
+  {
+    AnalyticsWorker worker(Settings(server.Url("/events")));
+    for (std::uint64_t n = 1; n <= 3; ++n) worker.Push(Numbered(n));
+    worker.Nudge();
+    ASSERT_TRUE(WaitFor([&] { return arrived.load(); }));
+    worker.Push(Numbered(4));
+  }
+  const std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(taken, Range(1, 4));
+  EXPECT_TRUE(JsonLines(QueueFile()).empty());
 }
 
 TEST_F(AnalyticsDelivery, OverTheBoundTheOldestUnsentEventsAreDroppedWithALine) {
