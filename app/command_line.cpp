@@ -225,6 +225,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(NotEmpty())
       ->check(FileInExistingFolder());
 
+  CLI::App* profile = cli.add_subcommand(
+      "profile", "Carry the player's profile as one file: 'profile export FILE' or 'profile import FILE'");
+  profile->require_subcommand(1);
+  CLI::App* profileExport = profile->add_subcommand(
+      "export", "Write the stored profile with its checksum to FILE (replaced whole, never left half written)");
+  CLI::App* profileImport = profile->add_subcommand(
+      "import", "Check FILE and install its profile for the next start; the current profile is kept aside in the "
+                "data directory first. A damaged or foreign file is refused and nothing changes");
+  for (CLI::App* sub : {profileExport, profileImport}) {
+    sub->add_option("FILE", out.profileFile, "The profile file")->required()->check(NotEmpty());
+    sub->add_option("--data-dir", out.dataDir, "The data directory of the profile (also SLOWSHOT_DATA_DIR)")
+        ->type_name("DIR")
+        ->check(NotEmpty());
+  }
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -255,6 +270,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (draw->parsed()) out.command = Options::Command::DrawLevel;
   if (report->parsed()) out.command = Options::Command::LevelReport;
   if (icon->parsed()) out.command = Options::Command::DrawIcon;
+  if (profileExport->parsed()) out.command = Options::Command::ProfileExport;
+  if (profileImport->parsed()) out.command = Options::Command::ProfileImport;
   return std::nullopt;
 }
 

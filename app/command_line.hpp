@@ -40,13 +40,16 @@ struct Options {
   std::optional<std::string> analyticsEndpoint;
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
   // "draw-level" draws level drawLevel whole into drawFile; "level-report" plays the levels with
-  // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme.
-  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport, DrawIcon };
+  // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme;
+  // "profile export" writes the stored profile to profileFile, "profile import" installs it from there.
+  enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport, DrawIcon,
+                       ProfileExport, ProfileImport };
   Command command = Command::Play;
   std::string storeKey;
   int drawLevel = 0;
   std::string drawFile;
   std::string iconTheme;
+  std::string profileFile;
   std::optional<int> reportLevel;          // level-report: only this level
   std::optional<std::string> reportJson;  // level-report: the reports also written here as JSON
 };

@@ -46,6 +46,7 @@
 #include "engine/render/sdl_render_backend.hpp"
 #include "engine/ui/ui_fonts.hpp"
 #include "level/level_picture.hpp"
+#include "profile/profile_archive.hpp"
 #include "profile/true_time.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
@@ -130,6 +131,39 @@ int RunStoreCommand(const app::Options& options, const engine::KeyValueStore& st
       break;
   }
   return 0;
+}
+
+// `slowshot profile export FILE` and `slowshot profile import FILE`. Export only reads, like
+// `store get`; import takes the data directory's lock, so it never writes under a running game.
+int RunProfileCommand(const app::Options& options, const std::optional<std::filesystem::path>& dataOverride) {
+  std::string error;
+  std::string message;
+  const auto now = std::chrono::system_clock::now();
+  if (options.command == app::Options::Command::ProfileExport) {
+    const auto resolved = engine::DataDirectory::Resolve(dataOverride, engine::DataDirectory::ReadEnvironment(), error);
+    if (!resolved) return Fail(error);
+    const engine::KeyValueStore store(resolved->path / kStoreFile, engine::KeyValueStore::Access::ReadOnly);
+    if (!game::ProfileArchive::Export(store, options.profileFile, now, message)) return Fail(message);
+    std::printf("%s\n", message.c_str());
+    return 0;
+  }
+  const auto dataDir = engine::DataDirectory::Locate(dataOverride, error);
+  if (!dataDir) return Fail(error);
+  const auto lock = engine::DataDirectoryLock::Acquire(dataDir->path, error);
+  if (!lock) return Fail(error);
+  engine::KeyValueStore store(dataDir->path / kStoreFile);
+  switch (game::ProfileArchive::Import(store, options.profileFile, dataDir->path, now, message)) {
+    case game::ProfileArchive::ImportResult::Imported:
+      std::printf("%s\n", message.c_str());
+      return 0;
+    case game::ProfileArchive::ImportResult::Refused:
+      // A refused file is named at the start of its line, as content faults are.
+      std::fprintf(stderr, "%s\n", message.c_str());
+      return 1;
+    case game::ProfileArchive::ImportResult::Failed:
+      break;
+  }
+  return Fail(message);
 }
 
 // The house adverts behind the advert manager. Without a readable advert list the game plays on
@@ -381,6 +415,9 @@ int main(int argc, char** argv) {
     const engine::KeyValueStore store(resolved->path / kStoreFile, engine::KeyValueStore::Access::ReadOnly);
     return RunStoreCommand(options, store);
   }
+  if (options.command == app::Options::Command::ProfileExport ||
+      options.command == app::Options::Command::ProfileImport)
+    return RunProfileCommand(options, dataOverride);
   const auto dataDir = engine::DataDirectory::Locate(dataOverride, error);
   if (!dataDir) return Fail(error);
   // Two copies writing one directory would lose each other's saves: the second one stops here.

@@ -20,6 +20,7 @@
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "services/ads_manager.hpp"
+#include "services/firebase_analytics_manager.hpp"
 #include "ui/banner_strip.hpp"
 #include "ui/capacity_ui.hpp"
 #include "ui/popup_kit.hpp"
@@ -113,6 +114,8 @@ void GameScene::Start() {
   PopupKit::Wire(btnPause, this, &GameScene::OnPause);
   PopupKit::Wire(btnDailyGift, this, &GameScene::OnDailyGift);
   anim = GetComponent<engine::UiAnimation>();
+  // The cloud copy of the profile: without a social login it stops at once with one log line.
+  FirebaseAnalyticsManager::Instance()->database->OnSaveData();
 }
 
 void GameScene::OnDisable() { isInit = false; }

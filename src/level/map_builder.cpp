@@ -102,7 +102,7 @@ void BuildGround(const LevelData& level, const WorldLook& look, engine::Transfor
 }
 
 void BuildDecorations(const LevelData& level, const WorldLook& look, engine::Transform& root) {
-  using Kind = LevelData::DecorationKind;
+  using Decor = LevelData::DecorationKind;
   // The lit side of a crown and the grass are the foliage a little lighter.
   const Color lit = Color::Lerp(look.foliage, Color::White(), 0.12f);
   const Color grass = Color::Lerp(look.foliage, Color::White(), 0.22f);
@@ -110,11 +110,11 @@ void BuildDecorations(const LevelData& level, const WorldLook& look, engine::Tra
     GameObject* go = GameObject::Create("Decoration " + std::string(LevelData::DecorationKindName(d.kind)), &root);
     go->transform().SetLocalPosition({d.at.x, d.at.y, 0.0f});
     auto& mesh = Shape(go, -1, 0)->mesh();
-    if (d.kind == Kind::Tree) {
+    if (d.kind == Decor::Tree) {
       Shapes::Capsule(mesh, {0.0f, 0.0f}, {0.0f, 1.4f}, 0.12f, look.trunk);
       Shapes::Circle(mesh, {0.0f, 1.9f}, 0.8f, look.foliage);
       Shapes::Circle(mesh, {0.45f, 1.5f}, 0.55f, lit);
-    } else if (d.kind == Kind::Rock) {
+    } else if (d.kind == Decor::Rock) {
       Shapes::Polygon(mesh,
                       std::vector<Vector2>{{-0.6f, 0.0f}, {0.7f, 0.0f}, {0.45f, 0.5f}, {-0.1f, 0.65f}, {-0.5f, 0.35f}},
                       look.stone);

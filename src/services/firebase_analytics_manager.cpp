@@ -38,6 +38,7 @@ void FirebaseAnalyticsManager::SetPlatformStatus(std::string status) { platformS
 
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
+  database = std::make_unique<FirebaseDataBaseCustom>(this);
   // The desktop services need nothing installed, so the check answers at once.
   dependencyStatus = platformStatus();
   if (dependencyStatus != "Available") {
@@ -64,6 +65,7 @@ void FirebaseAnalyticsManager::Initialize() {
     if (!settings->url.empty() && settings->cacheFile) remote->UseCache(*settings->cacheFile);
     remote->FetchDataAsync(*settings);
   }
+  database->OnInit(url_db);
 }
 
 void FirebaseAnalyticsManager::LogEvent(const std::string& name) { LogEvent(name, {}); }

@@ -13,6 +13,7 @@
 #include "core/singleton.hpp"
 #include "services/analytics_session.hpp"
 #include "services/analytics_worker.hpp"
+#include "services/firebase_data_base_custom.hpp"
 #include "services/firebase_remote.hpp"
 
 #include "profile/item_id.hpp"
@@ -58,6 +59,10 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
   std::string userId;
   // The remote tuning values; never null once the service exists.
   std::unique_ptr<FirebaseRemote> remote;
+  // The cloud-save hook, started with url_db; never null once the service exists.
+  std::unique_ptr<FirebaseDataBaseCustom> database;
+  // The cloud database's address; empty, as no build of the game names one.
+  std::string url_db;
 
   // Sends `name` with no parameters (dropped while not initialised).
   void LogEvent(const std::string& name);

@@ -9,12 +9,15 @@
 #include "actors/thung.hpp"
 #include "core/audio_manager.hpp"
 #include "core/splash_scene.hpp"
+#include "engine/platform/device_store.hpp"
+#include "engine/platform/log_capture.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "level/map.hpp"
+#include "services/firebase_data_base_custom.hpp"
 #include "services/house_ads_provider.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/banner_strip.hpp"
@@ -251,6 +254,24 @@ TEST_F(MainScene, TheBarsKeepTheirPlacesWithNeitherNotchNorBanner) {
   Steps(2);
   EXPECT_EQ(scene->tfTopUI->anchoredPosition(), top);
   EXPECT_EQ(scene->tfBottomUI->anchoredPosition(), bottom);
+}
+
+// Each start of the main scene asks the cloud save to copy the profile; nobody is logged in, so
+// each request logs its one line and the device profile stays as it was.
+TEST_F(MainScene, EachStartAsksTheCloudSaveWhichStopsAtTheLoginCheck) {
+  engine::LogCapture capture;
+  const auto requests = [&capture] {
+    const auto lines = capture.Lines();
+    return std::count_if(lines.begin(), lines.end(), [](const engine::LogCapture::Line& line) {
+      return line.text == FirebaseDataBaseCustom::kNotLoggedInLine;
+    });
+  };
+  Step();
+  EXPECT_EQ(requests(), 1);
+  const std::string stored = engine::DeviceStore::Get().Serialize();
+  scene->Start();
+  EXPECT_EQ(requests(), 2);
+  EXPECT_EQ(engine::DeviceStore::Get().Serialize(), stored);
 }
 
 TEST_F(MainScene, TheMenuSlidesAwayWhenPlayStartsAndTheTopBarComesBackForTheWin) {
