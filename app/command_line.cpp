@@ -183,6 +183,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App* get = store->add_subcommand("get", "The value of one key");
   get->add_option("KEY", out.storeKey, "The key")->required();
 
+  CLI::App* notifications = cli.add_subcommand(
+      "notifications", "List the reminders pending in the data directory, one a line: id, time, title, body");
+  notifications->add_option("--data-dir", out.dataDir, "The data directory to read (default: the game's)")
+      ->type_name("DIR")
+      ->check(NotEmpty());
+
   CLI::App* check = cli.add_subcommand(
       "check-content", "Check every content file the game ships; print each fault as 'file: field: what is wrong'");
   check->add_option("--content-dir", out.contentDir, "The content folder to check (default: the game's)")
@@ -270,6 +276,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (draw->parsed()) out.command = Options::Command::DrawLevel;
   if (report->parsed()) out.command = Options::Command::LevelReport;
   if (icon->parsed()) out.command = Options::Command::DrawIcon;
+  if (notifications->parsed()) out.command = Options::Command::Notifications;
   if (profileExport->parsed()) out.command = Options::Command::ProfileExport;
   if (profileImport->parsed()) out.command = Options::Command::ProfileImport;
   return std::nullopt;

@@ -41,9 +41,10 @@ struct Options {
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
   // "draw-level" draws level drawLevel whole into drawFile; "level-report" plays the levels with
   // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme;
-  // "profile export" writes the stored profile to profileFile, "profile import" installs it from there.
+  // "notifications" lists the pending reminders; "profile export" writes the stored profile to
+  // profileFile, "profile import" installs it from there.
   enum class Command { Play, StoreList, StoreGet, CheckContent, DrawLevel, LevelReport, DrawIcon,
-                       ProfileExport, ProfileImport };
+                       Notifications, ProfileExport, ProfileImport };
   Command command = Command::Play;
   std::string storeKey;
   int drawLevel = 0;

@@ -32,12 +32,16 @@
 #include "engine/platform/content_directory.hpp"
 #include "engine/platform/data_directory.hpp"
 #include "engine/platform/data_directory_lock.hpp"
+#include "engine/platform/desktop_notifications.hpp"
 #include "engine/platform/device_id.hpp"
 #include "engine/platform/device_store.hpp"
+#include "engine/platform/file_notifications.hpp"
 #include "engine/platform/haptics.hpp"
 #include "engine/platform/json_reader.hpp"
 #include "engine/platform/key_value_store.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/platform/notification_schedule.hpp"
+#include "engine/platform/process_runner.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/sdl_event_pump.hpp"
 #include "engine/platform/url_opener.hpp"
@@ -50,6 +54,8 @@
 #include "profile/true_time.hpp"
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "services/firebase_message.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "services/house_ads_provider.hpp"
 #include "services/service_settings.hpp"
 #include "tools/autoplay/auto_player.hpp"
@@ -65,6 +71,7 @@ constexpr const char* kStoreFile = "store.json";
 constexpr const char* kLogFile = "slowshot.log";
 constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr const char* kAnalyticsQueueFile = "analytics_unsent.jsonl";
+constexpr const char* kRemindersFile = "reminders.json";
 constexpr int kDefaultHeadlessFrames = 300;
 // Samples per second of the synthesised clips and of the sound device.
 constexpr int kSampleRate = 44100;
@@ -130,6 +137,18 @@ int RunStoreCommand(const app::Options& options, const engine::KeyValueStore& st
       std::printf("%s\n", store.GetString(options.storeKey).c_str());
       break;
   }
+  return 0;
+}
+
+// `slowshot notifications`: the reminders a run left in the data directory, earliest first.
+int ListNotifications(const std::filesystem::path& file) {
+  std::string fault;
+  const std::optional<engine::NotificationSchedule> schedule = engine::FileNotifications::Read(file, fault);
+  if (!schedule) return Fail("notifications: " + fault);
+  if (schedule->pending().empty()) std::printf("no reminder is pending\n");
+  for (const engine::Notification& n : schedule->pending())
+    std::printf("%d\t%s\t%s\t%s\n", n.id, engine::NotificationSchedule::TimeText(n.deliveryTime).c_str(),
+                n.title.c_str(), n.body.c_str());
   return 0;
 }
 
@@ -407,11 +426,14 @@ int main(int argc, char** argv) {
 
   const std::optional<std::filesystem::path> dataOverride =
       options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt;
-  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet) {
+  if (options.command == app::Options::Command::StoreList || options.command == app::Options::Command::StoreGet ||
+      options.command == app::Options::Command::Notifications) {
     // Only reads: works on a read-only directory and beside a running game, and changes nothing.
     const auto resolved =
         engine::DataDirectory::Resolve(dataOverride, engine::DataDirectory::ReadEnvironment(), error);
     if (!resolved) return Fail(error);
+    if (options.command == app::Options::Command::Notifications)
+      return ListNotifications(resolved->path / kRemindersFile);
     const engine::KeyValueStore store(resolved->path / kStoreFile, engine::KeyValueStore::Access::ReadOnly);
     return RunStoreCommand(options, store);
   }
@@ -455,6 +477,17 @@ int main(int argc, char** argv) {
   const game::ServiceSettings serviceSettings = ReadServiceSettings(dataDir->path);
   game::FirebaseAnalyticsManager::SetDelivery(AnalyticsDelivery(options, serviceSettings, dataDir->path, *deviceId));
   game::FirebaseAnalyticsManager::SetRemoteSettings(RemoteSettings(options, serviceSettings, dataDir->path));
+  game::FirebaseMessage::SetRegistrationToken("desktop-" + *deviceId);
+  // Reminders: a window is a player's desktop, whose notification service and user timers get
+  // them (when it has them); a headless run keeps them in the data directory alone.
+  std::unique_ptr<engine::NotificationBackend> reminders;
+  if (options.headless) {
+    reminders = std::make_unique<engine::FileNotifications>(dataDir->path / kRemindersFile);
+  } else {
+    reminders = std::make_unique<engine::DesktopNotifications>(dataDir->path / kRemindersFile,
+                                                               std::make_shared<engine::ProcessRunner>());
+  }
+  game::GameNotificationsManager::SetBackend(reminders.get());
 
   game::LaunchSettings& launch = game::LaunchSettings::Current();
   launch.editor = options.editor;
@@ -564,6 +597,8 @@ int main(int argc, char** argv) {
     }
   }
   game::AudioManager::SetBackend(nullptr);
+  game::GameNotificationsManager::SetBackend(nullptr);
+  reminders.reset();
   if (options.soundLog && recorder != nullptr && !WriteSoundLog(*recorder, *options.soundLog, error))
     exitCode = Fail(error);
   engine::UiFonts::Install(nullptr);

@@ -1,6 +1,7 @@
 #include "core/game_manager.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -33,6 +34,7 @@
 #include "services/ads_manager.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/firebase_remote.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "ui/end_game_shops.hpp"
 #include "ui/popup_end_game_spin_weapon.hpp"
 #include "ui/popup_manager.hpp"
@@ -437,6 +439,8 @@ void GameManager::OnCheckDailyGift() {
   (*user)[ItemID::DAY] += 1;
   if (user->onlineRewardSchedule != nullptr) user->onlineRewardSchedule->OnResetTimer();
   spdlog::info("daily gift: day {} of the calendar is open", user->GetItem(ItemID::DAY));
+  GameNotificationsManager::Instance()->SendReminder("Daily Gift", "Come and claim your Daily Gift!",
+                                                     std::chrono::days(1));
 }
 
 void GameManager::HideLevelLabel() {

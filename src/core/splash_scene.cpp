@@ -6,6 +6,7 @@
 #include "engine/platform/application.hpp"
 #include "profile/profile_assistant.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "ui/popup_manager.hpp"
 #include "ui/popup_setting.hpp"
 
@@ -25,6 +26,8 @@ void SplashScene::Start() {
     spdlog::info("levels below {} unlocked (--level)", *unlockToLevel);
   }
   PopupSetting::ApplyStoredVibration();
+  // The come-back week counts from this start.
+  GameNotificationsManager::Instance();
   engine::Application::SetTargetFrameRate(60);
   StartCoroutine(IEStart());
 }

@@ -38,6 +38,7 @@ void FirebaseAnalyticsManager::SetPlatformStatus(std::string status) { platformS
 
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
+  message = std::make_unique<FirebaseMessage>();
   database = std::make_unique<FirebaseDataBaseCustom>(this);
   // The desktop services need nothing installed, so the check answers at once.
   dependencyStatus = platformStatus();
@@ -65,6 +66,7 @@ void FirebaseAnalyticsManager::Initialize() {
     if (!settings->url.empty() && settings->cacheFile) remote->UseCache(*settings->cacheFile);
     remote->FetchDataAsync(*settings);
   }
+  message->OnInit();
   database->OnInit(url_db);
 }
 

@@ -14,6 +14,7 @@
 #include "services/analytics_session.hpp"
 #include "services/analytics_worker.hpp"
 #include "services/firebase_data_base_custom.hpp"
+#include "services/firebase_message.hpp"
 #include "services/firebase_remote.hpp"
 
 #include "profile/item_id.hpp"
@@ -59,6 +60,8 @@ class FirebaseAnalyticsManager : public Singleton<FirebaseAnalyticsManager> {
   std::string userId;
   // The remote tuning values; never null once the service exists.
   std::unique_ptr<FirebaseRemote> remote;
+  // The push messaging hook; never null once the service exists.
+  std::unique_ptr<FirebaseMessage> message;
   // The cloud-save hook, started with url_db; never null once the service exists.
   std::unique_ptr<FirebaseDataBaseCustom> database;
   // The cloud database's address; empty, as no build of the game names one.

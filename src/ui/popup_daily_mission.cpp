@@ -1,5 +1,6 @@
 #include "ui/popup_daily_mission.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "profile/current_user.hpp"
 #include "profile/true_time.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "ui/mission_cell_view.hpp"
 #include "ui/popup_kit.hpp"
 
@@ -83,6 +85,12 @@ bool PopupDailyMission::CheckDailyMissionSchedule() {
   schedule->OnResetTimer();
   DailyQuestManager::Instance()->InitNewQuest();
   spdlog::info("daily missions: a new day of missions");
+  GameNotificationsManager* reminders = GameNotificationsManager::Instance();
+  reminders->SendReminder("Daily Mission", "Mission has been restart, are you ready to complete?",
+                          std::chrono::days(1));
+  reminders->SendReminder("Daily Mission",
+                          "The mission is about to restart quickly complete to receive attractive rewards!",
+                          std::chrono::hours(23));
   // Cells still showing yesterday's missions would offer claims on missions that are gone.
   FillCells();
   return true;

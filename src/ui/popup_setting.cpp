@@ -10,6 +10,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
 
@@ -19,7 +20,7 @@ namespace {
 
 // The card is as tall as what it shows: the developer button's room goes when the button does.
 constexpr float kCardWidth = 860.0f;
-constexpr float kCardHeight = 920.0f;
+constexpr float kCardHeight = 1080.0f;
 constexpr float kDeveloperRoom = 240.0f;
 
 // Keeps `rect` `fromTop` below the top edge of its parent, however tall the parent grows.
@@ -61,9 +62,10 @@ PopupSetting* PopupSetting::Make(engine::Transform& parent) {
   popup->toggleMusic = SwitchRow(*shell.card, "ToggleMusic", "Music", 270);
   popup->toggleSounds = SwitchRow(*shell.card, "ToggleSounds", "Sound", 430);
   popup->toggleHaptic = SwitchRow(*shell.card, "ToggleHaptic", "Vibration", 590);
-  popup->toggleAnalytics = SwitchRow(*shell.card, "ToggleAnalytics", "Share stats", 750);
+  popup->toggleReminders = SwitchRow(*shell.card, "ToggleReminders", "Reminders", 750);
+  popup->toggleAnalytics = SwitchRow(*shell.card, "ToggleAnalytics", "Share stats", 910);
   engine::RectTransform* setup = PopupKit::MakeRect(shell.card->transform(), "Setup", {600, 160}, {0, 0});
-  PinToTop(setup, 960);
+  PinToTop(setup, 1120);
   popup->objSetup = &setup->gameObject();
   popup->btnSetup =
       PopupKit::MakeButton(setup->transform(), "BtnSetup", "Developer", PopupKit::Tone::Blue, {520, 150}, {0, 0});
@@ -93,6 +95,8 @@ void PopupSetting::OnShow() {
   // Off, events are still written to the data directory; only the posting stops.
   WireSwitch(toggleAnalytics, FirebaseAnalyticsManager::Instance()->sendingOn(), "analytics sending",
              [](bool on) { FirebaseAnalyticsManager::Instance()->SetSending(on); });
+  WireSwitch(toggleReminders, GameNotificationsManager::RemindersOn(), "reminders",
+             [](bool on) { GameNotificationsManager::Instance()->SetRemindersOn(on); });
   PopupKit::WireClose(btnClose, this);
   PopupKit::Wire(btnSetup, this, &PopupSetting::OnShowSetupEditor);
 }

@@ -125,6 +125,12 @@ expect_error "missing content" "$work/no-content" -- --headless --frames 1 --con
 expect_error "unwritable data dir" "$work/plain-file/data" -- --headless --frames 1 --data-dir "$work/plain-file/data"
 expect_error "missing store key" "no-such-key" -- --data-dir "$work/data" store get no-such-key
 expect_error "bad frame count" "frames" -- --headless --frames -3
+# The headless run above kept its week of come-back reminders in its own data directory, and
+# `notifications` lists them; a damaged schedule file is one line.
+"$bin" notifications --data-dir "$work/data" >"$work/out" 2>"$work/err" || fail "notifications exited $?"
+[ "$(grep -c $'\tSlowshot\t' "$work/out")" -eq 7 ] || { fail "notifications did not list seven come-back reminders:"; cat "$work/out"; }
+mkdir -p "$work/damaged" && echo '{"reminders": 3}' >"$work/damaged/reminders.json"
+expect_error "damaged reminders" "^slowshot: notifications: $work/damaged/reminders.json: reminders: " -- notifications --data-dir "$work/damaged"
 # Every flag's value is checked before anything runs, and refused with one line naming the flag.
 d="$work/flags"
 expect_error "frame time nan" '^slowshot: --frame-time: "nan" is not a number' -- --headless --frame-time nan --data-dir "$d"

@@ -32,7 +32,7 @@ Json Blast(const char* event, double x, int killed) {
   return {{"event", event}, {"level", 1}, {"attempt", 1}, {"at", {x, -2.6}}, {"killed", killed}};
 }
 
-Json Body(const char* kind, double x) { return {{"kind", kind}, {"at", {x, -2.6}}}; }
+Json RuleBody(const char* kind, double x) { return {{"kind", kind}, {"at", {x, -2.6}}}; }
 
 // A won boss fight: the boss fired at in `windows` windows, shooting back `shots` times.
 std::vector<Json> BossFight(int windows, int shots) {
@@ -80,7 +80,7 @@ const RuleCase kRuleCases[] = {
      {"the hero was whole on screen for only 90% of the window"}},
     {"ALevelNotWonFailsAndNamesWhatStoodInTheWay",
      NoMore,
-     {Window(1, 1, kShot), End("lose", 1, {Body("Dung", 12.0), Body("Dung", 30.0)})},
+     {Window(1, 1, kShot), End("lose", 1, {RuleBody("Dung", 12.0), RuleBody("Dung", 30.0)})},
      {"not won (1 loss(es), 1 aim window(s) played)", "the Dung at [12.0, -2.6] was standing at every loss"}},
     {"AHostageHitFails",
      NoMore,
@@ -88,7 +88,7 @@ const RuleCase kRuleCases[] = {
      {"attempt 1: the hostage at [9.0, -2.6] was hit"}},
     {"AnEnemyLeftStandingAtTheWinFails",
      NoMore,
-     {Window(1, 1, kShot), End("win", 1, {Body("Bay", 35.5)})},
+     {Window(1, 1, kShot), End("win", 1, {RuleBody("Bay", 35.5)})},
      {"the Bay at [35.5, -2.6] was left standing at the win"}},
     {"LinesOfAnotherLevelAreNotItsOwn", NoMore, {Window(1, 1, kShot, 1.0, 2)}, {"not won (0 loss(es), 0 aim window"}},
     {"ABarrelThatTakesWhatItListsPasses",

@@ -58,7 +58,7 @@ TextRun Text(const std::string& text, Vector2 at, float size) {
   return run;
 }
 
-RenderCamera Camera(Color background, int minLayer, int maxLayer, int depth) {
+RenderCamera LayerCamera(Color background, int minLayer, int maxLayer, int depth) {
   RenderCamera camera;
   camera.view = {{0, 0}, 5.0f, {1, 1}};  // output is replaced by the backend's 500x1000
   camera.background = background;
@@ -82,7 +82,7 @@ TEST_F(RenderRenderer, CamerasDrawInDepthOrderThenScreenItemsOnTop) {
   list.Sort();
   const Color sky = Color::FromHex(0x2B2F77);
   // Listed overlay first; the level camera's lower depth must still put it first.
-  std::vector<RenderCamera> cameras{Camera(Color::Clear(), 10, 10, 5), Camera(sky, 0, 5, -1)};
+  std::vector<RenderCamera> cameras{LayerCamera(Color::Clear(), 10, 10, 5), LayerCamera(sky, 0, 5, -1)};
   cameras[0].clear = false;
   renderer.Render(list, cameras, backend);
 
@@ -105,7 +105,7 @@ TEST_F(RenderRenderer, ConsecutiveTrianglesShareOneCallAndTextSplitsThem) {
   list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({0, 0}, 0.4f));
   list.AddTriangles(DrawSpace::Screen, 0, 1, Marker({0, 0}, 0.5f));
   list.Sort();
-  const std::vector<RenderCamera> cameras{Camera(Color::Black(), INT_MIN, INT_MAX, 0)};
+  const std::vector<RenderCamera> cameras{LayerCamera(Color::Black(), INT_MIN, INT_MAX, 0)};
   renderer.Render(list, cameras, backend);
 
   ASSERT_EQ(backend.Trace(), "BTXTTE");
@@ -145,7 +145,7 @@ TEST_F(RenderRenderer, ItemsWhollyBesideTheViewAreSkipped) {
     list.AddTriangles(DrawSpace::World, 0, 0, c.triangles);
     list.AddTriangles(DrawSpace::Screen, 0, 0, Marker({9000, 9000}, 0.5f));  // screen items are never skipped
     list.Sort();
-    renderer.Render(list, std::vector<RenderCamera>{Camera(Color::Black(), 0, 0, 0)}, backend);
+    renderer.Render(list, std::vector<RenderCamera>{LayerCamera(Color::Black(), 0, 0, 0)}, backend);
     EXPECT_EQ(backend.Trace(), c.drawn ? "BTTE" : "BTE") << c.name;
     EXPECT_EQ(renderer.LastStats().culledItems, c.drawn ? 0u : 1u) << c.name;
   }
@@ -157,7 +157,7 @@ TEST_F(RenderRenderer, EveryCameraDrawsItsOwnLayerRange) {
   }
   list.Sort();
   // Overlapping ranges: layer 1 is drawn by both cameras, layer 3 by neither.
-  const std::vector<RenderCamera> cameras{Camera(Color::Black(), 0, 1, 0), Camera(Color::Clear(), 1, 2, 1)};
+  const std::vector<RenderCamera> cameras{LayerCamera(Color::Black(), 0, 1, 0), LayerCamera(Color::Clear(), 1, 2, 1)};
   renderer.Render(list, cameras, backend);
   ASSERT_EQ(backend.Trace(), "BTTE");
   std::vector<float> tags;
@@ -176,7 +176,7 @@ TEST_F(RenderRenderer, CamerasOfEqualDepthDrawInTheOrderGiven) {
   std::vector<RenderCamera> cameras;
   for (int i = 0; i < kCameras; ++i) {
     list.AddTriangles(DrawSpace::World, i, 0, Marker({0, 0}, static_cast<float>(i) / kCameras));
-    cameras.push_back(Camera(Color::Clear(), i, i, i % 2));
+    cameras.push_back(LayerCamera(Color::Clear(), i, i, i % 2));
     cameras.back().clear = false;
   }
   list.Sort();
@@ -195,7 +195,7 @@ TEST_F(RenderRenderer, LaterClearingCameraPaintsItsBackgroundFirst) {
   list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
   list.Sort();
   const Color second{0, 1, 0, 1};
-  std::vector<RenderCamera> cameras{Camera({1, 0, 0, 1}, 0, 0, 0), Camera(second, 0, 0, 1)};
+  std::vector<RenderCamera> cameras{LayerCamera({1, 0, 0, 1}, 0, 0, 0), LayerCamera(second, 0, 0, 1)};
   cameras[0].clear = false;  // the frame then starts black
   renderer.Render(list, cameras, backend);
   ASSERT_EQ(backend.Trace(), "BTTE");
@@ -223,7 +223,7 @@ TEST_F(RenderRenderer, FeedsTheNullBackendFrameAfterFrame) {
   list.AddTriangles(DrawSpace::World, 0, 0, Marker({0, 0}, 0.1f));
   list.AddText(DrawSpace::Screen, 0, 0, Text("x3", {0, 0}, 20));
   list.Sort();
-  const std::vector<RenderCamera> cameras{Camera(Color::Black(), 0, 0, 0), Camera(Color::Clear(), 0, 0, 1)};
+  const std::vector<RenderCamera> cameras{LayerCamera(Color::Black(), 0, 0, 0), LayerCamera(Color::Clear(), 0, 0, 1)};
   renderer.Render(list, cameras, null);
   renderer.Render(list, cameras, null);
   EXPECT_EQ(null.FrameCount(), 2u);

@@ -11,7 +11,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
+void ExpectNearPoint(Vector3 actual, Vector3 expected, float tolerance) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -27,8 +27,8 @@ TEST(TweenCubicBezierPath, AStraightSegmentIsWalkedByLength) {
   path.Build({0, 0, 0}, points, 40);
   EXPECT_EQ(path.SegmentCount(), 1);
   EXPECT_NEAR(path.Length(), 10.0f, 1e-3f);
-  ExpectNear(path.PointAt(0.5f), {5, 0, 0}, 0.02f);
-  ExpectNear(path.PointAt(0.25f), {2.5f, 0, 0}, 0.02f);
+  ExpectNearPoint(path.PointAt(0.5f), {5, 0, 0}, 0.02f);
+  ExpectNearPoint(path.PointAt(0.25f), {2.5f, 0, 0}, 0.02f);
   EXPECT_EQ(path.PointAt(0.0f), (Vector3{0, 0, 0}));
   EXPECT_EQ(path.PointAt(1.0f), (Vector3{10, 0, 0}));
 }

@@ -12,7 +12,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "level/map.hpp"
 #include "profile/true_time.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "services/house_ads_provider.hpp"
+#include "tests/src/services/recording_notifications.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 #include "ui/popup_game_lose.hpp"
 #include "ui/popup_game_win.hpp"
@@ -391,6 +393,9 @@ TEST_F(LevelEndFlow, EndOfLevelShopsComeEveryFewLevelsButNeverOnBossMaps) {
 }
 
 TEST_F(LevelEndFlow, TheDailyGiftDayAdvancesOncePerCountdown) {
+  RecordingNotifications reminders;
+  const DateTime start = DateTime::FromCivil(2027, 3, 1, 10);
+  GameNotificationsManager::SetClock([start] { return start; });
   TrueTime::Ensure();
   Steps(2);
   ASSERT_TRUE(TrueTime::IsKnown());
@@ -406,6 +411,23 @@ TEST_F(LevelEndFlow, TheDailyGiftDayAdvancesOncePerCountdown) {
   level->OnCheckDailyGift();
   EXPECT_EQ(user.GetItem(ItemID::DAY), day + 1) << "the same day counted twice";
   EXPECT_EQ(user.GetItem(ItemID::VIDEO_ADS), 2);
+
+  // Each gift day leaves one reminder for the next, a day on, replacing the one before.
+  const engine::Notification* gift =
+      reminders.Find(GameNotificationsManager::TextId("Come and claim your Daily Gift!"));
+  ASSERT_NE(gift, nullptr) << "a new gift day scheduled no reminder";
+  EXPECT_EQ(gift->title, "Daily Gift");
+  const auto reading = &GameNotificationsManager::WallClock;
+  EXPECT_EQ(gift->deliveryTime, reading(start + std::chrono::days(1)));
+  const std::size_t pending = reminders.schedule.pending().size();
+  GameNotificationsManager::SetClock([start] { return start + std::chrono::days(1); });
+  user.onlineRewardSchedule->ExpiredTime = TrueTime::Now() - Ticks(1);
+  level->OnCheckDailyGift();
+  EXPECT_EQ(user.GetItem(ItemID::DAY), day + 2);
+  EXPECT_EQ(reminders.schedule.pending().size(), pending) << "two gift days left two reminders";
+  gift = reminders.Find(gift->id);
+  ASSERT_NE(gift, nullptr);
+  EXPECT_EQ(gift->deliveryTime, reading(start + std::chrono::days(2)));
 }
 
 TEST_F(LevelEndFlow, APausedLevelAlwaysRunsAgainWhenThePauseCloses) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/log_capture.hpp"
+#include "services/game_notifications_manager.hpp"
 #include "src/ui/daily_screens_fixture.hpp"
+#include "tests/src/services/recording_notifications.hpp"
 #include "ui/mission_cell_view.hpp"
 
 namespace game::test {
@@ -149,9 +153,28 @@ TEST_F(UiPopupDailyMission, OpeningOnANewDayStartsItAndAnOpenDayIsKept) {
   Seconds(1.0f);
 
   EndDay(Day());
+  RecordingNotifications reminders;
+  const DateTime now = DateTime::FromCivil(2027, 3, 1, 10);
+  GameNotificationsManager::SetClock([now] { return now; });
   engine::LogCapture capture;
   Open();
   EXPECT_TRUE(capture.Contains("daily missions: a new day of missions"));
+  struct Reminder {
+    const char* body;
+    Ticks after;
+  };
+  for (const Reminder& r : {Reminder{"Mission has been restart, are you ready to complete?", std::chrono::days(1)},
+                            Reminder{"The mission is about to restart quickly complete to receive attractive rewards!",
+                                     std::chrono::hours(23)}}) {
+    const engine::Notification* n = reminders.Find(GameNotificationsManager::TextId(r.body));
+    ASSERT_NE(n, nullptr) << r.body;
+    EXPECT_EQ(n->title, "Daily Mission");
+    EXPECT_EQ(n->deliveryTime, GameNotificationsManager::WallClock(now + r.after)) << r.body;
+  }
+  const auto& pending = reminders.schedule.pending();
+  EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
+                          [](const engine::Notification& n) { return n.title == "Daily Mission"; }),
+            2);
   EXPECT_TRUE(Day().IsCountDown());
   EXPECT_EQ(engine::DeviceStore::Get().GetInt(DailyQuestData::CompleteCountKey(Type::Kill_Enemies), -1), 0);
   EXPECT_FALSE(engine::DeviceStore::Get().GetString(DailyQuestManager::kSelectionKey).empty());

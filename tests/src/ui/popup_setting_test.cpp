@@ -7,6 +7,8 @@
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/haptics.hpp"
 #include "services/firebase_analytics_manager.hpp"
+#include "services/game_notifications_manager.hpp"
+#include "tests/src/services/recording_notifications.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
 
 namespace game::test {
@@ -83,6 +85,25 @@ TEST_F(UiSettings, EachSwitchStoresAndAppliesItsStateBothWays) {
   Flip(*settings->toggleAnalytics);
   EXPECT_TRUE(analytics->sendingOn());
   EXPECT_EQ(store().GetInt(FirebaseAnalyticsManager::kSendingKey, -1), 1);
+}
+
+TEST_F(UiSettings, TheRemindersSwitchCancelsEveryPendingReminderAndOnBringsTheWeekBack) {
+  RecordingNotifications reminders;
+  GameNotificationsManager::Instance()->SendReminder("Daily Gift", "Come and claim your Daily Gift!",
+                                                     std::chrono::days(1));
+  PopupSetting* settings = Open();
+  EXPECT_TRUE(settings->toggleReminders->isOn) << "reminders read as off before anyone turned them off";
+  Flip(*settings->toggleReminders);
+  EXPECT_EQ(store().GetInt(GameNotificationsManager::kRemindersKey, -1), 0);
+  EXPECT_EQ(reminders.cancels, 1);
+  EXPECT_TRUE(reminders.schedule.pending().empty());
+  settings->Close();
+  Seconds(1.0f);
+  settings = Open();
+  EXPECT_FALSE(settings->toggleReminders->isOn) << "the switch does not show the stored state";
+  Flip(*settings->toggleReminders);
+  EXPECT_EQ(store().GetInt(GameNotificationsManager::kRemindersKey, -1), 1);
+  EXPECT_EQ(reminders.schedule.pending().size(), static_cast<std::size_t>(GameNotificationsManager::kComeBackDays));
 }
 
 TEST_F(UiSettings, TheStoredVibrationSwitchIsPutOnTheHapticsAtStart) {
