@@ -82,6 +82,11 @@ CLI::Validator FetchableUrl() {
   return {[](std::string& text) { return game::ServiceSettings::UrlFault(text); }, "URL"};
 }
 
+// An address analytics events can be posted to.
+CLI::Validator PostableUrl() {
+  return {[](std::string& text) { return game::ServiceSettings::EndpointFault(text); }, "URL"};
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
@@ -178,6 +183,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "Seconds the remote tuning values' fetch may take (default 3, or settings.json's)")
       ->type_name("S")
       ->check(Seconds(game::ServiceSettings::kMinTimeoutSeconds, game::ServiceSettings::kMaxTimeoutSeconds));
+  cli.add_option("--analytics-endpoint", out.analyticsEndpoint,
+                 "Post the analytics events to URL (http or https); wins over settings.json")
+      ->check(PostableUrl());
 
   CLI::App* store = cli.add_subcommand("store", "Print the device store: 'store list' or 'store get KEY'");
   store->require_subcommand(1);

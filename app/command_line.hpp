@@ -38,6 +38,8 @@ struct Options {
   // settings.json of the data directory says.
   std::optional<std::string> remoteConfigUrl;
   std::optional<double> remoteConfigTimeout;
+  // Where analytics events are posted; absent: as settings.json says (nothing when it says none).
+  std::optional<std::string> analyticsEndpoint;
   // Subcommands: "store" lists every key or prints one; "check-content" checks the content;
   // "draw-level" draws level drawLevel whole into drawFile; "level-report" plays the levels with
   // the bot and judges them; "draw-icon" writes the launcher icons into the theme folder iconTheme;

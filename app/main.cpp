@@ -72,6 +72,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kStoreFile = "store.json";
 constexpr const char* kLogFile = "slowshot.log";
 constexpr const char* kAnalyticsFile = "analytics.jsonl";
+constexpr const char* kAnalyticsQueueFile = "analytics_unsent.jsonl";
 constexpr const char* kRemindersFile = "reminders.json";
 constexpr int kDefaultHeadlessFrames = 300;
 // Samples per second of the synthesised clips and of the sound device.
@@ -201,15 +202,34 @@ void InstallHouseAds(const std::string& contentDir, const app::Options& options)
       std::move(*ads), game::HouseAdsProvider::Settings{options.adLoadSeconds, options.adFillFails}));
 }
 
-// The remote configuration's address and timeout: settings.json of the data directory, with the
-// command line winning. A damaged settings file is one log line and the defaults.
-game::FirebaseRemote::FetchSettings RemoteSettings(const app::Options& options, const std::filesystem::path& dataDir) {
+// settings.json of the data directory. A damaged settings file is one log line and the defaults.
+game::ServiceSettings ReadServiceSettings(const std::filesystem::path& dataDir) {
   std::vector<std::string> faults;
-  const game::ServiceSettings file = game::ServiceSettings::Read(dataDir / game::ServiceSettings::kFileName, faults);
+  game::ServiceSettings file = game::ServiceSettings::Read(dataDir / game::ServiceSettings::kFileName, faults);
   if (!faults.empty())
     spdlog::warn("{}{}", faults.front(),
                  faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more; the file is not used)"
                                    : std::string(" (the file is not used)"));
+  return file;
+}
+
+// The analytics files of the data directory and the endpoint: settings.json's, with the command
+// line winning.
+game::AnalyticsWorker::Settings AnalyticsDelivery(const app::Options& options, const game::ServiceSettings& file,
+                                                  const std::filesystem::path& dataDir, const std::string& deviceId) {
+  game::AnalyticsWorker::Settings settings;
+  settings.eventFile = dataDir / kAnalyticsFile;
+  settings.queueFile = dataDir / kAnalyticsQueueFile;
+  settings.endpoint = options.analyticsEndpoint.value_or(file.analyticsEndpoint);
+  settings.deviceId = deviceId;
+  settings.backoffBase = std::chrono::milliseconds(static_cast<long long>(file.analyticsRetrySeconds * 1000.0));
+  if (!settings.endpoint.empty()) spdlog::info("analytics: events are sent to {}", settings.endpoint);
+  return settings;
+}
+
+// The remote configuration's address and timeout: settings.json's, with the command line winning.
+game::FirebaseRemote::FetchSettings RemoteSettings(const app::Options& options, const game::ServiceSettings& file,
+                                                   const std::filesystem::path& dataDir) {
   game::FirebaseRemote::FetchSettings settings;
   settings.url = options.remoteConfigUrl.value_or(file.remoteConfigUrl);
   const double seconds = options.remoteConfigTimeout.value_or(file.remoteConfigTimeoutSeconds);
@@ -459,8 +479,9 @@ int main(int argc, char** argv) {
   spdlog::debug("device id {}", *deviceId);
   engine::DeviceStore::Install(&store);
   game::ContentRegistry::Install(&registry);
-  game::FirebaseAnalyticsManager::SetEventFile(dataDir->path / kAnalyticsFile);
-  game::FirebaseAnalyticsManager::SetRemoteSettings(RemoteSettings(options, dataDir->path));
+  const game::ServiceSettings serviceSettings = ReadServiceSettings(dataDir->path);
+  game::FirebaseAnalyticsManager::SetDelivery(AnalyticsDelivery(options, serviceSettings, dataDir->path, *deviceId));
+  game::FirebaseAnalyticsManager::SetRemoteSettings(RemoteSettings(options, serviceSettings, dataDir->path));
   game::FirebaseMessage::SetRegistrationToken("desktop-" + *deviceId);
   // Reminders: a window is a player's desktop, whose notification service and user timers get
   // them (when it has them); a headless run keeps them in the data directory alone.

@@ -9,11 +9,6 @@
 // The second benchmark is what the main thread pays at start and at quit: starting the fetch
 // (a worker thread) and ending it while it is held (the worker is canceled and joined).
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -24,6 +19,7 @@
 
 #include "bench/support/frame_recorder.hpp"
 #include "bench/support/level_scene.hpp"
+#include "bench/support/silent_listener.hpp"
 #include "core/content_registry.hpp"
 #include "services/firebase_analytics_manager.hpp"
 #include "services/firebase_remote.hpp"
@@ -32,36 +28,9 @@ namespace {
 
 constexpr int kFrames = 2000;
 
-// A listening socket on 127.0.0.1 that never accepts: connections wait in its backlog.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 64) == 0 &&
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-      port_ = ntohs(address.sin_port);
-  }
-  ~SilentListener() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SilentListener(const SilentListener&) = delete;
-  SilentListener& operator=(const SilentListener&) = delete;
-
-  bool ok() const { return port_ != 0; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/remote.json"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-game::FirebaseRemote::FetchSettings HeldFetch(const SilentListener& server) {
+game::FirebaseRemote::FetchSettings HeldFetch(const bench::SilentListener& server) {
   game::FirebaseRemote::FetchSettings settings;
-  settings.url = server.Url();
+  settings.url = server.Url("/remote.json");
   settings.limits.timeout = std::chrono::seconds(30);
   return settings;
 }
@@ -75,7 +44,7 @@ void BM_LevelFrameWhileTheRemoteFetchIsHeld(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  SilentListener server;
+  bench::SilentListener server;
   if (!server.ok()) {
     state.SkipWithError("no loopback socket");
     return;
@@ -105,7 +74,7 @@ BENCHMARK(BM_LevelFrameWhileTheRemoteFetchIsHeld)->Arg(0)->Arg(1)->Iterations(kF
 
 void BM_RemoteFetchStartAndQuitWhileHeld(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
-  SilentListener server;
+  bench::SilentListener server;
   if (!server.ok()) {
     state.SkipWithError("no loopback socket");
     return;

@@ -37,7 +37,7 @@ namespace {
 // Drawn with the bodies of the level, under the hero's aim line.
 constexpr int kBossLayer = 2;
 
-int Layer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
+int BossLayer(const char* name) { return std::max(0, engine::LayerMask::NameToLayer(name)); }
 
 using BossKind = LevelData::BossKind;
 
@@ -71,7 +71,7 @@ void AddHitShapes(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& sk
   for (const ActorRig::HitShape& shape : rig.hitShapes) {
     GameObject* go = GameObject::Create(shape.head ? "HeadShape" : "HitShape", &boss.transform());
     go->SetTag(StrTag::Enemy);
-    go->SetLayer(Layer(StrLayer::Enemy));
+    go->SetLayer(BossLayer(StrLayer::Enemy));
     auto* follow = go->AddComponent<engine::BoneFollower>(&skeleton, shape.bone);
     follow->SetFollowFlip(true);
     follow->Follow();
@@ -98,7 +98,7 @@ void AddWeapon(Boss& boss, const ActorRig& rig, engine::SkeletonAnimation& skele
   if (!toBone) return;
   GameObject* weapon = GameObject::Create("Cung", &boss.transform());
   // Loose, it tumbles onto the ground through the boss's own boxes and bones.
-  weapon->SetLayer(Layer(StrLayer::Ragdoll));
+  weapon->SetLayer(BossLayer(StrLayer::Ragdoll));
   auto* drawn = weapon->AddComponent<engine::ShapeRenderer>();
   drawn->SetSortingLayer(kBossLayer);
   drawn->SetSortingOrder(1);

@@ -3,23 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
-#include "engine/platform/atomic_file.hpp"
+#include "engine/platform/device_store.hpp"
 #include "profile/current_user.hpp"
 
 namespace game {
 
-std::optional<std::filesystem::path>& FirebaseAnalyticsManager::eventFile() {
-  static std::optional<std::filesystem::path> file;
-  return file;
+std::optional<AnalyticsWorker::Settings>& FirebaseAnalyticsManager::delivery() {
+  static std::optional<AnalyticsWorker::Settings> settings;
+  return settings;
 }
 
-void FirebaseAnalyticsManager::SetEventFile(std::optional<std::filesystem::path> file) {
-  eventFile() = std::move(file);
+void FirebaseAnalyticsManager::SetDelivery(std::optional<AnalyticsWorker::Settings> settings) {
+  delivery() = std::move(settings);
 }
 
 std::optional<FirebaseRemote::FetchSettings>& FirebaseAnalyticsManager::remoteSettings() {
@@ -31,18 +29,43 @@ void FirebaseAnalyticsManager::SetRemoteSettings(std::optional<FirebaseRemote::F
   remoteSettings() = std::move(settings);
 }
 
+std::string& FirebaseAnalyticsManager::platformStatus() {
+  static std::string status = "Available";
+  return status;
+}
+
+void FirebaseAnalyticsManager::SetPlatformStatus(std::string status) { platformStatus() = std::move(status); }
+
 void FirebaseAnalyticsManager::Awake() {
   remote = std::make_unique<FirebaseRemote>();
   message = std::make_unique<FirebaseMessage>();
   database = std::make_unique<FirebaseDataBaseCustom>(this);
+  // The desktop services need nothing installed, so the check answers at once.
+  dependencyStatus = platformStatus();
+  if (dependencyStatus != "Available") {
+    spdlog::error("analytics: the platform services are {}; no events, remote values or cloud save this run",
+                  dependencyStatus);
+    return;
+  }
+  Initialize();
+}
+
+void FirebaseAnalyticsManager::Initialize() {
+  if (const auto& settings = delivery()) {
+    worker_ = std::make_unique<AnalyticsWorker>(*settings);
+    userId = settings->deviceId;
+  }
+  sendingOn_ = engine::DeviceStore::Get().GetInt(kSendingKey, 1) != 0;
+  if (worker_) worker_->SetSending(sendingOn_);
+  userProperties_ = std::make_shared<const AnalyticsWorker::Pairs>(AnalyticsWorker::Pairs{{"sign_up_method", "Google"}});
+  Send("login", {});
+  firebaseInitialized = true;
   if (const auto& settings = remoteSettings()) {
     // The last good document holds from the first frame; a fresher one replaces it when it comes.
     // Without an address nothing is fetched and the built-in values hold, cached or not.
     if (!settings->url.empty() && settings->cacheFile) remote->UseCache(*settings->cacheFile);
     remote->FetchDataAsync(*settings);
   }
-  // The desktop services need nothing from the platform, so they are ready at once.
-  firebaseInitialized = true;
   message->OnInit();
   database->OnInit(url_db);
 }
@@ -54,25 +77,33 @@ void FirebaseAnalyticsManager::LogEvent(const std::string& name, const Parameter
   sent_.push_back({name, parameters});
   if (sent_.size() > kHistory) sent_.pop_front();
   spdlog::debug("analytics event {}", name);
-  if (!eventFile()) return;
-  nlohmann::ordered_json line;
-  line["event"] = name;
-  nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : parameters) params[key] = value;
-  line["parameters"] = std::move(params);
-  std::string notAFile;
-  if (!engine::AtomicFile::IsAbsentOrRegular(*eventFile(), notAFile)) {
-    // Appending to a FIFO would hold the game until something reads it.
-    spdlog::warn("not appending to the analytics file: {}", notAFile);
-    return;
+  Send(name, parameters);
+}
+
+void FirebaseAnalyticsManager::Send(const std::string& name, const Parameters& parameters) {
+  session_.Count(AnalyticsSession::Clock::now());
+  if (worker_)
+    worker_->Push({AnalyticsWorker::Body(name, parameters), std::chrono::system_clock::now(), session_.id(),
+                   session_.sequence(), userProperties_});
+}
+
+void FirebaseAnalyticsManager::OnSetProperty(const std::string& key, const std::string& value) {
+  if (!firebaseInitialized) return;
+  // Events already handed over keep the properties they were sent with.
+  auto properties = std::make_shared<AnalyticsWorker::Pairs>(userProperties_ ? *userProperties_ : AnalyticsWorker::Pairs{});
+  const auto same = std::find_if(properties->begin(), properties->end(), [&](const auto& p) { return p.first == key; });
+  if (same != properties->end()) {
+    same->second = value;
+  } else {
+    properties->emplace_back(key, value);
   }
-  // Names and parameters come from the profile and the content: bytes that are not UTF-8 are
-  // written as U+FFFD rather than let the library throw out of the game's frame.
-  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  std::ofstream out(*eventFile(), std::ios::app);
-  out << text << '\n';
-  // A lost analytics line is not worth interrupting play for; say so once per failure.
-  if (!out) spdlog::warn("cannot append to the analytics file {}", eventFile()->string());
+  userProperties_ = std::move(properties);
+}
+
+void FirebaseAnalyticsManager::SetSending(bool on) {
+  sendingOn_ = on;
+  engine::DeviceStore::Get().SetInt(kSendingKey, on ? 1 : 0);
+  if (worker_) worker_->SetSending(on);
 }
 
 namespace {

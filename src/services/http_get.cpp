@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 // The transfer's state the libcurl callbacks see.
-struct Transfer {
+struct HttpTransfer {
   std::string body;
   std::size_t maxBytes = 0;
   bool tooLarge = false;
@@ -21,7 +21,7 @@ struct Transfer {
 constexpr int kCancelCheckMillis = 10;
 
 std::size_t HttpGetWrite(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
+  auto* transfer = static_cast<HttpTransfer*>(user);
   const std::size_t bytes = size * count;
   if (transfer->body.size() + bytes > transfer->maxBytes) {
     transfer->tooLarge = true;
@@ -58,6 +58,16 @@ std::string HttpGetFileFault(const std::string& url) {
 }  // namespace
 
 HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, const std::atomic<bool>* cancel) {
+  return Transfer(url, nullptr, limits, cancel, nullptr);
+}
+
+HttpGet::Result HttpGet::PostJson(const std::string& url, const std::string& body, const Limits& limits,
+                                  const std::atomic<bool>* cancel, const std::function<void()>& whileWaiting) {
+  return Transfer(url, &body, limits, cancel, whileWaiting ? &whileWaiting : nullptr);
+}
+
+HttpGet::Result HttpGet::Transfer(const std::string& url, const std::string* postBody, const Limits& limits,
+                                  const std::atomic<bool>* cancel, const std::function<void()>* whileWaiting) {
   HttpGetGlobalInit();
   Result result;
   result.error = HttpGetFileFault(url);
@@ -67,15 +77,24 @@ HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, con
     result.error = "libcurl could not start a transfer";
     return result;
   }
-  Transfer transfer;
+  HttpTransfer transfer;
   transfer.maxBytes = limits.maxBytes;
   char curlError[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // a worker thread must not take signals for timeouts
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, postBody != nullptr ? "http,https" : "http,https,file");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, postBody != nullptr ? 0L : 1L);
+  curl_slist* headers = nullptr;
+  if (postBody != nullptr) {
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    // Without this libcurl waits up to a second for a "100 Continue" before sending a large body.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+  }
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -106,6 +125,7 @@ HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, con
         break;
       }
       curl_multi_poll(multi, nullptr, 0, kCancelCheckMillis, nullptr);
+      if (whileWaiting != nullptr) (*whileWaiting)();
     }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left))
@@ -115,6 +135,7 @@ HttpGet::Result HttpGet::Fetch(const std::string& url, const Limits& limits, con
   if (multi != nullptr) curl_multi_cleanup(multi);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   if (canceled) {
     result.canceled = true;

@@ -1,5 +1,6 @@
 #include "services/service_settings.hpp"
 
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -8,10 +9,24 @@
 
 namespace game {
 
-std::string ServiceSettings::UrlFault(std::string_view url) {
-  for (const std::string_view scheme : {"http://", "https://", "file://"})
+namespace {
+
+// "" when `url` starts with one of `schemes` and has something after it; else the fault naming
+// the schemes (`names`).
+std::string SchemeFault(std::string_view url, std::initializer_list<std::string_view> schemes, const char* names) {
+  for (const std::string_view scheme : schemes)
     if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return "";
-  return "\"" + std::string(url) + "\" is no http://, https:// or file:// address";
+  return "\"" + std::string(url) + "\" is no " + names + " address";
+}
+
+}  // namespace
+
+std::string ServiceSettings::UrlFault(std::string_view url) {
+  return SchemeFault(url, {"http://", "https://", "file://"}, "http://, https:// or file://");
+}
+
+std::string ServiceSettings::EndpointFault(std::string_view url) {
+  return SchemeFault(url, {"http://", "https://"}, "http:// or https://");
 }
 
 ServiceSettings ServiceSettings::Read(const std::filesystem::path& file, std::vector<std::string>& faults) {
@@ -21,13 +36,21 @@ ServiceSettings ServiceSettings::Read(const std::filesystem::path& file, std::ve
   reader.SetMaxDepth(4);
   const std::optional<engine::JsonValue> top = reader.Load(file);
   if (!top || !top->ExpectObject()) return {};
-  top->OnlyKnown({"remoteConfigUrl", "remoteConfigTimeoutSeconds"});
+  top->OnlyKnown({"remoteConfigUrl", "remoteConfigTimeoutSeconds", "analyticsEndpoint", "analyticsRetrySeconds"});
   ServiceSettings read;
   read.remoteConfigUrl = top->TextOr("remoteConfigUrl", "", true);
   if (!read.remoteConfigUrl.empty()) {
     const std::string fault = UrlFault(read.remoteConfigUrl);
     if (!fault.empty()) top->FaultAt("remoteConfigUrl", fault);
   }
+  read.analyticsEndpoint = top->TextOr("analyticsEndpoint", "", true);
+  if (!read.analyticsEndpoint.empty()) {
+    const std::string fault = EndpointFault(read.analyticsEndpoint);
+    if (!fault.empty()) top->FaultAt("analyticsEndpoint", fault);
+  }
+  read.analyticsRetrySeconds =
+      top->FloatOr("analyticsRetrySeconds", static_cast<float>(kMinRetrySeconds), static_cast<float>(kMaxRetrySeconds),
+                   static_cast<float>(read.analyticsRetrySeconds));
   read.remoteConfigTimeoutSeconds =
       top->FloatOr("remoteConfigTimeoutSeconds", static_cast<float>(kMinTimeoutSeconds),
                    static_cast<float>(kMaxTimeoutSeconds), static_cast<float>(read.remoteConfigTimeoutSeconds));

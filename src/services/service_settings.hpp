@@ -18,15 +18,22 @@ class ServiceSettings {
   // Bounds of the remote configuration's timeout, seconds.
   static constexpr double kMinTimeoutSeconds = 0.05;
   static constexpr double kMaxTimeoutSeconds = 60.0;
+  // Bounds of the first wait after a failed analytics post, seconds.
+  static constexpr double kMinRetrySeconds = 0.01;
+  static constexpr double kMaxRetrySeconds = 60.0;
 
   std::string remoteConfigUrl;  // empty: nothing is fetched
   double remoteConfigTimeoutSeconds = 3.0;
+  std::string analyticsEndpoint;  // http or https; empty: no event leaves the machine
+  double analyticsRetrySeconds = 1.0;  // the wait after a failed post; it doubles up to a minute
 
   // Reads `file`. An absent file gives the defaults without a fault; a damaged one gives the
   // defaults with its faults ("file: field: what is wrong") appended to `faults`.
   static ServiceSettings Read(const std::filesystem::path& file, std::vector<std::string>& faults);
   // Why `url` cannot be fetched ("" when it can): only http, https and file addresses are.
   static std::string UrlFault(std::string_view url);
+  // Why events cannot be posted to `url` ("" when they can): only http and https addresses take them.
+  static std::string EndpointFault(std::string_view url);
 };
 
 }  // namespace game

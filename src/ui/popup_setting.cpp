@@ -9,6 +9,7 @@
 #include "engine/platform/haptics.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "services/firebase_analytics_manager.hpp"
 #include "services/game_notifications_manager.hpp"
 #include "ui/popup_kit.hpp"
 #include "ui/popup_manager.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 // The card is as tall as what it shows: the developer button's room goes when the button does.
 constexpr float kCardWidth = 860.0f;
-constexpr float kCardHeight = 920.0f;
+constexpr float kCardHeight = 1080.0f;
 constexpr float kDeveloperRoom = 240.0f;
 
 // Keeps `rect` `fromTop` below the top edge of its parent, however tall the parent grows.
@@ -62,8 +63,9 @@ PopupSetting* PopupSetting::Make(engine::Transform& parent) {
   popup->toggleSounds = SwitchRow(*shell.card, "ToggleSounds", "Sound", 430);
   popup->toggleHaptic = SwitchRow(*shell.card, "ToggleHaptic", "Vibration", 590);
   popup->toggleReminders = SwitchRow(*shell.card, "ToggleReminders", "Reminders", 750);
+  popup->toggleAnalytics = SwitchRow(*shell.card, "ToggleAnalytics", "Share stats", 910);
   engine::RectTransform* setup = PopupKit::MakeRect(shell.card->transform(), "Setup", {600, 160}, {0, 0});
-  PinToTop(setup, 960);
+  PinToTop(setup, 1120);
   popup->objSetup = &setup->gameObject();
   popup->btnSetup =
       PopupKit::MakeButton(setup->transform(), "BtnSetup", "Developer", PopupKit::Tone::Blue, {520, 150}, {0, 0});
@@ -90,6 +92,9 @@ void PopupSetting::OnShow() {
              [](bool on) { AudioManager::Instance()->ChangeSFXVolume(on ? 1.0f : 0.0f); });
   WireSwitch(toggleMusic, audio->musicVolume() > 0.0f, "music",
              [](bool on) { AudioManager::Instance()->ChangeMusicVolume(on ? 1.0f : 0.0f); });
+  // Off, events are still written to the data directory; only the posting stops.
+  WireSwitch(toggleAnalytics, FirebaseAnalyticsManager::Instance()->sendingOn(), "analytics sending",
+             [](bool on) { FirebaseAnalyticsManager::Instance()->SetSending(on); });
   WireSwitch(toggleReminders, GameNotificationsManager::RemindersOn(), "reminders",
              [](bool on) { GameNotificationsManager::Instance()->SetRemindersOn(on); });
   PopupKit::WireClose(btnClose, this);

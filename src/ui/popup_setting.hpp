@@ -8,8 +8,9 @@
 
 namespace game {
 
-// The settings: switches for the music, the sound effects, vibration and reminders, each stored as
-// soon as it flips, and the developer button (only in developer runs).
+// The settings: switches for the music, the sound effects, vibration, reminders and the sending of
+// analytics events, each stored as soon as it flips, and the developer button (only in developer
+// runs).
 class PopupSetting : public Popup {
  public:
   // Device store key of the vibration switch (1 on, 0 off; on when never set).
@@ -18,6 +19,7 @@ class PopupSetting : public Popup {
   engine::Ref<ToggleController> toggleHaptic;
   engine::Ref<ToggleController> toggleSounds;
   engine::Ref<ToggleController> toggleMusic;
+  engine::Ref<ToggleController> toggleAnalytics;
   engine::Ref<ToggleController> toggleReminders;
   engine::Ref<engine::Button> btnClose;
   engine::Ref<engine::GameObject> objSetup;

@@ -193,6 +193,7 @@ expect_error "negative advert load" '^slowshot: --ad-load-seconds: "-1" is not a
 expect_error "advert load nan" '^slowshot: --ad-load-seconds: "nan" is not' -- --headless --ad-load-seconds nan --data-dir "$d"
 expect_error "advert load in words" '^slowshot: --ad-load-seconds: "soon" is not' -- --headless --ad-load-seconds soon --data-dir "$d"
 expect_error "remote address of another scheme" '^slowshot: --remote-config-url: "ftp://example.org/r.json" is no http://, https:// or file:// address' -- --headless --remote-config-url ftp://example.org/r.json --data-dir "$d"
+expect_error "analytics endpoint of a file" '^slowshot: --analytics-endpoint: "file:///tmp/events" is no http:// or https:// address' -- --headless --analytics-endpoint file:///tmp/events --data-dir "$d"
 expect_error "remote timeout of zero" '^slowshot: --remote-config-timeout: "0" is not a number of seconds' -- --headless --remote-config-timeout 0 --data-dir "$d"
 expect_error "report a level the game does not have" "^slowshot: level-report: there is no level 99; the game has $levels\$" -- \
   level-report 99

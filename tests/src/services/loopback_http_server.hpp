@@ -4,15 +4,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace game::test {
 
 // A one-connection-at-a-time HTTP server on 127.0.0.1 and a port the system picks, answering
-// every request with the same reply. Its thread ends, promptly, with the server.
+// every request with the same reply, or with the reply a rule picks for each request. It keeps the
+// body of every request it answered. Its thread ends, promptly, with the server.
 class LoopbackHttpServer {
  public:
   // The answer to every request.
@@ -24,7 +27,16 @@ class LoopbackHttpServer {
     std::string location;                         // a Location header, for redirects
   };
 
+  // One request as it came: its first line ("POST /events HTTP/1.1") and its body.
+  struct Request {
+    std::string line;
+    std::string body;
+  };
+  // Picks the reply to the request numbered `index` (0 for the first) from what it holds.
+  using Rule = std::function<Reply(int index, const Request& request)>;
+
   explicit LoopbackHttpServer(Reply reply);
+  explicit LoopbackHttpServer(Rule rule);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -33,6 +45,8 @@ class LoopbackHttpServer {
   std::string Url(const std::string& path = "/remote.json") const;
   // Requests answered so far.
   int Requests() const { return requests_.load(); }
+  // Every request answered so far with the status it got, oldest first.
+  std::vector<std::pair<Request, int>> Answered() const;
   // Closes the listening socket and ends the thread; later connections are refused.
   void Stop();
 
@@ -40,12 +54,13 @@ class LoopbackHttpServer {
   void Serve();
   void Answer(int client);
 
-  Reply reply_;
+  Rule rule_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<int> requests_{0};
   std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<Request, int>> answered_;
   std::condition_variable wake_;
   std::thread thread_;
 };

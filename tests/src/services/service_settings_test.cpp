@@ -18,6 +18,8 @@ struct SettingsCase {
   std::string url;
   double timeout;
   const char* fault;  // "" when the file is good; else a part of the one fault line
+  std::string endpoint = "";
+  double retry = 1.0;
 };
 
 std::ostream& operator<<(std::ostream& out, const SettingsCase& c) { return out << c.name; }
@@ -33,6 +35,8 @@ TEST_P(ServiceSettingsFile, IsReadOrGivesTheDefaultsWithOneLine) {
   const ServiceSettings read = ServiceSettings::Read(path, faults);
   EXPECT_EQ(read.remoteConfigUrl, c.url);
   EXPECT_DOUBLE_EQ(read.remoteConfigTimeoutSeconds, c.timeout);
+  EXPECT_EQ(read.analyticsEndpoint, c.endpoint);
+  EXPECT_DOUBLE_EQ(read.analyticsRetrySeconds, c.retry);
   if (*c.fault == '\0') {
     EXPECT_TRUE(faults.empty()) << faults.front();
   } else {
@@ -56,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "remoteConfigUrl: \"ftp://example.org/r.json\" is no http://"},
         SettingsCase{"timeout_out_of_range", R"({"remoteConfigUrl":"http://x/r","remoteConfigTimeoutSeconds":0})", "",
                      3.0, "remoteConfigTimeoutSeconds"},
-        SettingsCase{"misspelt_field", R"({"remoteConfigURL":"http://x/r"})", "", 3.0, "remoteConfigURL"}),
+        SettingsCase{"misspelt_field", R"({"remoteConfigURL":"http://x/r"})", "", 3.0, "remoteConfigURL"},
+        SettingsCase{"analytics_endpoint", R"({"analyticsEndpoint":"https://example.org/events","analyticsRetrySeconds":0.25})",
+                     "", 3.0, "", "https://example.org/events", 0.25},
+        SettingsCase{"retry_out_of_range", R"({"analyticsRetrySeconds":0})", "", 3.0, "analyticsRetrySeconds"},
+        // Events are posted: a file address cannot take them, though the remote values may come from one.
+        SettingsCase{"analytics_endpoint_file", R"({"analyticsEndpoint":"file:///tmp/events"})", "", 3.0,
+                     "analyticsEndpoint: \"file:///tmp/events\" is no http:// or https:// address"},
+        SettingsCase{"analytics_endpoint_with_a_bad_url", R"({"analyticsEndpoint":"http://x/e","remoteConfigUrl":"x"})",
+                     "", 3.0, "remoteConfigUrl"}),
     [](const testing::TestParamInfo<SettingsCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

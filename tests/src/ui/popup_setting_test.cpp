@@ -6,6 +6,7 @@
 #include "core/splash_scene.hpp"
 #include "engine/platform/device_store.hpp"
 #include "engine/platform/haptics.hpp"
+#include "services/firebase_analytics_manager.hpp"
 #include "services/game_notifications_manager.hpp"
 #include "tests/src/services/recording_notifications.hpp"
 #include "tests/src/ui/level_end_fixture.hpp"
@@ -20,6 +21,7 @@ class UiSettings : public LevelEnd {
   ~UiSettings() override {
     SplashScene::EnableEditor = false;
     engine::Haptics::SetEnabled(true);
+    store().DeleteKey(FirebaseAnalyticsManager::kSendingKey);
   }
   PopupSetting* Open() {
     popups()->OpenPopup(PopupID::PopupSetting);
@@ -74,6 +76,15 @@ TEST_F(UiSettings, EachSwitchStoresAndAppliesItsStateBothWays) {
   Flip(*settings->toggleHaptic);
   EXPECT_TRUE(engine::Haptics::enabled());
   EXPECT_EQ(store().GetInt(PopupSetting::kVibrationKey, -1), 1);
+
+  FirebaseAnalyticsManager* analytics = FirebaseAnalyticsManager::Instance();
+  ASSERT_TRUE(settings->toggleAnalytics->isOn);
+  Flip(*settings->toggleAnalytics);
+  EXPECT_FALSE(analytics->sendingOn());
+  EXPECT_EQ(store().GetInt(FirebaseAnalyticsManager::kSendingKey, -1), 0);
+  Flip(*settings->toggleAnalytics);
+  EXPECT_TRUE(analytics->sendingOn());
+  EXPECT_EQ(store().GetInt(FirebaseAnalyticsManager::kSendingKey, -1), 1);
 }
 
 TEST_F(UiSettings, TheRemindersSwitchCancelsEveryPendingReminderAndOnBringsTheWeekBack) {
