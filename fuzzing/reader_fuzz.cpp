@@ -249,7 +249,10 @@ const ContentTarget* FindContent(std::string_view name) {
 
 std::string ReadWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 // A store the game's own writer made, holding a profile the way the game stores it.
