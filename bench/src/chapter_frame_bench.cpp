@@ -58,6 +58,14 @@ game::ContentRegistry* Content(std::string& error) {
   return loaded ? &registry : nullptr;
 }
 
+// The shipped content with only warnings logged, or nullptr with the benchmark skipped saying why.
+const game::ContentRegistry* QuietContent(benchmark::State& state, std::string& error) {
+  spdlog::set_level(spdlog::level::warn);
+  const game::ContentRegistry* content = Content(error);
+  if (content == nullptr) state.SkipWithError(error.c_str());
+  return content;
+}
+
 // Level numbers (counted over every chapter from 1) of chapter `chapter` (from 1).
 std::vector<int> LevelsOf(const game::ContentRegistry& content, int chapter) {
   std::vector<int> levels;
@@ -110,13 +118,9 @@ const ChapterPlay& PlayChapter(const game::ContentRegistry& content, int chapter
 }
 
 void BM_ChapterPlay(benchmark::State& state) {
-  spdlog::set_level(spdlog::level::warn);
   std::string error;
-  const game::ContentRegistry* content = Content(error);
-  if (content == nullptr) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const game::ContentRegistry* content = QuietContent(state, error);
+  if (content == nullptr) return;
   const int chapter = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(&PlayChapter(*content, chapter));
   const ChapterPlay& play = PlayChapter(*content, chapter);
@@ -135,13 +139,9 @@ BENCHMARK(BM_ChapterPlay)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMil
 // Range 0: the chapter; range 1: 0 for the software renderer on a surface, 1 for a window's
 // accelerated renderer (vsync off; needs a display, Xvfb will do).
 void BM_HeaviestChapterFrame(benchmark::State& state) {
-  spdlog::set_level(spdlog::level::warn);
   std::string error;
-  const game::ContentRegistry* content = Content(error);
-  if (content == nullptr) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const game::ContentRegistry* content = QuietContent(state, error);
+  if (content == nullptr) return;
   const int chapter = static_cast<int>(state.range(0));
   const bool accelerated = state.range(1) == 1;
   const HeaviestFrame& heaviest = PlayChapter(*content, chapter).heaviest;
