@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -32,6 +33,7 @@
 #include "level/map_manager.hpp"
 #include "profile/current_user.hpp"
 #include "profile/item_id.hpp"
+#include "profile/profile_archive.hpp"
 #include "profile/user_utils.hpp"
 #include "services/firebase_remote.hpp"
 #include "services/house_ads_provider.hpp"
@@ -49,6 +51,7 @@ constexpr const char* kStoreTarget = "store";
 constexpr const char* kProfileTarget = "profile";
 constexpr const char* kRemoteTarget = "remote";
 constexpr const char* kSettingsTarget = "settings";
+constexpr const char* kImportTarget = "import";
 constexpr const char* kStoreFile = "store.json";
 constexpr const char* kRemoteFile = "remote_config.json";
 
@@ -306,7 +309,7 @@ std::atomic<unsigned> scratchCount{0};
 }  // namespace
 
 std::vector<std::string> ReaderFuzz::Targets() {
-  std::vector<std::string> names{kStoreTarget, kProfileTarget, kRemoteTarget, kSettingsTarget};
+  std::vector<std::string> names{kStoreTarget, kProfileTarget, kImportTarget, kRemoteTarget, kSettingsTarget};
   for (const ContentTarget& target : ContentTargets()) names.emplace_back(target.name);
   return names;
 }
@@ -327,7 +330,8 @@ ReaderFuzz::ReaderFuzz(std::string target, const fs::path& shippedContent)
   if (const ContentTarget* content = FindContent(target_))
     for (const std::string& folder : content->without) fs::remove_all(scratch_ / "content" / folder);
   // A profile is a game object: it lives in a world.
-  if (target_ == kStoreTarget || target_ == kProfileTarget) engine_ = std::make_unique<engine::Engine>();
+  if (target_ == kStoreTarget || target_ == kProfileTarget || target_ == kImportTarget)
+    engine_ = std::make_unique<engine::Engine>();
 }
 
 ReaderFuzz::~ReaderFuzz() {
@@ -339,6 +343,7 @@ std::optional<std::string> ReaderFuzz::Feed(std::span<const std::uint8_t> bytes)
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (target_ == kStoreTarget) return FeedStore(text);
   if (target_ == kProfileTarget) return FeedProfile(text);
+  if (target_ == kImportTarget) return FeedImport(text);
   if (target_ == kRemoteTarget) return FeedRemote(text);
   if (target_ == kSettingsTarget) return FeedSettings(text);
   return FeedContent(text);
@@ -374,6 +379,24 @@ std::optional<std::string> ReaderFuzz::FeedProfile(std::string_view bytes) {
   const std::unique_ptr<game::CurrentUser> again = game::UserUtils::ReadProfileFromDevice();
   if (!again) return "no profile came back from its own save";
   if (again->SerializeToText() != saved) return "the profile read from its own save differs from it";
+  return std::nullopt;
+}
+
+std::optional<std::string> ReaderFuzz::FeedImport(std::string_view bytes) {
+  // The check an imported profile file passes before anything of the player's is touched.
+  std::string fault;
+  const std::optional<game::ProfileArchive::Contents> contents = game::ProfileArchive::Parse(bytes, fault);
+  if (!contents) {
+    if (fault.empty()) return "a refused profile file gave no reason";
+    return std::nullopt;
+  }
+  // What it accepts is installed as the stored profile with that checksum: the checksum must be
+  // the one the game computes, and the next start must read the profile.
+  if (contents->checksum != game::UserUtils::CheckSum(contents->text))
+    return "an accepted profile file carries a checksum that is not its text's";
+  const ProfileKeys keep;
+  ProfileKeys::Store(contents->text);
+  if (!game::UserUtils::ReadProfileFromDevice()) return "an accepted profile file holds no profile the game reads";
   return std::nullopt;
 }
 
@@ -453,17 +476,21 @@ std::vector<ReaderFuzz::Seed> ReaderFuzz::Seeds() const {
     seeds.push_back({"file_url.json", R"({"remoteConfigUrl": "file:///tmp/remote.json"})"});
     return seeds;
   }
-  if (target_ == kStoreTarget || target_ == kProfileTarget) {
+  if (target_ == kStoreTarget || target_ == kProfileTarget || target_ == kImportTarget) {
     game::CurrentUser fresh;
     game::CurrentUser played;
     played[game::ItemID::COIN] += 1250;
     played[game::ItemID::GEM] += 7;
     for (const game::CurrentUser* user : {&fresh, &played}) {
       const std::string name = user == &fresh ? "fresh" : "played";
+      const std::string text = user->SerializeToText();
       if (target_ == kStoreTarget)
         seeds.push_back({name + "_store.json", SavedStore(*user)});
+      else if (target_ == kImportTarget)
+        seeds.push_back({name + ".slowshot-profile",
+                         game::ProfileArchive::Compose(text, game::UserUtils::CheckSum(text), std::chrono::system_clock::time_point{})});
       else
-        seeds.push_back({name + "_profile.xml", user->SerializeToText()});
+        seeds.push_back({name + "_profile.xml", text});
     }
     return seeds;
   }

@@ -17,7 +17,7 @@ namespace fuzz {
 
 // Feeds arbitrary bytes to one reader of outside data, through the very function the game reads
 // that file with: the device store, the stored profile, the services' settings, the remote
-// configuration document and each kind of content file. The fuzz programs and the regression
+// configuration document, a profile file brought in by import and each kind of content file. The fuzz programs and the regression
 // replay of the test program share it, so a saved input replays exactly as it was found. A reader
 // that needs its neighbours (a rig and its skeleton, the bullets and the physics layers) finds
 // them in a scratch copy of the shipped content; the bytes replace one file of that copy.
@@ -52,6 +52,7 @@ class ReaderFuzz {
  private:
   std::optional<std::string> FeedStore(std::string_view bytes);
   std::optional<std::string> FeedProfile(std::string_view bytes);
+  std::optional<std::string> FeedImport(std::string_view bytes);
   std::optional<std::string> FeedRemote(std::string_view bytes);
   std::optional<std::string> FeedSettings(std::string_view bytes);
   std::optional<std::string> FeedContent(std::string_view bytes);
