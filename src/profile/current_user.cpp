@@ -90,6 +90,7 @@ void CurrentUser::Owe(ItemID id, std::int32_t amount) {
   engine::KeyValueStore& store = engine::DeviceStore::Get();
   store.SetInt(OwedKey(id), store.GetInt(OwedKey(id), 0) + amount);
   engine::DeviceStore::Save();
+  spdlog::info("reward owed: {} {}", ItemIDName(id), amount);
 }
 
 void CurrentUser::PayOwed(ItemID id, std::int32_t amount) {

@@ -46,6 +46,7 @@ import time
 import xml.etree.ElementTree as ET
 
 CURRENCIES = {"COIN": 0, "GEM": 1}
+OWED = re.compile(r"reward owed: (COIN|GEM) (\d+)")
 FIRST_WEAPON = 300  # item numbers from here on are weapons
 WEAPON_SHOPS = {"PopupWeapon", "PopupEndGameWeaponShop"}
 MISSIONS = "PopupDailyMission"
@@ -365,6 +366,10 @@ def main():
         clock_days += day_changed
         mode = rng.choice(["random", "after", "before", "save"])
         log_text, ended, moment = play_and_kill(args.binary, data, args, rng, mode, clock_days)
+        # A reward is saved as owed at once, while its analytics event is written by the
+        # service's worker a moment later: a kill in between leaves the store that far ahead.
+        for currency, amount in OWED.findall(log_text):
+            known_amounts[CURRENCIES[currency]].add(int(amount))
         runs += 1
         events, analytics_at_next = analytics_events(os.path.join(data, "analytics.jsonl"), analytics_at)
         for _, _, currency, amount in events:
